@@ -1,0 +1,83 @@
+// The add-or-remove prompt and the piece prompt, which lists only what the mode and action allow.
+#include "dialogue.h"
+
+#include "console/console.h"
+#include "state/jeu.h"
+
+#include <string_view>
+
+namespace {
+
+struct t_variante {
+    std::string_view entete;
+    std::int32_t dans_le_jeu;
+    std::int32_t piece_de_depart;
+    std::string_view aucune;
+};
+
+// Indexed by [in game][adding].
+constexpr t_variante variantes[2][2] = {
+    {
+        {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << enlever >> une "
+         "piece\n",
+         OUI, OUI, "Il n'y a pas de pi\xE8" "ce de d\xE9" "part a enlever\n\n"},
+        {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << ajouter >> une "
+         "piece\n",
+         NON, OUI, "Il n'y a pas de pi\xE8" "ce de d\xE9" "part disponible\n\n"},
+    },
+    {
+        {"Vous etes dans l'etat << en jeu >> et vous avez choisis << enlever >> une piece\n", OUI,
+         NON, "Il n'y a aucune piece a enlever\n\n"},
+        {"Vous etes dans l'etat << en jeu >> et vous avez choisis << ajouter >> une piece\n", NON,
+         NON, "Il n'y a aucune piece disponible\n\n"},
+    },
+};
+
+bool passe(const t_variante &v, const t_piece &p) {
+    return p.dans_le_jeu == v.dans_le_jeu && p.piece_de_depart == v.piece_de_depart;
+}
+
+} // namespace
+
+std::int32_t action_choix_enlever_ou_ajouter_piece() {
+    ecrire("Veuillez indiquer si vous voulez : \n"
+           " - Enlever une piece (0)\n"
+           " - Ajouter une piece (1)\n\n");
+    std::int32_t &choix = jeu.action.choix_enlever_ou_ajouter_piece;
+    if (lire_nombre(choix) && (choix == ENLEVER_PIECE || choix == AJOUTER_PIECE)) {
+        return 1;
+    }
+    ecrire("Vous avez fait une erreur dans le choix Ajouter/Enlever une piece\n\n");
+    choix = -1;
+    return 0;
+}
+
+std::int32_t action_choix_piece() {
+    const bool en_jeu = jeu.etat_jeu != ETAT_JEU_CHOIX_PIECE;
+    const bool ajout = jeu.action.choix_enlever_ou_ajouter_piece != ENLEVER_PIECE;
+    const t_variante &v = variantes[en_jeu][ajout];
+    std::int32_t nombre_piece_disponible = 0;
+    ecrire(v.entete);
+    ecrire("Veuillez choisir une piece parmis la piece ci-dessous : \n");
+    for (const t_piece &p : jeu.piece) {
+        if (passe(v, p)) {
+            ecrire(" - ");
+            ecrire(p.nom);
+            ecrire(" (");
+            ecrire_nombre(p.id);
+            ecrire(")\n");
+            ++nombre_piece_disponible;
+        }
+    }
+    ecrire("\n");
+    if (nombre_piece_disponible == 0) {
+        ecrire(v.aucune);
+        return 0;
+    }
+    std::int32_t &choix = jeu.action.choix_piece;
+    if (lire_nombre(choix) && choix >= 0 && choix < NOMBRE_PIECES && passe(v, jeu.piece[choix])) {
+        return 1;
+    }
+    ecrire("Vous avez fait une erreur dans le choix de votre piece\n\n");
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The console dialogue: the turn and its five prompts, and the state display.
+#pragma once
+
+#include <cstdint>
+
+// The links of a turn, in order. Each returns 1 to let the turn go on; anything else ends it.
+std::int32_t action_choix_etat_jeu();
+std::int32_t action_choix_enlever_ou_ajouter_piece();
+std::int32_t action_choix_piece();
+std::int32_t action_choix_rotation();
+std::int32_t action_choix_position();
+
+// Prints the board, top row first, and the ten pieces: always 127 lines.
+void affich_etat_jeu();
+
+// One turn: the chain of links, then the display.
+void tour_de_jeu();
+
+// Resets, shows the state, then plays turns until input ends.
+[[noreturn]] void partie();

@@ -1,0 +1,94 @@
+// The mode menu: stay, go into the game, reset, read a file back or save the state.
+#include "dialogue.h"
+
+#include "console/console.h"
+#include "state/jeu.h"
+#include "statefile/fichier_xml.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view menu_choix_piece =
+    "Vous etes actuellement en mode << choix de piece >> veuillez choisir l'une des actions "
+    "suivantes : \n"
+    " - Rester dans l'etat choix piece de depart (0)\n"
+    " - Passer en mode jeu (1)\n"
+    " - Reinitialiser le jeu (2)\n"
+    " - Charger l'etat du jeu a partir d'un fichier xml (3)\n"
+    " - Generer un fichier xml (4)\n\n";
+
+constexpr std::string_view menu_en_jeu =
+    "Vous etes actuellement en mode << en jeu >> veuillez choisir l'une des actions suivantes : \n"
+    " - Rester en mode jeu (1)\n"
+    " - Reinitialiser le jeu (2)\n"
+    " - Charger l'etat du jeu a partir d'un fichier xml (3)\n"
+    " - Generer un fichier xml (4)\n\n";
+
+std::int32_t erreur_mode() {
+    ecrire("Vous avez fait une erreur dans le choix du mode de jeu \n\n");
+    jeu.action.choix_mode_de_jeu = -1;
+    return 0;
+}
+
+std::int32_t changer_de_mode() {
+    jeu.etat_jeu = jeu.action.choix_mode_de_jeu;
+    if (jeu.etat_jeu == ETAT_JEU_REINITIALISATION) {
+        init();
+        return 0;
+    }
+    return 1;
+}
+
+std::int32_t generer(bool en_jeu) {
+    ecrire("Veuillez entrer le nom du fichier xml a generer : ");
+    const std::string_view nom = lire_mot();
+    if (!en_jeu) {
+        ecrire("Choisir le niveau du jeu :\n");
+        if (!lire_nombre(jeu.niveau)) {
+            // Nothing is written: an unusable level must not empty a file.
+            ecrire("Vous avez fait une erreur dans le choix du niveau\n\n");
+            return 0;
+        }
+    }
+    if (generation_fichier_xml(nom) == 1) {
+        ecrire("Generation fichier xml (");
+        ecrire(nom);
+        ecrire(") effectue ...\n\n");
+    }
+    return 0;
+}
+
+std::int32_t charger() {
+    ecrire("Veuillez entrer le nom du fichier xml a charger : ");
+    const std::string_view nom = lire_mot();
+    if (chargement_fichier_xml(nom) == 1) {
+        ecrire("Chargement du fichier xml (");
+        ecrire(nom);
+        ecrire(") effectue ...\n\n");
+    }
+    return 0;
+}
+
+} // namespace
+
+std::int32_t action_choix_etat_jeu() {
+    const bool en_jeu = jeu.etat_jeu == ETAT_JEU_EN_JEU;
+    ecrire(en_jeu ? menu_en_jeu : menu_choix_piece);
+    if (!lire_nombre(jeu.action.choix_mode_de_jeu)) {
+        return erreur_mode();
+    }
+    switch (jeu.action.choix_mode_de_jeu) {
+    case ETAT_JEU_CHOIX_PIECE:
+        return en_jeu ? erreur_mode() : changer_de_mode();
+    case ETAT_JEU_EN_JEU:
+    case ETAT_JEU_REINITIALISATION:
+        return changer_de_mode();
+    case ETAT_JEU_CHARGER_FICHIER:
+        return charger();
+    case ETAT_JEU_GENERER_FICHIER:
+        return generer(en_jeu);
+    default:
+        return erreur_mode();
+    }
+}

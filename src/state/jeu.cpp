@@ -1,0 +1,47 @@
+// The global game record and its reset.
+#include "jeu.h"
+
+t_jeu jeu{};
+
+namespace {
+
+constexpr bool est_piece_de_depart(std::int32_t k) {
+    return k == ID_CHEVALIER || k == ID_PRINCESSE || k == ID_CUBE_AVEC_APPENDICE_1 ||
+           k == ID_CUBE_AVEC_APPENDICE_2 || k == ID_TOUR_1 || k == ID_TOUR_2;
+}
+
+constexpr bool est_escalier(std::int32_t k) {
+    return k == ID_PETIT_ESCALIER_1 || k == ID_PETIT_ESCALIER_2 || k == ID_GRAND_ESCALIER;
+}
+
+} // namespace
+
+void init() {
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        t_piece &p = jeu.piece[k];
+        p.id = k;
+        p.rotation = R_AUCUNE;
+        p.rotation_possible = NON;
+        p.piece_de_depart = NON;
+        p.colonne = -1;
+        p.ligne = -1;
+        p.largeur = -1;
+        p.hauteur = -1;
+        p.priorite_solution = -1;
+        p.piece_solution = -1;
+        p.nom = nom_piece[k];
+        if (est_piece_de_depart(k)) {
+            p.piece_de_depart = OUI;
+        }
+        if (est_escalier(k)) {
+            p.rotation = R_HAUT_GAUCHE;
+            p.rotation_possible = OUI;
+        }
+        p.dans_le_jeu = NON;
+    }
+    for (auto &ligne : jeu.matrice_etat) {
+        ligne.fill(M_VIDE);
+    }
+    jeu.etat_jeu = ETAT_JEU_CHOIX_PIECE;
+    jeu.action = t_action{-1, -1, -1, -1, -1};
+}
