@@ -39,6 +39,7 @@ const char *fin_lue = nullptr; // end of the bytes at hand
 bool entree_finie = false;
 bool entree_en_memoire = false;
 std::string_view reste_memoire;
+std::size_t morceau_memoire = 0;
 
 std::array<char, TAILLE_TAMPON> tampon_sortie;
 std::size_t nb_sortie = 0;
@@ -83,9 +84,12 @@ bool remplir() {
             entree_finie = true;
             return false;
         }
+        const std::size_t n = morceau_memoire > 0 && morceau_memoire < reste_memoire.size()
+                                  ? morceau_memoire
+                                  : reste_memoire.size();
         lu = reste_memoire.data();
-        fin_lue = lu + reste_memoire.size();
-        reste_memoire = {};
+        fin_lue = lu + n;
+        reste_memoire.remove_prefix(n);
         return true;
     }
     // The read may wait for the user, who must see the prompt first.
@@ -233,8 +237,9 @@ void console_preparer() {
 
 void console_sur_fin_entree(t_action_fin_entree action) { action_fin_entree = action; }
 
-void console_entree_memoire(std::string_view octets) {
+void console_entree_memoire(std::string_view octets, std::size_t morceau) {
     entree_en_memoire = true;
+    morceau_memoire = morceau;
     entree_finie = false;
     reste_memoire = octets;
     lu = nullptr;

@@ -30,5 +30,6 @@ void console_sur_fin_entree(t_action_fin_entree action);
 
 // Redirections for tests and fuzzing: input from bytes in memory, output appended to a string.
 // `console_entree_memoire` also forgets any earlier end of input; the bytes must outlive the reads.
-void console_entree_memoire(std::string_view octets);
+// A `morceau` above 0 hands them over that many at a time, as a pipe may.
+void console_entree_memoire(std::string_view octets, std::size_t morceau = 0);
 void console_sortie_memoire(std::string *capture); // nullptr: standard output again

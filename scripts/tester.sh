@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test: the optimised build, then the same tests built with the
+# address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/dependances.sh
+taches=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLATEAU_TESTS=ON -DPLATEAU_EXIGER_TESTS=ON
+cmake --build build -j "$taches"
+ctest --test-dir build -j "$taches" --output-on-failure
+
+cmake -S . -B build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DPLATEAU_SANITIZE=ON \
+      -DPLATEAU_EXIGER_TESTS=ON
+cmake --build build-sanitizers -j "$taches"
+ctest --test-dir build-sanitizers -j "$taches" --output-on-failure
