@@ -51,13 +51,13 @@ constexpr t_empreinte empreinte_attendue(std::int32_t piece, std::int32_t rotati
 }
 
 // The code that cell (i, j) of a piece's footprint must hold, counted from its lowest left cell.
-std::int32_t code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_t i,
-                          std::int32_t j, t_empreinte e) {
+std::int32_t code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_t i, std::int32_t j,
+                          t_empreinte e) {
     if (piece < ID_PETIT_ESCALIER_1) {
         return piece + 1;
     }
-    constexpr std::array<std::int32_t, 3> pleins = {M_PETIT_ESCALIER_1_PLEIN,
-                                                    M_PETIT_ESCALIER_2_PLEIN, M_GRAND_ESCALIER_PLEIN};
+    constexpr std::array<std::int32_t, 3> pleins = {
+        M_PETIT_ESCALIER_1_PLEIN, M_PETIT_ESCALIER_2_PLEIN, M_GRAND_ESCALIER_PLEIN};
     constexpr std::array<std::int32_t, 7> decalage_fin = {0, 1, 2, 5, 6, 3, 4};
     const std::int32_t plein = pleins[piece - ID_PETIT_ESCALIER_1];
     bool bout = false;

@@ -21,13 +21,9 @@ constexpr std::int32_t code_plein(std::int32_t piece) {
 }
 
 // The code of every cell of a piece that does not turn.
-constexpr std::int32_t code_fixe[] = {M_CHEVALIER,
-                                      M_PRINCESSE,
-                                      M_CUBE,
-                                      M_CUBE_AVEC_APPENDICE_1,
-                                      M_CUBE_AVEC_APPENDICE_2,
-                                      M_TOUR_1,
-                                      M_TOUR_2};
+constexpr std::int32_t code_fixe[] = {
+    M_CHEVALIER, M_PRINCESSE, M_CUBE, M_CUBE_AVEC_APPENDICE_1, M_CUBE_AVEC_APPENDICE_2,
+    M_TOUR_1,    M_TOUR_2};
 
 constexpr bool est_debout(std::int32_t rotation) {
     return rotation == R_HAUT_GAUCHE || rotation == R_HAUT_DROITE;

@@ -95,7 +95,8 @@ bool remplir() {
     // The read may wait for the user, who must see the prompt first.
     vider_sortie();
     for (;;) {
-        const auto n = read(0, tampon_entree.data(), static_cast<t_taille_es>(tampon_entree.size()));
+        const auto n =
+            read(0, tampon_entree.data(), static_cast<t_taille_es>(tampon_entree.size()));
         if (n > 0) {
             lu = tampon_entree.data();
             fin_lue = lu + n;

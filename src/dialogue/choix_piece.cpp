@@ -20,10 +20,16 @@ constexpr t_variante variantes[2][2] = {
     {
         {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << enlever >> une "
          "piece\n",
-         OUI, OUI, "Il n'y a pas de pi\xE8" "ce de d\xE9" "part a enlever\n\n"},
+         OUI, OUI,
+         "Il n'y a pas de pi\xE8"
+         "ce de d\xE9"
+         "part a enlever\n\n"},
         {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << ajouter >> une "
          "piece\n",
-         NON, OUI, "Il n'y a pas de pi\xE8" "ce de d\xE9" "part disponible\n\n"},
+         NON, OUI,
+         "Il n'y a pas de pi\xE8"
+         "ce de d\xE9"
+         "part disponible\n\n"},
     },
     {
         {"Vous etes dans l'etat << en jeu >> et vous avez choisis << enlever >> une piece\n", OUI,

@@ -101,7 +101,8 @@ struct t_action {
 
 struct t_jeu {
     std::int32_t niveau;
-    std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU> matrice_etat; // [ligne][colonne]
+    std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU>
+        matrice_etat; // [ligne][colonne]
     std::array<t_piece, NOMBRE_PIECES> piece;
     t_action action;
     std::int32_t etat_jeu;

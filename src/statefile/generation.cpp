@@ -16,8 +16,8 @@ std::array<char, 16384> contenu;
 std::size_t taille = 0;
 
 void mettre(std::string_view texte) {
-    const std::size_t n = texte.size() < contenu.size() - taille ? texte.size()
-                                                                  : contenu.size() - taille;
+    const std::size_t n =
+        texte.size() < contenu.size() - taille ? texte.size() : contenu.size() - taille;
     std::memcpy(contenu.data() + taille, texte.data(), n);
     taille += n;
 }

@@ -18,7 +18,9 @@ int ouvrir_systeme(const char *chemin, int mode) { return _open(chemin, mode, DR
 int ecrire_systeme(int d, const char *o, std::size_t n) {
     return _write(d, o, static_cast<unsigned int>(n));
 }
-int lire_systeme(int d, char *o, std::size_t n) { return _read(d, o, static_cast<unsigned int>(n)); }
+int lire_systeme(int d, char *o, std::size_t n) {
+    return _read(d, o, static_cast<unsigned int>(n));
+}
 int fermer_systeme(int d) { return _close(d); }
 } // namespace
 #else

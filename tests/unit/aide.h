@@ -20,8 +20,9 @@ struct t_sortie {
     bool fin_entree; // input ended, which the program answers by ending
 };
 
-// Runs `f` with `entree` as standard input, handed over `morceau` bytes at a time (0: at once). The code under test keeps no objects with destructors
-// on its stack, so leaving it at end of input by longjmp is sound.
+// Runs `f` with `entree` as standard input, handed over `morceau` bytes at a time (0: at once). The
+// code under test keeps no objects with destructors on its stack, so leaving it at end of input by
+// longjmp is sound.
 template <class F> t_sortie executer(std::string_view entree, F f, std::size_t morceau = 0) {
     static std::string texte;
     texte.clear();

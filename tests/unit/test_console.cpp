@@ -60,7 +60,10 @@ const t_cas_nombre cas_nombres[] = {
     {"bad word at the very end is still refused", "abc", {"x"}},
     {"number at the very end", "8", {"8"}},
     {"accented byte", "\xE9\n1\n", {"x", "1"}},
-    {"NUL inside a word", "4\0"s "5 6\n7\n", {"x", "7"}},
+    {"NUL inside a word",
+     "4\0"s
+     "5 6\n7\n",
+     {"x", "7"}},
     {"empty input", "", {}},
     {"white space only", " \n\n\t", {}},
 };

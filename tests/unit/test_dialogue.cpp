@@ -18,7 +18,8 @@ constexpr std::string_view MENU_EN_JEU =
     "Vous etes actuellement en mode << en jeu >> veuillez choisir l'une des actions suivantes : \n"
     " - Rester en mode jeu (1)\n - Reinitialiser le jeu (2)\n"
     " - Charger l'etat du jeu a partir d'un fichier xml (3)\n - Generer un fichier xml (4)\n\n";
-constexpr std::string_view ERREUR_MODE = "Vous avez fait une erreur dans le choix du mode de jeu \n\n";
+constexpr std::string_view ERREUR_MODE =
+    "Vous avez fait une erreur dans le choix du mode de jeu \n\n";
 
 struct t_cas_menu {
     const char *commentaire;
@@ -91,8 +92,9 @@ TEST(Menu, ResetGardeLeNiveauEtVideLePlateau) {
     EXPECT_EQ(jeu.niveau, 9);
 }
 
-constexpr std::string_view INVITE_AJOUT = "Veuillez indiquer si vous voulez : \n - Enlever une piece (0)\n"
-                                          " - Ajouter une piece (1)\n\n";
+constexpr std::string_view INVITE_AJOUT =
+    "Veuillez indiquer si vous voulez : \n - Enlever une piece (0)\n"
+    " - Ajouter une piece (1)\n\n";
 
 TEST(AjoutOuRetrait, Seuls0Et1Passent) {
     struct {
@@ -115,7 +117,8 @@ TEST(AjoutOuRetrait, Seuls0Et1Passent) {
 }
 
 constexpr std::string_view CHOISIR = "Veuillez choisir une piece parmis la piece ci-dessous : \n";
-constexpr std::string_view ERREUR_PIECE = "Vous avez fait une erreur dans le choix de votre piece\n\n";
+constexpr std::string_view ERREUR_PIECE =
+    "Vous avez fait une erreur dans le choix de votre piece\n\n";
 
 TEST(Piece, LesQuatreVariantes) {
     struct {
@@ -133,9 +136,11 @@ TEST(Piece, LesQuatreVariantes) {
         {0, 0,
          "Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << enlever >> "
          "une piece\n",
-         "", "Il n'y a pas de pi\xE8" "ce de d\xE9" "part a enlever\n\n"},
-        {1, 1,
-         "Vous etes dans l'etat << en jeu >> et vous avez choisis << ajouter >> une piece\n",
+         "",
+         "Il n'y a pas de pi\xE8"
+         "ce de d\xE9"
+         "part a enlever\n\n"},
+        {1, 1, "Vous etes dans l'etat << en jeu >> et vous avez choisis << ajouter >> une piece\n",
          " - CUBE (2)\n - PETIT_ESCALIER_1 (7)\n - PETIT_ESCALIER_2 (8)\n - GRAND_ESCALIER (9)\n",
          "Il n'y a aucune piece disponible\n\n"},
         {1, 0, "Vous etes dans l'etat << en jeu >> et vous avez choisis << enlever >> une piece\n",
@@ -147,8 +152,8 @@ TEST(Piece, LesQuatreVariantes) {
         jeu.action.choix_enlever_ou_ajouter_piece = c.action;
         std::int32_t resultat = -9;
         auto s = aide::executer("", [&] { resultat = action_choix_piece(); });
-        std::string attendu = std::string(c.entete) + std::string(CHOISIR) + std::string(c.liste) +
-                              "\n";
+        std::string attendu =
+            std::string(c.entete) + std::string(CHOISIR) + std::string(c.liste) + "\n";
         if (c.liste.empty()) {
             // Nothing to offer: nothing is read and the field stays.
             EXPECT_EQ(resultat, 0);
@@ -168,10 +173,10 @@ TEST(Piece, SeulsLesNumerosListesPassent) {
         std::string_view entree;
         std::int32_t resultat, champ;
     } const cas[] = {
-        {0, 1, "1", 1, 1},   {0, 1, "6", 1, 6},    {0, 1, "2", 0, 2},      // a piece of play
-        {0, 1, "10", 0, 10}, {0, 1, "-1", 0, -1},  {0, 1, "x", 0, 4},      // keeps what it held
-        {1, 1, "9", 1, 9},   {1, 1, "5", 0, 5},    {1, 0, "0", 0, 0},      // knight in game
-        {1, 0, "7", 1, 7},   {1, 0, "2", 0, 2},    {0, 0, "0", 1, 0},
+        {0, 1, "1", 1, 1},   {0, 1, "6", 1, 6},   {0, 1, "2", 0, 2}, // a piece of play
+        {0, 1, "10", 0, 10}, {0, 1, "-1", 0, -1}, {0, 1, "x", 0, 4}, // keeps what it held
+        {1, 1, "9", 1, 9},   {1, 1, "5", 0, 5},   {1, 0, "0", 0, 0}, // knight in game
+        {1, 0, "7", 1, 7},   {1, 0, "2", 0, 2},   {0, 0, "0", 1, 0},
         {1, 1, "7", 0, 7}, // already on the board
     };
     for (const auto &c : cas) {
@@ -236,12 +241,19 @@ TEST(Colonne, EmpreinteEtBornes) {
     struct {
         std::int32_t piece, rotation, largeur, hauteur;
     } const cas[] = {
-        {ID_CHEVALIER, 0, 1, 2},        {ID_PRINCESSE, 0, 1, 2}, {ID_TOUR_1, 0, 1, 2},
-        {ID_TOUR_2, 0, 1, 2},           {ID_CUBE, 0, 1, 1},      {ID_CUBE_AVEC_APPENDICE_1, 0, 1, 1},
+        {ID_CHEVALIER, 0, 1, 2},
+        {ID_PRINCESSE, 0, 1, 2},
+        {ID_TOUR_1, 0, 1, 2},
+        {ID_TOUR_2, 0, 1, 2},
+        {ID_CUBE, 0, 1, 1},
+        {ID_CUBE_AVEC_APPENDICE_1, 0, 1, 1},
         {ID_CUBE_AVEC_APPENDICE_2, 0, 1, 1},
-        {ID_PETIT_ESCALIER_1, 1, 1, 2}, {ID_PETIT_ESCALIER_2, 2, 1, 2},
-        {ID_PETIT_ESCALIER_1, 3, 2, 1}, {ID_PETIT_ESCALIER_2, 6, 2, 1},
-        {ID_GRAND_ESCALIER, 2, 1, 3},   {ID_GRAND_ESCALIER, 4, 3, 1},
+        {ID_PETIT_ESCALIER_1, 1, 1, 2},
+        {ID_PETIT_ESCALIER_2, 2, 1, 2},
+        {ID_PETIT_ESCALIER_1, 3, 2, 1},
+        {ID_PETIT_ESCALIER_2, 6, 2, 1},
+        {ID_GRAND_ESCALIER, 2, 1, 3},
+        {ID_GRAND_ESCALIER, 4, 3, 1},
     };
     for (const auto &c : cas) {
         const std::int32_t derniere = 6 - c.largeur;
@@ -310,7 +322,8 @@ TEST(Affichage, EtatDeDepartEtTourTypique) {
                             "PRIORITE_SOLUTION : -1\n\n"));
 
     s = aide::executer("1\n1\n9\n3\n2\n", tour_de_jeu).texte;
-    EXPECT_NE(s.find("0 0 0 0 0 0 \n0 0 22 22 27 0 \n0-1-2-3-4-5 ( colonne )\n"), std::string::npos);
+    EXPECT_NE(s.find("0 0 0 0 0 0 \n0 0 22 22 27 0 \n0-1-2-3-4-5 ( colonne )\n"),
+              std::string::npos);
     EXPECT_TRUE(s.ends_with("NOM : GRAND_ESCALIER\nID : 9\nDANS LE JEU : 1\n"
                             "ROTATION POSSIBLE : 1\nROTATION : 3\nLIGNE : 0\nCOLONNE : 2\n"
                             "HAUTEUR : 1\nLARGEUR : 3\nPIECE SOLUTION : -1\n"

@@ -25,11 +25,12 @@ void ecrire_fichier(const fs::path &chemin, std::string_view octets) {
 }
 
 class FichierXml : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dossier = fs::temp_directory_path() /
-                  ("plateau-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dossier =
+            fs::temp_directory_path() /
+            ("plateau-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dossier);
         fs::create_directories(dossier);
         init();
@@ -44,7 +45,8 @@ protected:
 TEST_F(FichierXml, EtatDeDepartOctetPourOctet) {
     jeu.niveau = 0;
     jeu.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER; // as the menu leaves it
-    const auto s = aide::executer("", [&] { EXPECT_EQ(generation_fichier_xml(chemin("e.xml")), 1); });
+    const auto s =
+        aide::executer("", [&] { EXPECT_EQ(generation_fichier_xml(chemin("e.xml")), 1); });
     EXPECT_EQ(s.texte, "");
     const std::string attendu = lire(PLATEAU_DONNEES "/etat_depart.xml");
     const std::string obtenu = lire(dossier / "e.xml");
@@ -57,8 +59,8 @@ TEST_F(FichierXml, ApresQuelquesToursOctetPourOctet) {
     // Start-up level 0; a tower and a cube laid, a refused large staircase, a refused rotation,
     // a lying small staircase, then the save in game.
     jeu.niveau = 0;
-    const std::string entree = "0 1 5 2\n0 1 3 2\n1 1 9 3 2\n1 1 7 9\n1 1 8 5 4\n4 " +
-                               chemin("apres.xml") + "\n";
+    const std::string entree =
+        "0 1 5 2\n0 1 3 2\n1 1 9 3 2\n1 1 7 9\n1 1 8 5 4\n4 " + chemin("apres.xml") + "\n";
     const auto s = aide::executer(entree, [] {
         for (;;) {
             tour_de_jeu();
@@ -107,7 +109,8 @@ const t_cas_lecture cas_lectures[] = {
     {"empty file", "", ""},
     {"white space only", " \t\r\n\v\f\n", ""},
     {"last word without a line end", "a\nb", "a\nb\n"},
-    {"two words on one line, tabs and blank lines", "\tun deux\n\n\t\ttrois\n", "un\ndeux\ntrois\n"},
+    {"two words on one line, tabs and blank lines", "\tun deux\n\n\t\ttrois\n",
+     "un\ndeux\ntrois\n"},
     {"CR LF line ends", "<jeu>\r\n\t<niveau>0</niveau>\r\n</jeu>",
      "<jeu>\n<niveau>0</niveau>\n</jeu>\n"},
     {"bytes echoed as they are", "\xE9t\xE9 \x01\0z\n"s, "\xE9t\xE9\n\x01\0z\n"s},
@@ -119,7 +122,8 @@ TEST_F(FichierXml, LectureMotParMot) {
     for (const auto &c : cas_lectures) {
         ecrire_fichier(dossier / "f.txt", c.contenu);
         std::int32_t resultat = 0;
-        const auto s = aide::executer("", [&] { resultat = chargement_fichier_xml(chemin("f.txt")); });
+        const auto s =
+            aide::executer("", [&] { resultat = chargement_fichier_xml(chemin("f.txt")); });
         EXPECT_EQ(resultat, 1) << c.commentaire;
         EXPECT_EQ(s.texte, c.sortie) << c.commentaire;
     }

@@ -14,11 +14,16 @@ struct t_catalogue {
 
 // By id, as a freshly reset game shows it.
 const t_catalogue catalogue[NOMBRE_PIECES] = {
-    {"CHEVALIER", 0, 0, 1},         {"PRINCESSE", 0, 0, 1},
-    {"CUBE", 0, 0, 0},              {"CUBE_AVEC_APENDICE_1", 0, 0, 1},
-    {"CUBE_AVEC_APENDICE_2", 0, 0, 1}, {"TOUR_1", 0, 0, 1},
-    {"TOUR_2", 0, 0, 1},            {"PETIT_ESCALIER_1", 1, 1, 0},
-    {"PETIT_ESCALIER_2", 1, 1, 0},  {"GRAND_ESCALIER", 1, 1, 0},
+    {"CHEVALIER", 0, 0, 1},
+    {"PRINCESSE", 0, 0, 1},
+    {"CUBE", 0, 0, 0},
+    {"CUBE_AVEC_APENDICE_1", 0, 0, 1},
+    {"CUBE_AVEC_APENDICE_2", 0, 0, 1},
+    {"TOUR_1", 0, 0, 1},
+    {"TOUR_2", 0, 0, 1},
+    {"PETIT_ESCALIER_1", 1, 1, 0},
+    {"PETIT_ESCALIER_2", 1, 1, 0},
+    {"GRAND_ESCALIER", 1, 1, 0},
 };
 
 void verifier_etat_de_depart() {
@@ -31,8 +36,8 @@ void verifier_etat_de_depart() {
         EXPECT_EQ(p.rotation_possible, c.rotation_possible) << k;
         EXPECT_EQ(p.piece_de_depart, c.piece_de_depart) << k;
         EXPECT_EQ(p.dans_le_jeu, NON) << k;
-        for (std::int32_t champ : {p.colonne, p.ligne, p.largeur, p.hauteur, p.piece_solution,
-                                   p.priorite_solution}) {
+        for (std::int32_t champ :
+             {p.colonne, p.ligne, p.largeur, p.hauteur, p.piece_solution, p.priorite_solution}) {
             EXPECT_EQ(champ, -1) << k;
         }
     }

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Measures the program on long piped sessions and prints the figures.
+
+Usage: bench/mesurer.py [PROGRAM] [--tours N]   (default build/plateau, 100000 turns)
+
+- time for N turns with output to /dev/null, best of five, beside the time `cat` takes to copy
+  the same output bytes to /dev/null;
+- write system calls with input piped (strace -c), and output bytes per write;
+- instructions per turn (callgrind), from a 10,000-turn and a 10-turn session;
+- heap allocations (valgrind) for 10 turns and for N turns, which must be equal.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+
+
+def session(tours, chemin):
+    with open(chemin, "wb") as f:
+        subprocess.run([sys.executable, os.path.join(ICI, "generer_session.py"), str(tours)],
+                       stdout=f, check=True)
+
+
+def meilleur_temps(commande, entree, fois=5):
+    meilleur = None
+    for _ in range(fois):
+        with open(entree, "rb") as e, open(os.devnull, "wb") as s:
+            debut = time.perf_counter()
+            subprocess.run(commande, stdin=e, stdout=s, check=True)
+            duree = time.perf_counter() - debut
+        meilleur = duree if meilleur is None else min(meilleur, duree)
+    return meilleur
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("programme", nargs="?", default=os.path.join(ICI, "..", "build", "plateau"))
+    ap.add_argument("--tours", type=int, default=100000)
+    args = ap.parse_args()
+    programme = os.path.abspath(args.programme)
+    with tempfile.TemporaryDirectory(prefix="plateau-bench-") as d:
+        os.chdir(d)
+        longue, courte, moyenne, sortie = "longue.txt", "courte.txt", "moyenne.txt", "sortie.txt"
+        session(args.tours, longue)
+        session(10, courte)
+        session(10000, moyenne)
+        with open(longue, "rb") as e, open(sortie, "wb") as s:
+            subprocess.run([programme], stdin=e, stdout=s, check=True)
+        octets = os.path.getsize(sortie)
+        t_prog = meilleur_temps([programme], longue)
+        t_cat = meilleur_temps(["cat", sortie], os.devnull)
+        print("turns: %d, input %d bytes, output %d bytes (%.0f bytes a turn)"
+              % (args.tours, os.path.getsize(longue), octets, octets / args.tours))
+        print("time: %.3f s (%.2f us a turn); cat copying the same output: %.3f s; ratio %.2f"
+              % (t_prog, t_prog / args.tours * 1e6, t_cat, t_prog / t_cat))
+
+        if shutil.which("strace"):
+            trace = "strace.txt"
+            with open(os.devnull, "wb") as s:
+                cat = subprocess.Popen(["cat", longue], stdout=subprocess.PIPE)
+                subprocess.run(["strace", "-c", "-e", "trace=write", "-o", trace, programme],
+                               stdin=cat.stdout, stdout=s, check=True)
+                cat.wait()
+            m = re.search(r"^\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?write$",
+                          open(trace).read(), re.M)
+            if m:
+                ecritures = int(m.group(1))
+                print("write calls with input piped: %d (%.1f KiB of output a call)"
+                      % (ecritures, octets / ecritures / 1024))
+        else:
+            print("write calls: strace not found, not measured")
+
+        if shutil.which("valgrind"):
+            def instructions(entree):
+                with open(entree, "rb") as e:
+                    r = subprocess.run(["valgrind", "--tool=callgrind",
+                                        "--callgrind-out-file=/dev/null", programme],
+                                       stdin=e, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE, check=True)
+                return int(re.search(rb"refs:\s+([\d,]+)", r.stderr).group(1).replace(b",", b""))
+
+            def allocations(entree):
+                with open(entree, "rb") as e:
+                    r = subprocess.run(["valgrind", programme], stdin=e,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       check=True)
+                return int(re.search(rb"total heap usage: ([\d,]+) allocs", r.stderr)
+                           .group(1).replace(b",", b""))
+
+            i_courte, i_moyenne = instructions(courte), instructions(moyenne)
+            print("instructions a turn (callgrind): %.0f" % ((i_moyenne - i_courte) / (10000 - 10)))
+            a_courte, a_longue = allocations(courte), allocations(longue)
+            print("heap allocations: %d for 10 turns, %d for %d turns%s"
+                  % (a_courte, a_longue, args.tours, "" if a_courte == a_longue else "  (DIFFER)"))
+        else:
+            print("instructions and allocations: valgrind not found, not measured")
+
+
+if __name__ == "__main__":
+    main()
