@@ -14,3 +14,11 @@ cmake -S . -B build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DPLATEAU_SANITIZE=ON \
       -DPLATEAU_EXIGER_TESTS=ON
 cmake --build build-sanitizers -j "$taches"
 ctest --test-dir build-sanitizers -j "$taches" --output-on-failure
+
+# A short fuzzing run, where clang and its fuzzer runtime are on the machine.
+if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
+      >/dev/null 2>&1; then
+  scripts/fuzz.sh 20 2>&1 | tail -n 3
+else
+  echo "clang's libFuzzer is not here: fuzzing skipped (scripts/fuzz.sh runs it)"
+fi
