@@ -22,3 +22,14 @@ if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/lib
 else
   echo "clang's libFuzzer is not here: fuzzing skipped (scripts/fuzz.sh runs it)"
 fi
+
+# The Windows build, its transcripts run under Wine, where the cross compiler and Wine are here
+# (scripts/dependances.sh windows installs them).
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && dpkg -s wine64 >/dev/null 2>&1; then
+  cmake --preset windows
+  cmake --build --preset windows -j "$taches"
+  scripts/wine.sh build-windows/plateau.exe </dev/null >/dev/null 2>&1 # makes the Wine prefix once
+  ctest --preset windows -j "$taches"
+else
+  echo "MinGW-w64 or Wine is missing: Windows build skipped (scripts/dependances.sh windows)"
+fi

@@ -8,14 +8,28 @@
 #include <cstring>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
 #include <windows.h>
-#define read _read
-#define write _write
-using t_taille_es = unsigned int;
+namespace {
+// Standard input and output stay in text mode, as for any console program there: CR LF in,
+// CR LF out, Ctrl-Z ends input.
+int lire_entree(char *octets, std::size_t n) {
+    return _read(0, octets, static_cast<unsigned int>(n));
+}
+int ecrire_sortie(const char *octets, std::size_t n) {
+    return _write(1, octets, static_cast<unsigned int>(n));
+}
+} // namespace
 #else
 #include <unistd.h>
-using t_taille_es = std::size_t;
+namespace {
+ssize_t lire_entree(char *octets, std::size_t n) { return read(0, octets, n); }
+ssize_t ecrire_sortie(const char *octets, std::size_t n) { return write(1, octets, n); }
+} // namespace
 #endif
 
 namespace {
@@ -52,8 +66,7 @@ std::string mot_lu; // kept between reads so that its room is reused
 
 void ecrire_descripteur(const char *octets, std::size_t n) {
     while (n > 0 && !sortie_perdue) {
-        const t_taille_es morceau = static_cast<t_taille_es>(n < TAILLE_TAMPON ? n : TAILLE_TAMPON);
-        const auto ecrits = write(1, octets, morceau);
+        const auto ecrits = ecrire_sortie(octets, n < TAILLE_TAMPON ? n : TAILLE_TAMPON);
         if (ecrits < 0) {
             if (errno == EINTR) {
                 continue;
@@ -95,8 +108,7 @@ bool remplir() {
     // The read may wait for the user, who must see the prompt first.
     vider_sortie();
     for (;;) {
-        const auto n =
-            read(0, tampon_entree.data(), static_cast<t_taille_es>(tampon_entree.size()));
+        const auto n = lire_entree(tampon_entree.data(), tampon_entree.size());
         if (n > 0) {
             lu = tampon_entree.data();
             fin_lue = lu + n;
