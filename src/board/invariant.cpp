@@ -1,5 +1,6 @@
 // The board invariant: every piece on the board covers its footprint with its own codes, and
-// nothing else is on the board.
+// nothing else is on the board. Footprints and codes are worked out here again on purpose: a
+// check that borrowed the placement's tables would trust the code it is meant to check.
 #include "plateau.h"
 
 #include "state/jeu.h"

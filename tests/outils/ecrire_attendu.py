@@ -13,16 +13,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "modele"))
 import modele  # noqa: E402
-
-
-def arbre(racine):
-    contenu = {}
-    for dossier, _, fichiers in os.walk(racine):
-        for nom in fichiers:
-            chemin = os.path.join(dossier, nom)
-            with open(chemin, "rb") as f:
-                contenu[os.path.relpath(chemin, racine)] = f.read()
-    return contenu
+from arbre import arbre  # noqa: E402
 
 
 def ecrire(dossier, nom):
@@ -38,7 +29,7 @@ def ecrire(dossier, nom):
     with open(base + ".out", "wb") as f:
         f.write(sortie)
     shutil.rmtree(base + ".files", ignore_errors=True)
-    changes = {k: v for k, v in apres.items() if avant.get(k) != v}
+    changes = {k: v for k, v in apres.items() if v is not None and avant.get(k) != v}
     for cle, octets in changes.items():
         chemin = os.path.join(base + ".files", cle)
         os.makedirs(os.path.dirname(chemin), exist_ok=True)

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "modele"))
 import modele  # noqa: E402
+from arbre import arbre  # noqa: E402
 
 NON_NOMBRES = ["abc", "1.5", "12abc", "-", "+", "99999999999", "-2147483649", "x1", "\xe9"]
 NOMS = ["a.xml", "b.xml", "a.xml", ".", "absent/c.xml", "d.xml"]
@@ -59,20 +60,6 @@ def session(rng, tours):
     if rng.random() < 0.3:
         octets = octets[:rng.randint(0, len(octets))]
     return octets
-
-
-def arbre(racine):
-    contenu = {}
-    for dossier, sous, fichiers in os.walk(racine):
-        for nom in sous + fichiers:
-            chemin = os.path.join(dossier, nom)
-            cle = os.path.relpath(chemin, racine)
-            if os.path.isdir(chemin):
-                contenu[cle] = None
-            else:
-                with open(chemin, "rb") as f:
-                    contenu[cle] = f.read()
-    return contenu
 
 
 def main():

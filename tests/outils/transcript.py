@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from arbre import arbre
+
 
 def echapper(ligne):
     morceaux = []
@@ -44,20 +46,6 @@ def difference(attendu, obtenu, titre):
     if len(lignes) > 80:
         lignes = lignes[:80] + ["... (%d more diff lines)" % (len(lignes) - 80)]
     return "\n".join(lignes)
-
-
-def arbre(racine):
-    contenu = {}
-    for dossier, sous, fichiers in os.walk(racine):
-        for nom in sous + fichiers:
-            chemin = os.path.join(dossier, nom)
-            cle = os.path.relpath(chemin, racine)
-            if os.path.islink(chemin) or os.path.isdir(chemin):
-                contenu[cle] = None
-            else:
-                with open(chemin, "rb") as f:
-                    contenu[cle] = f.read()
-    return contenu
 
 
 def en_crlf(octets):
