@@ -45,6 +45,9 @@ def main():
     ap.add_argument("--tours", type=int, default=100000)
     args = ap.parse_args()
     programme = os.path.abspath(args.programme)
+    if not os.access(programme, os.X_OK):
+        print("%s is not built yet: run the README's first command, then this again" % programme)
+        return 2
     with tempfile.TemporaryDirectory(prefix="plateau-bench-") as d:
         os.chdir(d)
         longue, courte, moyenne, sortie = "longue.txt", "courte.txt", "moyenne.txt", "sortie.txt"
@@ -104,4 +107,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

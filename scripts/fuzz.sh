@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang and runs it, seeded with the transcripts' inputs.
-# Usage: scripts/fuzz.sh [SECONDS]   (default 60)
+# Builds the fuzz targets with clang and runs each, seeded with the transcripts' inputs; ends with
+# one line a target: how many inputs ran and what was found.
+# Usage: scripts/fuzz.sh [SECONDS]   (default 60, for each target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duree=${1:-60}
 command -v clang++ >/dev/null || { echo "clang++ is needed (Debian: clang, libclang-rt-dev)"; exit 1; }
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DPLATEAU_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_dialogue
-corpus=build-fuzz/corpus
-mkdir -p "$corpus" build-fuzz/trouvailles
-cp tests/transcripts/*.in "$corpus"/
-build-fuzz/tests/fuzz/fuzz_dialogue -max_total_time="$duree" -max_len=4096 -timeout=10 \
-    -rss_limit_mb=4096 -artifact_prefix=build-fuzz/trouvailles/ "$corpus"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+mkdir -p build-fuzz/trouvailles
+journal=$(mktemp)
+trap 'rm -f "$journal"' EXIT
+statut=0
+for cible in fuzz_dialogue; do
+  corpus=build-fuzz/corpus-$cible
+  mkdir -p "$corpus"
+  cp tests/transcripts/*.in "$corpus"/
+  if build-fuzz/tests/fuzz/$cible -max_total_time="$duree" -max_len=4096 -timeout=10 \
+       -rss_limit_mb=4096 -artifact_prefix=build-fuzz/trouvailles/ "$corpus" >"$journal" 2>&1; then
+    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$journal" | tail -n 1)
+    echo "fuzz $cible: ${runs:-?} inputs in ${duree} s, nothing found"
+  else
+    statut=1
+    tail -n 30 "$journal"
+    echo "fuzz $cible: FOUND a failure, kept in build-fuzz/trouvailles/"
+  fi
+done
+exit $statut

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: the optimised build, then the same tests built with the
-# address and undefined-behaviour sanitizers.
+# Builds the program and runs every test: the optimised build, the same tests built with the
+# address and undefined-behaviour sanitizers, a short fuzzing run, and the Windows build under
+# Wine where its tools are here. Fails when a test leaves anything in the tree or the temporary
+# folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependances.sh
 taches=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLATEAU_TESTS=ON -DPLATEAU_EXIGER_TESTS=ON
-cmake --build build -j "$taches"
-ctest --test-dir build -j "$taches" --output-on-failure
+# What the tree holds before the tests, to tell what they leave.
+etat_arbre() { git status --porcelain --untracked-files=all 2>/dev/null || true; }
+arbre_avant=$(etat_arbre)
 
-cmake -S . -B build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DPLATEAU_SANITIZE=ON \
-      -DPLATEAU_EXIGER_TESTS=ON
-cmake --build build-sanitizers -j "$taches"
-ctest --test-dir build-sanitizers -j "$taches" --output-on-failure
+# Every test's temporary folders go here, which must be empty again at the end.
+temporaire=$(mktemp -d "${TMPDIR:-/tmp}/plateau-tests-XXXXXX")
+trap 'rm -rf "$temporaire"' EXIT
+export TMPDIR=$temporaire
+
+cmake --preset optimise
+cmake --build --preset optimise -j "$taches"
+ctest --preset optimise -j "$taches"
+
+cmake --preset sanitizers
+cmake --build --preset sanitizers -j "$taches"
+ctest --preset sanitizers -j "$taches"
 
 # A short fuzzing run, where clang and its fuzzer runtime are on the machine.
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
       >/dev/null 2>&1; then
-  scripts/fuzz.sh 20 2>&1 | tail -n 3
+  scripts/fuzz.sh 20
 else
   echo "clang's libFuzzer is not here: fuzzing skipped (scripts/fuzz.sh runs it)"
 fi
@@ -28,8 +38,19 @@ fi
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && dpkg -s wine64 >/dev/null 2>&1; then
   cmake --preset windows
   cmake --build --preset windows -j "$taches"
-  scripts/wine.sh build-windows/plateau.exe </dev/null >/dev/null 2>&1 # makes the Wine prefix once
   ctest --preset windows -j "$taches"
 else
   echo "MinGW-w64 or Wine is missing: Windows build skipped (scripts/dependances.sh windows)"
 fi
+
+# Nothing may be left behind.
+restes=$(find "$temporaire" -mindepth 1 -maxdepth 1 | head -n 20)
+if [ -n "$restes" ]; then
+  echo "tests left files in the temporary folder:"; echo "$restes"; exit 1
+fi
+if [ "$(etat_arbre)" != "$arbre_avant" ]; then
+  echo "tests left the tree changed:"
+  diff <(echo "$arbre_avant") <(etat_arbre) | head -n 20
+  exit 1
+fi
+echo "every test passed; the tree and the temporary folder are clean"

@@ -4,10 +4,19 @@
 #include "console/console.h"
 #include "state/jeu.h"
 
+#include <iterator>
+
 namespace {
 
-// Offset from a staircase's full code to the code of its end cell, by rotation.
+// Offset from a staircase's full code to the code of its end cell, indexed by rotation.
 constexpr std::int32_t decalage_fin[] = {0, 1, 2, 5, 6, 3, 4};
+static_assert(R_AUCUNE == 0 && R_GAUCHE_DROITE == 6, "decalage_fin is indexed by rotation");
+static_assert(M_PETIT_ESCALIER_1_PLEIN + 1 == M_PETIT_ESCALIER_1_HAUT_GAUCHE &&
+                  M_PETIT_ESCALIER_1_PLEIN + 3 == M_PETIT_ESCALIER_1_GAUCHE_GAUCHE &&
+                  M_PETIT_ESCALIER_1_PLEIN + 5 == M_PETIT_ESCALIER_1_DROITE_GAUCHE &&
+                  M_PETIT_ESCALIER_2_PLEIN + 6 == M_PETIT_ESCALIER_2_DROITE_DROITE &&
+                  M_GRAND_ESCALIER_PLEIN + 4 == M_GRAND_ESCALIER_GAUCHE_DROITE,
+              "each staircase's end codes follow its full code in the same order");
 
 constexpr std::int32_t code_plein(std::int32_t piece) {
     switch (piece) {
@@ -20,14 +29,12 @@ constexpr std::int32_t code_plein(std::int32_t piece) {
     }
 }
 
-// The code of every cell of a piece that does not turn.
+// The code of every cell of a piece that does not turn, indexed by piece id.
 constexpr std::int32_t code_fixe[] = {
     M_CHEVALIER, M_PRINCESSE, M_CUBE, M_CUBE_AVEC_APPENDICE_1, M_CUBE_AVEC_APPENDICE_2,
     M_TOUR_1,    M_TOUR_2};
-
-constexpr bool est_debout(std::int32_t rotation) {
-    return rotation == R_HAUT_GAUCHE || rotation == R_HAUT_DROITE;
-}
+static_assert(std::size(code_fixe) == ID_PETIT_ESCALIER_1,
+              "the pieces that do not turn are the ids below the first staircase");
 
 constexpr bool fin_a_droite(std::int32_t rotation) {
     return rotation == R_DROITE_GAUCHE || rotation == R_DROITE_DROITE;
@@ -143,29 +150,22 @@ void update_matrice() {
     if (piece < 0 || piece >= NOMBRE_PIECES) {
         return;
     }
-    if (piece < ID_PETIT_ESCALIER_1) {
-        const std::int32_t hauteur = piece == ID_CUBE || piece == ID_CUBE_AVEC_APPENDICE_1 ||
-                                             piece == ID_CUBE_AVEC_APPENDICE_2
-                                         ? 1
-                                         : 2;
-        if (c >= 0 && c < TAILLE_PLATEAU) {
-            poser_colonne(piece, c, hauteur, code_fixe[piece], code_fixe[piece]);
-        }
+    const t_empreinte e = empreinte(piece, rotation);
+    // The callers give a column that keeps the piece inside the board, and a staircase a rotation
+    // from 1 to 6; anything else is left alone rather than written outside it.
+    if (c < 0 || c + e.largeur > TAILLE_PLATEAU) {
         return;
     }
-    // The callers give a staircase a rotation from 1 to 6 and a column that keeps it inside the
-    // board; anything else is left alone rather than written outside it.
+    if (piece < ID_PETIT_ESCALIER_1) {
+        poser_colonne(piece, c, e.hauteur, code_fixe[piece], code_fixe[piece]);
+        return;
+    }
     if (rotation < R_HAUT_GAUCHE || rotation > R_GAUCHE_DROITE) {
         return;
     }
     const std::int32_t plein = code_plein(piece);
-    const std::int32_t largeur = est_debout(rotation) ? 1 : (piece == ID_GRAND_ESCALIER ? 3 : 2);
-    if (c < 0 || c + largeur > TAILLE_PLATEAU) {
-        return;
-    }
     if (est_debout(rotation)) {
-        poser_colonne(piece, c, piece == ID_GRAND_ESCALIER ? 3 : 2, plein,
-                      plein + decalage_fin[rotation]);
+        poser_colonne(piece, c, e.hauteur, plein, plein + decalage_fin[rotation]);
     } else if (piece == ID_GRAND_ESCALIER) {
         poser_grand_couche(c, rotation);
     } else {

@@ -3,9 +3,8 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
+#include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -17,18 +16,18 @@
 namespace {
 // Standard input and output stay in text mode, as for any console program there: CR LF in,
 // CR LF out, Ctrl-Z ends input.
-int lire_entree(char *octets, std::size_t n) {
+int lire_systeme(char *octets, std::size_t n) {
     return _read(0, octets, static_cast<unsigned int>(n));
 }
-int ecrire_sortie(const char *octets, std::size_t n) {
+int ecrire_systeme(const char *octets, std::size_t n) {
     return _write(1, octets, static_cast<unsigned int>(n));
 }
 } // namespace
 #else
 #include <unistd.h>
 namespace {
-ssize_t lire_entree(char *octets, std::size_t n) { return read(0, octets, n); }
-ssize_t ecrire_sortie(const char *octets, std::size_t n) { return write(1, octets, n); }
+ssize_t lire_systeme(char *octets, std::size_t n) { return read(0, octets, n); }
+ssize_t ecrire_systeme(const char *octets, std::size_t n) { return write(1, octets, n); }
 } // namespace
 #endif
 
@@ -36,42 +35,44 @@ namespace {
 
 constexpr std::size_t TAILLE_TAMPON = std::size_t{1} << 16;
 
-// White space as the C locale's isspace sees it.
-constexpr std::array<bool, 256> table_blancs = [] {
-    std::array<bool, 256> t{};
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-        t[c] = true;
+std::int64_t lire_entree_standard(char *octets, std::size_t n) {
+    for (;;) {
+        const auto lus = lire_systeme(octets, n);
+        if (lus >= 0 || errno != EINTR) {
+            return lus;
+        }
     }
-    return t;
-}();
+}
 
-inline bool est_blanc(char c) { return table_blancs[static_cast<unsigned char>(c)]; }
+std::int64_t ecrire_sortie_standard(const char *octets, std::size_t n) {
+    for (;;) {
+        const auto ecrits = ecrire_systeme(octets, n);
+        if (ecrits >= 0 || errno != EINTR) {
+            return ecrits;
+        }
+    }
+}
+
+t_source source = &lire_entree_standard;
+t_puits puits = &ecrire_sortie_standard;
 
 std::array<char, TAILLE_TAMPON> tampon_entree;
 const char *lu = nullptr;      // next unread byte
 const char *fin_lue = nullptr; // end of the bytes at hand
-bool entree_finie = false;
-bool entree_en_memoire = false;
-std::string_view reste_memoire;
-std::size_t morceau_memoire = 0;
+bool source_tarie = false;     // the source said it has no more
+bool fin_signalee = false;     // a reader has reported the end to its caller
 
-std::array<char, TAILLE_TAMPON> tampon_sortie;
-std::size_t nb_sortie = 0;
-std::string *capture_sortie = nullptr;
+t_texte<TAILLE_TAMPON> tampon_sortie;
 bool sortie_perdue = false;
 
-t_action_fin_entree action_fin_entree = nullptr;
+std::string mot_lu; // a word that spans two fills; kept so that its room is reused
 
-std::string mot_lu; // kept between reads so that its room is reused
-
-void ecrire_descripteur(const char *octets, std::size_t n) {
+void ecrire_puits(const char *octets, std::size_t n) {
     while (n > 0 && !sortie_perdue) {
-        const auto ecrits = ecrire_sortie(octets, n < TAILLE_TAMPON ? n : TAILLE_TAMPON);
-        if (ecrits < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            sortie_perdue = true; // nobody reads us any more; the dialogue still runs to its end
+        const std::int64_t ecrits = puits(octets, n < TAILLE_TAMPON ? n : TAILLE_TAMPON);
+        if (ecrits <= 0) {
+            // Nobody takes our output any more; the dialogue still runs to the end of input.
+            sortie_perdue = true;
             return;
         }
         octets += ecrits;
@@ -79,68 +80,35 @@ void ecrire_descripteur(const char *octets, std::size_t n) {
     }
 }
 
-void ecrire_sans_tampon(const char *octets, std::size_t n) {
-    if (capture_sortie != nullptr) {
-        capture_sortie->append(octets, n);
-    } else {
-        ecrire_descripteur(octets, n);
-    }
-}
-
 // Brings more input. Returns false once input has ended, and keeps saying so.
 bool remplir() {
-    if (entree_finie) {
+    if (source_tarie) {
         return false;
-    }
-    if (entree_en_memoire) {
-        if (reste_memoire.empty()) {
-            entree_finie = true;
-            return false;
-        }
-        const std::size_t n = morceau_memoire > 0 && morceau_memoire < reste_memoire.size()
-                                  ? morceau_memoire
-                                  : reste_memoire.size();
-        lu = reste_memoire.data();
-        fin_lue = lu + n;
-        reste_memoire.remove_prefix(n);
-        return true;
     }
     // The read may wait for the user, who must see the prompt first.
     vider_sortie();
-    for (;;) {
-        const auto n = lire_entree(tampon_entree.data(), tampon_entree.size());
-        if (n > 0) {
-            lu = tampon_entree.data();
-            fin_lue = lu + n;
-            return true;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        entree_finie = true; // end of file, or an input that can no longer be read
+    const std::int64_t n = source(tampon_entree.data(), tampon_entree.size());
+    if (n <= 0) {
+        source_tarie = true; // end of file, or an input that can no longer be read
         return false;
     }
+    lu = tampon_entree.data();
+    fin_lue = lu + n;
+    return true;
 }
 
-[[noreturn]] void terminer() {
-    vider_sortie();
-    if (action_fin_entree != nullptr) {
-        action_fin_entree();
-    }
-    std::exit(0);
-}
-
-// Skips white space up to the next word; ends the program if there is none.
-void aller_au_mot() {
+// Skips white space up to the next word; false when input ends first.
+bool aller_au_mot() {
     for (;;) {
         while (lu != fin_lue) {
             if (!est_blanc(*lu)) {
-                return;
+                return true;
             }
             ++lu;
         }
         if (!remplir()) {
-            terminer();
+            fin_signalee = true;
+            return false;
         }
     }
 }
@@ -153,87 +121,105 @@ void abandonner_ligne() {
             }
         }
         if (!remplir()) {
-            return; // the next read ends the program
+            return; // the next read reports the end
         }
+    }
+}
+
+// The whole word is the number, or it is none: "+-1", "1.5" and "12abc" are refused.
+bool convertir(std::string_view mot, std::int32_t &valeur) {
+    if (!mot.empty() && mot.front() == '+') {
+        mot.remove_prefix(1);
+        if (!mot.empty() && mot.front() == '-') {
+            return false;
+        }
+    }
+    const char *const fin = mot.data() + mot.size();
+    std::int32_t v = 0;
+    const auto [fin_lue_nombre, erreur] = std::from_chars(mot.data(), fin, v);
+    if (erreur != std::errc{} || fin_lue_nombre != fin) {
+        return false;
+    }
+    valeur = v;
+    return true;
+}
+
+} // namespace
+
+std::int32_t lire_nombre(std::int32_t &valeur) {
+    std::string_view mot;
+    if (!lire_mot(mot)) {
+        return LECTURE_FIN;
+    }
+    if (!convertir(mot, valeur)) {
+        abandonner_ligne();
+        return LECTURE_REFUSEE;
+    }
+    return LECTURE_NOMBRE;
+}
+
+bool lire_mot(std::string_view &mot) {
+    if (!aller_au_mot()) {
+        return false;
+    }
+    const char *debut = lu;
+    while (lu != fin_lue && !est_blanc(*lu)) {
+        ++lu;
+    }
+    if (lu != fin_lue) { // the common case: the word lies whole in the buffer
+        mot = {debut, static_cast<std::size_t>(lu - debut)};
+        return true;
+    }
+    mot_lu.assign(debut, static_cast<std::size_t>(lu - debut));
+    while (remplir()) {
+        debut = lu;
+        while (lu != fin_lue && !est_blanc(*lu)) {
+            ++lu;
+        }
+        mot_lu.append(debut, static_cast<std::size_t>(lu - debut));
+        if (lu != fin_lue) {
+            break;
+        }
+    }
+    mot = mot_lu;
+    return true;
+}
+
+bool entree_finie() { return fin_signalee; }
+
+namespace {
+
+// Out of line, so that the common path of ecrire stays small enough to be inlined.
+[[gnu::noinline]] void ecrire_hors_tampon(std::string_view texte) {
+    vider_sortie();
+    if (texte.size() > tampon_sortie.reste()) {
+        ecrire_puits(texte.data(), texte.size());
+    } else {
+        tampon_sortie.mettre(texte);
     }
 }
 
 } // namespace
 
-bool lire_nombre(std::int32_t &valeur) {
-    aller_au_mot();
-    constexpr std::int64_t limite = std::int64_t{1} << 31; // magnitude of the lowest value
-    bool negatif = false;
-    bool premier = true;
-    bool bien_forme = true;
-    std::int32_t chiffres = 0;
-    std::int64_t grandeur = 0;
-    for (;;) {
-        if (lu == fin_lue && !remplir()) {
-            break;
-        }
-        const char c = *lu;
-        if (est_blanc(c)) {
-            break;
-        }
-        ++lu;
-        if (premier && (c == '+' || c == '-')) {
-            negatif = c == '-';
-        } else if (c >= '0' && c <= '9') {
-            ++chiffres;
-            if (grandeur <= limite) { // past the limit the exact value no longer matters
-                grandeur = grandeur * 10 + (c - '0');
-            }
-        } else {
-            bien_forme = false;
-        }
-        premier = false;
-    }
-    if (!bien_forme || chiffres == 0 || grandeur > (negatif ? limite : limite - 1)) {
-        abandonner_ligne();
-        return false;
-    }
-    valeur = static_cast<std::int32_t>(negatif ? -grandeur : grandeur);
-    return true;
-}
-
-std::string_view lire_mot() {
-    aller_au_mot();
-    mot_lu.clear();
-    for (;;) {
-        const char *debut = lu;
-        while (lu != fin_lue && !est_blanc(*lu)) {
-            ++lu;
-        }
-        mot_lu.append(debut, static_cast<std::size_t>(lu - debut));
-        if (lu != fin_lue || !remplir()) {
-            return mot_lu;
-        }
-    }
-}
-
 void ecrire(std::string_view texte) {
-    if (texte.size() > tampon_sortie.size() - nb_sortie) {
-        vider_sortie();
-        if (texte.size() > tampon_sortie.size()) {
-            ecrire_sans_tampon(texte.data(), texte.size());
-            return;
-        }
+    if (texte.size() > tampon_sortie.reste()) [[unlikely]] {
+        ecrire_hors_tampon(texte);
+        return;
     }
-    std::memcpy(tampon_sortie.data() + nb_sortie, texte.data(), texte.size());
-    nb_sortie += texte.size();
+    tampon_sortie.mettre(texte);
 }
 
 void ecrire_nombre(std::int32_t n) {
-    std::array<char, 12> chiffres;
-    const auto resultat = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
-    ecrire({chiffres.data(), static_cast<std::size_t>(resultat.ptr - chiffres.data())});
+    if (tampon_sortie.reste() < 11) {
+        vider_sortie();
+    }
+    tampon_sortie.mettre_nombre(n);
 }
 
 void vider_sortie() {
-    if (nb_sortie > 0) {
-        ecrire_sans_tampon(tampon_sortie.data(), nb_sortie);
-        nb_sortie = 0;
+    if (tampon_sortie.taille() > 0) {
+        ecrire_puits(tampon_sortie.vue().data(), tampon_sortie.taille());
+        tampon_sortie.vider();
     }
 }
 
@@ -248,19 +234,13 @@ void console_preparer() {
 #endif
 }
 
-void console_sur_fin_entree(t_action_fin_entree action) { action_fin_entree = action; }
-
-void console_entree_memoire(std::string_view octets, std::size_t morceau) {
-    entree_en_memoire = true;
-    morceau_memoire = morceau;
-    entree_finie = false;
-    reste_memoire = octets;
+void console_brancher(t_source nouvelle_source, t_puits nouveau_puits) {
+    vider_sortie();
+    source = nouvelle_source != nullptr ? nouvelle_source : &lire_entree_standard;
+    puits = nouveau_puits != nullptr ? nouveau_puits : &ecrire_sortie_standard;
     lu = nullptr;
     fin_lue = nullptr;
-}
-
-void console_sortie_memoire(std::string *capture) {
-    vider_sortie();
-    capture_sortie = capture;
+    source_tarie = false;
+    fin_signalee = false;
     sortie_perdue = false;
 }

@@ -1,19 +1,29 @@
 // The only gate to standard input and output: words and numbers in, text out, end of input.
 #pragma once
 
+#include "console/texte.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-// Reads the next word and takes it as a number: an optional sign then decimal digits, the value
-// within 32 bits. Returns true with `valeur` set; false when the word is no such number, in which
-// case the rest of its line is dropped and `valeur` keeps what it held. Ends the program when
-// input has ended before a word.
-bool lire_nombre(std::int32_t &valeur);
+// What a numeric read gives.
+enum t_lecture : std::int32_t {
+    LECTURE_FIN = -1,    // input ended before a word; nothing more will be read
+    LECTURE_REFUSEE = 0, // the word is no number; the rest of its line is dropped
+    LECTURE_NOMBRE = 1,  // the word is a number, now in `valeur`
+};
 
-// Reads the next word whole, whatever its length. The view lasts until the next lire_mot.
-// Ends the program when input has ended before a word.
-std::string_view lire_mot();
+// Reads the next word and takes it as a number: an optional sign then decimal digits, the value
+// within 32 bits. `valeur` is written only for LECTURE_NOMBRE.
+std::int32_t lire_nombre(std::int32_t &valeur);
+
+// Reads the next word whole, whatever its length, into `mot`; false when input ended before a
+// word. The view lasts until the next read.
+bool lire_mot(std::string_view &mot);
+
+// True once input has ended: every read from then on gives the end again.
+bool entree_finie();
 
 void ecrire(std::string_view texte);
 void ecrire_nombre(std::int32_t n);
@@ -23,13 +33,11 @@ void vider_sortie();
 // Called on Windows consoles and the like before the first output; nothing elsewhere.
 void console_preparer();
 
-// What end of input does once the output is flushed. By default the program exits with status 0;
-// a test or a fuzzer may leave by another way (the action must not return to the reader).
-using t_action_fin_entree = void (*)();
-void console_sur_fin_entree(t_action_fin_entree action);
-
-// Redirections for tests and fuzzing: input from bytes in memory, output appended to a string.
-// `console_entree_memoire` also forgets any earlier end of input; the bytes must outlive the reads.
-// A `morceau` above 0 hands them over that many at a time, as a pipe may.
-void console_entree_memoire(std::string_view octets, std::size_t morceau = 0);
-void console_sortie_memoire(std::string *capture); // nullptr: standard output again
+// Where the bytes come from and go; standard input and output unless another end is plugged in.
+// A source gives the number of bytes read, 0 at the end, -1 when it can no longer be read; a sink
+// the number of bytes taken (possibly fewer than offered), -1 when it can no longer be written.
+using t_source = std::int64_t (*)(char *octets, std::size_t n);
+using t_puits = std::int64_t (*)(const char *octets, std::size_t n);
+// Flushes to the old sink, then starts afresh: empty input buffer, input not ended. nullptr
+// plugs the standard stream back in.
+void console_brancher(t_source source, t_puits puits);

@@ -5,32 +5,38 @@
 #include "state/jeu.h"
 
 #include <array>
-#include <charconv>
-#include <cstring>
 
 namespace {
 
-// Text being put together, with room for every field at its widest.
-template <std::size_t N> struct t_texte {
-    std::array<char, N> octets;
-    std::size_t taille = 0;
-
-    void mettre(std::string_view s) {
-        std::memcpy(octets.data() + taille, s.data(), s.size());
-        taille += s.size();
+// Names always point into the catalogue, so the same name is the same view: comparing where it
+// lies saves comparing its letters after every turn.
+struct t_nom_montre {
+    std::string_view texte;
+    bool operator==(const t_nom_montre &autre) const {
+        return texte.data() == autre.texte.data() && texte.size() == autre.texte.size();
     }
-    void mettre_nombre(std::int32_t n) {
-        taille = static_cast<std::size_t>(
-            std::to_chars(octets.data() + taille, octets.data() + N, n).ptr - octets.data());
-    }
-    std::string_view vue() const { return {octets.data(), taille}; }
 };
 
+// What the display shows of a piece, and nothing else: its block is rendered from this alone,
+// so a field shown is a field compared.
+struct t_champs_montres {
+    t_nom_montre nom;
+    std::int32_t id, dans_le_jeu, rotation_possible, rotation, ligne, colonne, hauteur, largeur,
+        piece_solution, priorite_solution;
+    bool operator==(const t_champs_montres &) const = default;
+};
+
+t_champs_montres champs_montres(const t_piece &p) {
+    return {{p.nom},   p.id,      p.dans_le_jeu, p.rotation_possible, p.rotation,         p.ligne,
+            p.colonne, p.hauteur, p.largeur,     p.piece_solution,    p.priorite_solution};
+}
+
 // The display follows every turn, and a turn changes at most a piece or two: each part is
-// written out again only when what it shows has changed, and otherwise copied as it stands.
+// rendered again only when what it shows has changed, and otherwise copied as it stands.
+// Capacities: a block with every number at its widest, a board line of six such codes.
 struct t_bloc_piece {
-    t_texte<400> texte;
-    t_piece montre;
+    t_texte<320> texte;
+    t_champs_montres montre;
     bool pret = false;
 };
 
@@ -43,17 +49,8 @@ struct t_bloc_ligne {
 std::array<t_bloc_piece, NOMBRE_PIECES> blocs_pieces;
 std::array<t_bloc_ligne, TAILLE_PLATEAU> blocs_lignes;
 
-bool meme_piece(const t_piece &a, const t_piece &b) {
-    return a.id == b.id && a.nom.data() == b.nom.data() && a.nom.size() == b.nom.size() &&
-           a.rotation == b.rotation && a.rotation_possible == b.rotation_possible &&
-           a.dans_le_jeu == b.dans_le_jeu && a.piece_de_depart == b.piece_de_depart &&
-           a.colonne == b.colonne && a.ligne == b.ligne && a.largeur == b.largeur &&
-           a.hauteur == b.hauteur && a.piece_solution == b.piece_solution &&
-           a.priorite_solution == b.priorite_solution;
-}
-
 void rendre_ligne(t_bloc_ligne &b, const std::array<std::int32_t, TAILLE_PLATEAU> &cases) {
-    b.texte.taille = 0;
+    b.texte.vider();
     for (std::int32_t code : cases) {
         b.texte.mettre_nombre(code);
         b.texte.mettre(" ");
@@ -63,11 +60,11 @@ void rendre_ligne(t_bloc_ligne &b, const std::array<std::int32_t, TAILLE_PLATEAU
     b.pret = true;
 }
 
-void rendre_piece(t_bloc_piece &b, const t_piece &p) {
-    t_texte<400> &t = b.texte;
-    t.taille = 0;
+void rendre_piece(t_bloc_piece &b, const t_champs_montres &p) {
+    auto &t = b.texte;
+    t.vider();
     t.mettre("NOM : ");
-    t.mettre(p.nom);
+    t.mettre(p.nom.texte);
     t.mettre("\nID : ");
     t.mettre_nombre(p.id);
     t.mettre("\nDANS LE JEU : ");
@@ -106,8 +103,9 @@ void affich_etat_jeu() {
     ecrire("0-1-2-3-4-5 ( colonne )\n");
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         t_bloc_piece &b = blocs_pieces[k];
-        if (!b.pret || !meme_piece(b.montre, jeu.piece[k])) {
-            rendre_piece(b, jeu.piece[k]);
+        const t_champs_montres p = champs_montres(jeu.piece[k]);
+        if (!b.pret || !(b.montre == p)) {
+            rendre_piece(b, p);
         }
         ecrire(b.texte.vue());
     }

@@ -16,6 +16,7 @@ struct t_variante {
 };
 
 // Indexed by [in game][adding].
+static_assert(NON == 0 && OUI == 1 && ENLEVER_PIECE == 0 && AJOUTER_PIECE == 1);
 constexpr t_variante variantes[2][2] = {
     {
         {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << enlever >> une "
@@ -50,7 +51,11 @@ std::int32_t action_choix_enlever_ou_ajouter_piece() {
            " - Enlever une piece (0)\n"
            " - Ajouter une piece (1)\n\n");
     std::int32_t &choix = jeu.action.choix_enlever_ou_ajouter_piece;
-    if (lire_nombre(choix) && (choix == ENLEVER_PIECE || choix == AJOUTER_PIECE)) {
+    const std::int32_t lu = lire_nombre(choix);
+    if (lu == LECTURE_FIN) {
+        return FIN_ENTREE;
+    }
+    if (lu == LECTURE_NOMBRE && (choix == ENLEVER_PIECE || choix == AJOUTER_PIECE)) {
         return 1;
     }
     ecrire("Vous avez fait une erreur dans le choix Ajouter/Enlever une piece\n\n");
@@ -81,7 +86,11 @@ std::int32_t action_choix_piece() {
         return 0;
     }
     std::int32_t &choix = jeu.action.choix_piece;
-    if (lire_nombre(choix) && choix >= 0 && choix < NOMBRE_PIECES && passe(v, jeu.piece[choix])) {
+    const std::int32_t lu = lire_nombre(choix);
+    if (lu == LECTURE_FIN) {
+        return FIN_ENTREE;
+    }
+    if (lu == LECTURE_NOMBRE && choix >= 0 && choix < NOMBRE_PIECES && passe(v, jeu.piece[choix])) {
         return 1;
     }
     ecrire("Vous avez fait une erreur dans le choix de votre piece\n\n");

@@ -5,32 +5,6 @@
 #include "console/console.h"
 #include "state/jeu.h"
 
-namespace {
-
-struct t_empreinte {
-    std::int32_t largeur;
-    std::int32_t hauteur;
-};
-
-constexpr t_empreinte empreinte(std::int32_t piece, std::int32_t rotation) {
-    const bool debout = rotation == R_HAUT_GAUCHE || rotation == R_HAUT_DROITE;
-    switch (piece) {
-    case ID_CUBE:
-    case ID_CUBE_AVEC_APPENDICE_1:
-    case ID_CUBE_AVEC_APPENDICE_2:
-        return {1, 1};
-    case ID_PETIT_ESCALIER_1:
-    case ID_PETIT_ESCALIER_2:
-        return debout ? t_empreinte{1, 2} : t_empreinte{2, 1};
-    case ID_GRAND_ESCALIER:
-        return debout ? t_empreinte{1, 3} : t_empreinte{3, 1};
-    default:
-        return {1, 2};
-    }
-}
-
-} // namespace
-
 std::int32_t action_choix_rotation() {
     if (jeu.action.choix_enlever_ou_ajouter_piece == ENLEVER_PIECE) {
         return 1;
@@ -47,7 +21,11 @@ std::int32_t action_choix_rotation() {
            "rotation droite_droite (4)\n"
            "rotation gauche_gauche (5)\n"
            "rotation gauche_droite (6)\n");
-    if (lire_nombre(choix) && choix >= R_HAUT_GAUCHE && choix <= R_GAUCHE_DROITE) {
+    const std::int32_t lu = lire_nombre(choix);
+    if (lu == LECTURE_FIN) {
+        return FIN_ENTREE;
+    }
+    if (lu == LECTURE_NOMBRE && choix >= R_HAUT_GAUCHE && choix <= R_GAUCHE_DROITE) {
         return 1;
     }
     choix = -1;
@@ -70,7 +48,11 @@ std::int32_t action_choix_position() {
     ecrire_nombre(derniere);
     ecrire(" compris ) :\n");
     std::int32_t &colonne = jeu.action.choix_position_colonne;
-    if (!lire_nombre(colonne) || colonne < 0 || colonne > derniere) {
+    const std::int32_t lu = lire_nombre(colonne);
+    if (lu == LECTURE_FIN) {
+        return FIN_ENTREE;
+    }
+    if (lu != LECTURE_NOMBRE || colonne < 0 || colonne > derniere) {
         ecrire("Vous avez fait une erreur dans le choix de colonne\n\n");
         return 0;
     }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// What a link returns when input has ended: the turn stops there, before its display.
+inline constexpr std::int32_t FIN_ENTREE = -1;
+
 // The links of a turn, in order. Each returns 1 to let the turn go on; anything else ends it.
 std::int32_t action_choix_etat_jeu();
 std::int32_t action_choix_enlever_ou_ajouter_piece();
@@ -13,8 +16,9 @@ std::int32_t action_choix_position();
 // Prints the board, top row first, and the ten pieces: always 127 lines.
 void affich_etat_jeu();
 
-// One turn: the chain of links, then the display.
-void tour_de_jeu();
+// One turn: the chain of links, then the display. 0 when input ended during the turn, which then
+// shows nothing more; else 1.
+std::int32_t tour_de_jeu();
 
 // Resets, shows the state, then plays turns until input ends.
-[[noreturn]] void partie();
+void partie();

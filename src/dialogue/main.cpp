@@ -1,8 +1,10 @@
-// Entry point: command-line arguments are not used.
+// Entry point: the dialogue on standard input and output.
 #include "console/console.h"
 #include "dialogue.h"
 
 int main() {
     console_preparer();
     partie();
+    vider_sortie();
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "state/jeu.h"
 #include "statefile/fichier_xml.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -31,6 +32,9 @@ std::int32_t erreur_mode() {
     return 0;
 }
 
+static_assert(ETAT_JEU_CHOIX_PIECE == 0 && ETAT_JEU_EN_JEU == 1 && ETAT_JEU_REINITIALISATION == 2,
+              "the menu's answers are the modes they lead to");
+
 std::int32_t changer_de_mode() {
     jeu.etat_jeu = jeu.action.choix_mode_de_jeu;
     if (jeu.etat_jeu == ETAT_JEU_REINITIALISATION) {
@@ -40,12 +44,25 @@ std::int32_t changer_de_mode() {
     return 1;
 }
 
+// The name outlives the level's read, which may refill the input under a view; kept between
+// saves so that its room is reused.
+std::string nom_sauvegarde;
+
 std::int32_t generer(bool en_jeu) {
     ecrire("Veuillez entrer le nom du fichier xml a generer : ");
-    const std::string_view nom = lire_mot();
+    std::string_view mot;
+    if (!lire_mot(mot)) {
+        return FIN_ENTREE;
+    }
+    nom_sauvegarde.assign(mot);
+    const std::string_view nom = nom_sauvegarde;
     if (!en_jeu) {
         ecrire("Choisir le niveau du jeu :\n");
-        if (!lire_nombre(jeu.niveau)) {
+        const std::int32_t lu = lire_nombre(jeu.niveau);
+        if (lu == LECTURE_FIN) {
+            return FIN_ENTREE;
+        }
+        if (lu != LECTURE_NOMBRE) {
             // Nothing is written: an unusable level must not empty a file.
             ecrire("Vous avez fait une erreur dans le choix du niveau\n\n");
             return 0;
@@ -61,7 +78,10 @@ std::int32_t generer(bool en_jeu) {
 
 std::int32_t charger() {
     ecrire("Veuillez entrer le nom du fichier xml a charger : ");
-    const std::string_view nom = lire_mot();
+    std::string_view nom;
+    if (!lire_mot(nom)) {
+        return FIN_ENTREE;
+    }
     if (chargement_fichier_xml(nom) == 1) {
         ecrire("Chargement du fichier xml (");
         ecrire(nom);
@@ -75,7 +95,11 @@ std::int32_t charger() {
 std::int32_t action_choix_etat_jeu() {
     const bool en_jeu = jeu.etat_jeu == ETAT_JEU_EN_JEU;
     ecrire(en_jeu ? menu_en_jeu : menu_choix_piece);
-    if (!lire_nombre(jeu.action.choix_mode_de_jeu)) {
+    const std::int32_t lu = lire_nombre(jeu.action.choix_mode_de_jeu);
+    if (lu == LECTURE_FIN) {
+        return FIN_ENTREE;
+    }
+    if (lu != LECTURE_NOMBRE) {
         return erreur_mode();
     }
     switch (jeu.action.choix_mode_de_jeu) {

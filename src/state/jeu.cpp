@@ -5,6 +5,20 @@ t_jeu jeu{};
 
 namespace {
 
+// Names as the user sees them: ids 3 and 4 are spelled with one P and are 20 characters long.
+constexpr std::array<std::string_view, NOMBRE_PIECES> nom_piece = {
+    "CHEVALIER",
+    "PRINCESSE",
+    "CUBE",
+    "CUBE_AVEC_APENDICE_1",
+    "CUBE_AVEC_APENDICE_2",
+    "TOUR_1",
+    "TOUR_2",
+    "PETIT_ESCALIER_1",
+    "PETIT_ESCALIER_2",
+    "GRAND_ESCALIER",
+};
+
 constexpr bool est_piece_de_depart(std::int32_t k) {
     return k == ID_CHEVALIER || k == ID_PRINCESSE || k == ID_CUBE_AVEC_APPENDICE_1 ||
            k == ID_CUBE_AVEC_APPENDICE_2 || k == ID_TOUR_1 || k == ID_TOUR_2;

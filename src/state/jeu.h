@@ -73,6 +73,7 @@ enum t_valeur_matrice : std::int32_t {
 };
 
 inline constexpr std::int32_t NOMBRE_PIECES = 10;
+static_assert(ID_GRAND_ESCALIER == NOMBRE_PIECES - 1, "ids index the piece array");
 inline constexpr std::int32_t TAILLE_PLATEAU = 6;
 
 struct t_piece {
@@ -109,20 +110,6 @@ struct t_jeu {
 };
 
 extern t_jeu jeu;
-
-// Names as the user sees them: ids 3 and 4 are spelled with one P and are 20 characters long.
-inline constexpr std::array<std::string_view, NOMBRE_PIECES> nom_piece = {
-    "CHEVALIER",
-    "PRINCESSE",
-    "CUBE",
-    "CUBE_AVEC_APENDICE_1",
-    "CUBE_AVEC_APENDICE_2",
-    "TOUR_1",
-    "TOUR_2",
-    "PETIT_ESCALIER_1",
-    "PETIT_ESCALIER_2",
-    "GRAND_ESCALIER",
-};
 
 // Resets the board, the pieces, the choices and the mode; `niveau` is kept.
 void init();

@@ -10,10 +10,6 @@ namespace {
 
 std::array<char, std::size_t{1} << 16> tampon;
 
-bool est_blanc(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 } // namespace
 
 std::int32_t chargement_fichier_xml(std::string_view nom_fichier) {

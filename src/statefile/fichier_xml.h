@@ -11,7 +11,3 @@ std::int32_t generation_fichier_xml(std::string_view nom_fichier);
 // Prints every word of the file on a line of its own; `jeu` is not touched. 1 once the file is
 // read to its end; -1 (after the message) when it cannot be opened or read.
 std::int32_t chargement_fichier_xml(std::string_view nom_fichier);
-
-// Only in builds made for fuzzing: every name then maps to a file inside `dossier`, and no file
-// can be opened before this is called.
-void fichiers_confiner(std::string_view dossier);

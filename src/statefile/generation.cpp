@@ -5,28 +5,13 @@
 #include "state/jeu.h"
 #include "systeme.h"
 
-#include <array>
-#include <charconv>
-#include <cstring>
-
 namespace {
 
-// Room for the longest file: every number at its widest takes well under half of it.
-std::array<char, 16384> contenu;
-std::size_t taille = 0;
+// The longest file, every number at its widest, takes under 13,000 bytes.
+t_texte<16384> contenu;
 
-void mettre(std::string_view texte) {
-    const std::size_t n =
-        texte.size() < contenu.size() - taille ? texte.size() : contenu.size() - taille;
-    std::memcpy(contenu.data() + taille, texte.data(), n);
-    taille += n;
-}
-
-void mettre_nombre(std::int32_t n) {
-    std::array<char, 12> chiffres;
-    const auto r = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
-    mettre({chiffres.data(), static_cast<std::size_t>(r.ptr - chiffres.data())});
-}
+void mettre(std::string_view texte) { contenu.mettre(texte); }
+void mettre_nombre(std::int32_t n) { contenu.mettre_nombre(n); }
 
 // One line "<tabs><nom>value</nom>\n".
 void element(std::string_view tabs, std::string_view nom, std::int32_t valeur) {
@@ -41,7 +26,7 @@ void element(std::string_view tabs, std::string_view nom, std::int32_t valeur) {
 }
 
 void composer() {
-    taille = 0;
+    contenu.vider();
     mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
         const t_piece &p = jeu.piece[i];
@@ -84,7 +69,7 @@ std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
     bool reussi = f >= 0;
     if (reussi) {
         composer();
-        reussi = ecrire_fichier(f, contenu.data(), taille);
+        reussi = ecrire_fichier(f, contenu.vue().data(), contenu.taille());
         // A full disk may only show at the close: the save is done only if that succeeds too.
         reussi = fermer_fichier(f) && reussi;
     }

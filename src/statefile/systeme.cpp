@@ -1,11 +1,8 @@
 // Descriptor-level file access: no allocation per call, platform text mode only where it belongs.
 #include "systeme.h"
 
-#include "fichier_xml.h"
-
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
 
 #ifdef _WIN32
 #include <io.h>
@@ -13,12 +10,13 @@
 namespace {
 constexpr int MODE_ECRITURE = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT;
 constexpr int MODE_LECTURE = _O_RDONLY | _O_BINARY;
-constexpr int DROITS = _S_IREAD | _S_IWRITE;
-int ouvrir_systeme(const char *chemin, int mode) { return _open(chemin, mode, DROITS); }
-int ecrire_systeme(int d, const char *o, std::size_t n) {
+int ouvrir_systeme(const char *chemin, int mode) {
+    return _open(chemin, mode, _S_IREAD | _S_IWRITE);
+}
+std::int64_t ecrire_systeme(int d, const char *o, std::size_t n) {
     return _write(d, o, static_cast<unsigned int>(n));
 }
-int lire_systeme(int d, char *o, std::size_t n) {
+std::int64_t lire_systeme(int d, char *o, std::size_t n) {
     return _read(d, o, static_cast<unsigned int>(n));
 }
 int fermer_systeme(int d) { return _close(d); }
@@ -28,23 +26,24 @@ int fermer_systeme(int d) { return _close(d); }
 namespace {
 constexpr int MODE_ECRITURE = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
 constexpr int MODE_LECTURE = O_RDONLY | O_CLOEXEC;
-constexpr mode_t DROITS = 0666;
-int ouvrir_systeme(const char *chemin, int mode) { return open(chemin, mode, DROITS); }
-ssize_t ecrire_systeme(int d, const char *o, std::size_t n) { return write(d, o, n); }
-ssize_t lire_systeme(int d, char *o, std::size_t n) { return read(d, o, n); }
+int ouvrir_systeme(const char *chemin, int mode) { return open(chemin, mode, 0666); }
+std::int64_t ecrire_systeme(int d, const char *o, std::size_t n) { return write(d, o, n); }
+std::int64_t lire_systeme(int d, char *o, std::size_t n) { return read(d, o, n); }
 int fermer_systeme(int d) { return close(d); }
 } // namespace
 #endif
 
 namespace {
 
+// Windows takes at most an unsigned int at a time.
 constexpr std::size_t MORCEAU_MAX = std::size_t{1} << 30;
 
+constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme, &ecrire_systeme, &lire_systeme,
+                                             &fermer_systeme};
+const t_appels_fichiers *appels = &appels_natifs;
+t_traduction_nom traduction = nullptr;
+
 std::string chemin; // reused from call to call
-#ifdef PLATEAU_FICHIERS_CONFINES
-std::string dossier_confine;
-bool confine = false;
-#endif
 
 // The path to open for a typed name, or nullptr when the name cannot be one.
 const char *chemin_pour(std::string_view nom) {
@@ -52,18 +51,11 @@ const char *chemin_pour(std::string_view nom) {
     if (nom.find('\0') != std::string_view::npos) {
         return nullptr;
     }
-#ifdef PLATEAU_FICHIERS_CONFINES
-    if (!confine) {
-        return nullptr;
+    if (traduction != nullptr) {
+        traduction(nom, chemin);
+    } else {
+        chemin.assign(nom);
     }
-    std::uint32_t empreinte = 2166136261u; // FNV-1a: the same name always maps to the same file
-    for (unsigned char c : nom) {
-        empreinte = (empreinte ^ c) * 16777619u;
-    }
-    chemin = dossier_confine + "/f" + std::to_string(empreinte % 16);
-#else
-    chemin.assign(nom);
-#endif
     return chemin.c_str();
 }
 
@@ -73,7 +65,7 @@ int ouvrir(std::string_view nom, int mode) {
         return -1;
     }
     for (;;) {
-        const int d = ouvrir_systeme(c, mode);
+        const int d = appels->ouvrir(c, mode);
         if (d >= 0 || errno != EINTR) {
             return d;
         }
@@ -82,12 +74,13 @@ int ouvrir(std::string_view nom, int mode) {
 
 } // namespace
 
-void fichiers_confiner([[maybe_unused]] std::string_view dossier) {
-#ifdef PLATEAU_FICHIERS_CONFINES
-    dossier_confine.assign(dossier);
-    confine = true;
-#endif
+const t_appels_fichiers &appels_du_systeme() { return appels_natifs; }
+
+void fichiers_brancher(const t_appels_fichiers *nouveaux) {
+    appels = nouveaux != nullptr ? nouveaux : &appels_natifs;
 }
+
+void fichiers_traduire_noms(t_traduction_nom nouvelle) { traduction = nouvelle; }
 
 int ouvrir_en_ecriture(std::string_view nom) { return ouvrir(nom, MODE_ECRITURE); }
 
@@ -95,7 +88,8 @@ int ouvrir_en_lecture(std::string_view nom) { return ouvrir(nom, MODE_LECTURE); 
 
 bool ecrire_fichier(int descripteur, const char *octets, std::size_t n) {
     while (n > 0) {
-        const auto ecrits = ecrire_systeme(descripteur, octets, n < MORCEAU_MAX ? n : MORCEAU_MAX);
+        const std::int64_t ecrits =
+            appels->ecrire(descripteur, octets, n < MORCEAU_MAX ? n : MORCEAU_MAX);
         if (ecrits < 0 && errno == EINTR) {
             continue;
         }
@@ -110,11 +104,12 @@ bool ecrire_fichier(int descripteur, const char *octets, std::size_t n) {
 
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n) {
     for (;;) {
-        const auto lus = lire_systeme(descripteur, octets, n < MORCEAU_MAX ? n : MORCEAU_MAX);
+        const std::int64_t lus =
+            appels->lire(descripteur, octets, n < MORCEAU_MAX ? n : MORCEAU_MAX);
         if (lus >= 0 || errno != EINTR) {
             return lus;
         }
     }
 }
 
-bool fermer_fichier(int descripteur) { return fermer_systeme(descripteur) == 0; }
+bool fermer_fichier(int descripteur) { return appels->fermer(descripteur) == 0; }

@@ -4,40 +4,57 @@
 #include "console/console.h"
 #include "state/jeu.h"
 
+#include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace aide {
 
-inline std::jmp_buf point_de_fin;
-[[noreturn]] inline void quitter_a_la_fin() { std::longjmp(point_de_fin, 1); }
+// The bytes that the console reads and where its output goes while `executer` runs.
+inline std::string_view reste_entree;
+inline std::size_t morceau_entree = 0;
+inline std::size_t morceau_sortie = 0;
+inline std::string texte_sorti;
+
+inline std::int64_t lire_memoire(char *octets, std::size_t n) {
+    if (morceau_entree > 0 && morceau_entree < n) {
+        n = morceau_entree;
+    }
+    n = std::min(n, reste_entree.size());
+    std::copy_n(reste_entree.data(), n, octets);
+    reste_entree.remove_prefix(n);
+    return static_cast<std::int64_t>(n);
+}
+
+inline std::int64_t ecrire_memoire(const char *octets, std::size_t n) {
+    if (morceau_sortie > 0 && morceau_sortie < n) {
+        n = morceau_sortie; // a sink that takes only part, as a pipe may
+    }
+    texte_sorti.append(octets, n);
+    return static_cast<std::int64_t>(n);
+}
 
 struct t_sortie {
     std::string texte;
-    bool fin_entree; // input ended, which the program answers by ending
+    bool fin_entree; // a read found the end of input
 };
 
-// Runs `f` with `entree` as standard input, handed over `morceau` bytes at a time (0: at once). The
-// code under test keeps no objects with destructors on its stack, so leaving it at end of input by
-// longjmp is sound.
-template <class F> t_sortie executer(std::string_view entree, F f, std::size_t morceau = 0) {
-    static std::string texte;
-    texte.clear();
-    console_entree_memoire(entree, morceau);
-    console_sortie_memoire(&texte);
-    console_sur_fin_entree(&quitter_a_la_fin);
-    bool fin = false;
-    if (setjmp(point_de_fin) == 0) {
-        f();
-    } else {
-        fin = true;
-    }
-    console_sortie_memoire(nullptr);
-    console_sur_fin_entree(nullptr);
-    return {texte, fin};
+// Runs `f` with `entree` as standard input, handed over `morceau` bytes at a time (0: at once),
+// and returns what it wrote, taken by the console `morceau_ecrit` bytes at a time (0: at once).
+template <class F>
+t_sortie executer(std::string_view entree, F f, std::size_t morceau = 0,
+                  std::size_t morceau_ecrit = 0) {
+    texte_sorti.clear();
+    reste_entree = entree;
+    morceau_entree = morceau;
+    morceau_sortie = morceau_ecrit;
+    console_brancher(&lire_memoire, &ecrire_memoire);
+    f();
+    const bool fin = entree_finie();
+    console_brancher(nullptr, nullptr); // flushes what is left into the text
+    return {texte_sorti, fin};
 }
 
 // A board written as the display shows it: six lines, top row first, codes separated by blanks.

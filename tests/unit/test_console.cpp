@@ -18,7 +18,12 @@ std::vector<std::string> lire_tout(std::string_view entree, std::size_t morceau 
         [&] {
             for (;;) {
                 std::int32_t valeur = 77;
-                if (lire_nombre(valeur)) {
+                const std::int32_t lu = lire_nombre(valeur);
+                if (lu == LECTURE_FIN) {
+                    lus.push_back(valeur == 77 ? "" : "end but changed");
+                    return;
+                }
+                if (lu == LECTURE_NOMBRE) {
                     lus.push_back(std::to_string(valeur));
                 } else {
                     // A refused word leaves the field as it was.
@@ -37,35 +42,38 @@ struct t_cas_nombre {
 };
 
 const t_cas_nombre cas_nombres[] = {
-    {"plain", "0\n", {"0"}},
-    {"white space of every kind before", " \t\n\v\f\r42", {"42"}},
-    {"plus sign and leading zeros", "+007\n", {"7"}},
-    {"many leading zeros", "000000000000000000000012\n", {"12"}},
-    {"minus zero", "-0\n", {"0"}},
-    {"negative", "-1\n", {"-1"}},
-    {"largest", "2147483647\n", {"2147483647"}},
-    {"smallest", "-2147483648\n", {"-2147483648"}},
-    {"one past the largest", "2147483648\n7\n", {"x", "7"}},
-    {"one past the smallest", "-2147483649\n7\n", {"x", "7"}},
-    {"far too large", "99999999999\n", {"x"}},
-    {"letters", "abc\n5\n", {"x", "5"}},
-    {"digits then letters drop the rest of the line", "12abc 1 1 9\n3\n", {"x", "3"}},
-    {"decimal point", "1.5\n", {"x"}},
-    {"signs alone", "-\n+\n", {"x", "x"}},
-    {"two signs", "+-1\n", {"x"}},
-    {"sign after digits", "1-\n", {"x"}},
-    {"several numbers on a line", "1 2  3\n", {"1", "2", "3"}},
-    {"CR LF line ends", "1\r\n2\r\n", {"1", "2"}},
-    {"bad word before CR LF", "a\r\n4\r\n", {"x", "4"}},
-    {"bad word at the very end is still refused", "abc", {"x"}},
-    {"number at the very end", "8", {"8"}},
-    {"accented byte", "\xE9\n1\n", {"x", "1"}},
+    {"plain", "0\n", {"0", ""}},
+    {"white space of every kind before", " \t\n\v\f\r42", {"42", ""}},
+    {"plus sign and leading zeros", "+007\n", {"7", ""}},
+    {"many leading zeros", "000000000000000000000012\n", {"12", ""}},
+    {"minus zero", "-0\n", {"0", ""}},
+    {"negative", "-1\n", {"-1", ""}},
+    {"largest", "2147483647\n", {"2147483647", ""}},
+    {"smallest", "-2147483648\n", {"-2147483648", ""}},
+    {"one past the largest", "2147483648\n7\n", {"x", "7", ""}},
+    {"one past the smallest", "-2147483649\n7\n", {"x", "7", ""}},
+    {"far too large", "99999999999\n", {"x", ""}},
+    {"ten digits of the smallest's magnitude, then one more", "-21474836480\n", {"x", ""}},
+    {"ten digits of the largest, then one more", "21474836470\n", {"x", ""}},
+    {"minus then plus", "-+1\n", {"x", ""}},
+    {"letters", "abc\n5\n", {"x", "5", ""}},
+    {"digits then letters drop the rest of the line", "12abc 1 1 9\n3\n", {"x", "3", ""}},
+    {"decimal point", "1.5\n", {"x", ""}},
+    {"signs alone", "-\n+\n", {"x", "x", ""}},
+    {"two signs", "+-1\n", {"x", ""}},
+    {"sign after digits", "1-\n", {"x", ""}},
+    {"several numbers on a line", "1 2  3\n", {"1", "2", "3", ""}},
+    {"CR LF line ends", "1\r\n2\r\n", {"1", "2", ""}},
+    {"bad word before CR LF", "a\r\n4\r\n", {"x", "4", ""}},
+    {"bad word at the very end is still refused", "abc", {"x", ""}},
+    {"number at the very end", "8", {"8", ""}},
+    {"accented byte", "\xE9\n1\n", {"x", "1", ""}},
     {"NUL inside a word",
      "4\0"s
      "5 6\n7\n",
-     {"x", "7"}},
-    {"empty input", "", {}},
-    {"white space only", " \n\n\t", {}},
+     {"x", "7", ""}},
+    {"empty input", "", {""}},
+    {"white space only", " \n\n\t", {""}},
 };
 
 TEST(Console, NombresLusMotParMot) {
@@ -83,8 +91,9 @@ TEST(Console, MotsEntiersQuelleQueSoitLeurLongueur) {
     const auto s = aide::executer(
         entree,
         [&] {
-            for (;;) {
-                mots.emplace_back(lire_mot());
+            std::string_view mot;
+            while (lire_mot(mot)) {
+                mots.emplace_back(mot);
             }
         },
         7);
@@ -98,8 +107,13 @@ TEST(Console, FinEntreeGardeLaSortieEtArreteLaLecture) {
         ecrire("avant ");
         lire_nombre(v);
         ecrire_nombre(v);
-        lire_nombre(v); // input has ended: the program ends here
-        ecrire("jamais");
+        EXPECT_FALSE(entree_finie()); // the 1 was read, even though nothing follows it
+        EXPECT_EQ(lire_nombre(v), LECTURE_FIN);
+        EXPECT_EQ(v, 1);
+        EXPECT_TRUE(entree_finie());
+        std::string_view mot = "garde";
+        EXPECT_FALSE(lire_mot(mot)); // and it keeps saying so
+        EXPECT_EQ(mot, "garde");
     });
     EXPECT_TRUE(s.fin_entree);
     EXPECT_EQ(s.texte, "avant 1");

@@ -2,6 +2,7 @@
 #include "aide.h"
 #include "board/plateau.h"
 #include "dialogue/dialogue.h"
+#include "invariant.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,37 @@ TEST(Affichage, EtatDeDepartEtTourTypique) {
                             "PRIORITE_SOLUTION : -1\n\n"));
 }
 
+TEST(Affichage, DeuxPosesRefuseesMontrentLaSecondeColonne) {
+    // The knight in column 0 and the princess in column 1 take nothing on top of them.
+    init();
+    const auto s = aide::executer("0 1 0 0\n0 1 1 1\n0 1 5 0\n0 1 5 1\n", [] {
+        while (tour_de_jeu() == 1) {
+        }
+    });
+    const std::string bloc = "NOM : TOUR_1\nID : 5\nDANS LE JEU : 0\nROTATION POSSIBLE : 0\n"
+                             "ROTATION : 0\nLIGNE : -1\nCOLONNE : ";
+    const auto second = s.texte.rfind(bloc);
+    const auto premier = s.texte.rfind(bloc, second - 1);
+    ASSERT_NE(premier, std::string::npos);
+    EXPECT_EQ(s.texte.substr(premier + bloc.size(), 2), "0\n");
+    EXPECT_EQ(s.texte.substr(second + bloc.size(), 2), "1\n");
+}
+
+TEST(Affichage, SortieEnPlusieursFois) {
+    // A sink that takes three bytes at a time gets every byte, in order.
+    const std::string tours = "1\n1\n9\n3\n2\n1 1 2 4\n";
+    auto jouer = [] {
+        init();
+        affich_etat_jeu();
+        while (tour_de_jeu() == 1) {
+        }
+    };
+    const auto entiere = aide::executer(tours, jouer);
+    const auto morcelee = aide::executer(tours, jouer, 0, 3);
+    EXPECT_GT(entiere.texte.size(), 3000u);
+    EXPECT_EQ(morcelee.texte, entiere.texte);
+}
+
 // Random answers, mostly plausible, for whole turns: the board must stay sound after each one.
 TEST(Tours, LePlateauResteSainQuoiQuOnReponde) {
     std::mt19937 alea(12345);
@@ -359,8 +391,7 @@ TEST(Tours, LePlateauResteSainQuoiQuOnReponde) {
     std::int32_t tours = 0;
     std::int32_t posees_au_plus = 0;
     const auto s = aide::executer(entree, [&] {
-        for (;;) {
-            tour_de_jeu();
+        while (tour_de_jeu() == 1) {
             ++tours;
             std::int32_t posees = 0;
             for (const t_piece &p : jeu.piece) {

@@ -2,6 +2,7 @@
 #include "aide.h"
 #include "dialogue/dialogue.h"
 #include "statefile/fichier_xml.h"
+#include "statefile/systeme.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,7 @@ TEST_F(FichierXml, ApresQuelquesToursOctetPourOctet) {
     const std::string entree =
         "0 1 5 2\n0 1 3 2\n1 1 9 3 2\n1 1 7 9\n1 1 8 5 4\n4 " + chemin("apres.xml") + "\n";
     const auto s = aide::executer(entree, [] {
-        for (;;) {
-            tour_de_jeu();
+        while (tour_de_jeu() == 1) {
         }
     });
     EXPECT_TRUE(s.fin_entree);
@@ -99,6 +99,23 @@ TEST_F(FichierXml, EcrireDeuxFoisGardeLeSecondContenu) {
     EXPECT_TRUE(contenu.ends_with("</jeu>"));
 }
 
+// A write that takes at most seven bytes at a time, as a slow device may.
+std::int64_t ecrire_par_morceaux(int descripteur, const char *octets, std::size_t n) {
+    return appels_du_systeme().ecrire(descripteur, octets, n < 7 ? n : 7);
+}
+
+TEST_F(FichierXml, EcritureEnPlusieursFois) {
+    t_appels_fichiers lents = appels_du_systeme();
+    lents.ecrire = &ecrire_par_morceaux;
+    fichiers_brancher(&lents);
+    jeu.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
+    std::int32_t resultat = 0;
+    aide::executer("", [&] { resultat = generation_fichier_xml(chemin("e.xml")); });
+    fichiers_brancher(nullptr);
+    EXPECT_EQ(resultat, 1);
+    EXPECT_EQ(lire(dossier / "e.xml"), lire(PLATEAU_DONNEES "/etat_depart.xml"));
+}
+
 struct t_cas_lecture {
     const char *commentaire;
     std::string contenu;
@@ -116,6 +133,8 @@ const t_cas_lecture cas_lectures[] = {
     {"bytes echoed as they are", "\xE9t\xE9 \x01\0z\n"s, "\xE9t\xE9\n\x01\0z\n"s},
     {"a word far longer than 199 bytes, whole on its line", std::string(70000, 'L') + " fin",
      std::string(70000, 'L') + "\nfin\n"},
+    {"a one-byte file: its only read gives one byte", "x", "x\n"},
+    {"one byte past a full read buffer", std::string(65536, ' ') + "y", "y\n"},
 };
 
 TEST_F(FichierXml, LectureMotParMot) {

@@ -1,6 +1,7 @@
 // Dropping pieces, taking them off, and the board invariant.
 #include "aide.h"
 #include "board/plateau.h"
+#include "invariant.h"
 
 #include <gtest/gtest.h>
 
@@ -478,6 +479,16 @@ const t_cas_retrait cas_retraits[] = {
      1,
      "",
      {VIDE, "4 0 0 0 0 0", "7 0 0 0 0 0", "7 0 0 0 0 0", "6 0 0 0 0 0", "6 0 0 0 0 0"}},
+    {"a cube whose top is row 4, under another in row 5",
+     {{ID_TOUR_1, 0, 0},
+      {ID_TOUR_2, 0, 0},
+      {ID_CUBE_AVEC_APPENDICE_1, 0, 0},
+      {ID_CUBE_AVEC_APPENDICE_2, 0, 0}},
+     0,
+     ID_CUBE_AVEC_APPENDICE_1,
+     -3,
+     DESSUS,
+     {"5 0 0 0 0 0", "4 0 0 0 0 0", "7 0 0 0 0 0", "7 0 0 0 0 0", "6 0 0 0 0 0", "6 0 0 0 0 0"}},
     {"a starting piece in game, on the board",
      {{ID_TOUR_1, 0, 0}},
      1,
@@ -546,28 +557,44 @@ TEST(Retrait, LaRotationResteApresLeRetrait) {
     EXPECT_EQ(jeu.piece[ID_PETIT_ESCALIER_2].dans_le_jeu, NON);
 }
 
-TEST(Invariant, ReconnaitUnPlateauFaux) {
-    init();
-    EXPECT_EQ(verifier_plateau(), 1);
-    poser(ID_GRAND_ESCALIER, R_GAUCHE_DROITE, 2);
-    poser(ID_CUBE, 0, 3);
-    EXPECT_EQ(verifier_plateau(), 1);
+// Each breach that the invariant names, provoked on a sound board: a large staircase lying in
+// row 0 over columns 2 to 4 and a cube on its middle cell.
+struct t_cas_invariant {
+    const char *commentaire;
+    void (*abimer)();
+    std::int32_t code;
+};
 
-    jeu.matrice_etat[5][0] = M_TOUR_2; // a code whose piece is off the board
-    EXPECT_LT(verifier_plateau(), 0);
-    jeu.matrice_etat[5][0] = M_VIDE;
+const t_cas_invariant cas_invariant[] = {
+    {"sound as laid", [] {}, 1},
+    {"a wrong id", [] { jeu.piece[ID_TOUR_1].id = ID_TOUR_2; }, -1},
+    {"a solution field set", [] { jeu.piece[ID_CUBE].piece_solution = 0; }, -1},
+    {"off the board yet with a row", [] { jeu.piece[ID_TOUR_1].ligne = 3; }, -2},
+    {"on the board neither yes nor no", [] { jeu.piece[ID_CUBE].dans_le_jeu = 2; }, -3},
+    {"a wrong width", [] { jeu.piece[ID_GRAND_ESCALIER].largeur = 2; }, -4},
+    {"an impossible rotation", [] { jeu.piece[ID_GRAND_ESCALIER].rotation = R_AUCUNE; }, -4},
+    {"a rotation for a piece that does not turn", [] { jeu.piece[ID_CUBE].rotation = 1; }, -4},
+    {"a position off the board", [] { jeu.piece[ID_GRAND_ESCALIER].colonne = 4; }, -5},
+    {"a negative row", [] { jeu.piece[ID_CUBE].ligne = -1; }, -5},
+    {"two records claim one cell",
+     [] {
+         jeu.piece[ID_GRAND_ESCALIER].ligne = 1; // its first cell is now the cube's
+         jeu.piece[ID_GRAND_ESCALIER].colonne = 3;
+     },
+     -6},
+    {"the wrong end code", [] { jeu.matrice_etat[0][2] = M_GRAND_ESCALIER_GAUCHE_GAUCHE; }, -7},
+    {"a stray code", [] { jeu.matrice_etat[5][0] = M_TOUR_2; }, -8},
+    {"an unknown code on an empty cell", [] { jeu.matrice_etat[0][0] = 29; }, -8},
+};
 
-    jeu.matrice_etat[0][2] = M_GRAND_ESCALIER_GAUCHE_GAUCHE; // the wrong end code
-    EXPECT_LT(verifier_plateau(), 0);
-    jeu.matrice_etat[0][2] = M_GRAND_ESCALIER_GAUCHE_DROITE;
-    EXPECT_EQ(verifier_plateau(), 1);
-
-    jeu.piece[ID_CUBE].ligne = 0; // the cube's record now overlaps the staircase
-    EXPECT_LT(verifier_plateau(), 0);
-    jeu.piece[ID_CUBE].ligne = 1;
-
-    jeu.piece[ID_TOUR_1].ligne = 3; // off the board yet with a row
-    EXPECT_LT(verifier_plateau(), 0);
+TEST(Invariant, ChaqueManquementEstNomme) {
+    for (const auto &c : cas_invariant) {
+        init();
+        poser(ID_GRAND_ESCALIER, R_GAUCHE_DROITE, 2);
+        poser(ID_CUBE, 0, 3);
+        c.abimer();
+        EXPECT_EQ(verifier_plateau(), c.code) << c.commentaire;
+    }
 }
 
 } // namespace

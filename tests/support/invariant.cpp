@@ -1,7 +1,7 @@
 // The board invariant: every piece on the board covers its footprint with its own codes, and
 // nothing else is on the board. Footprints and codes are worked out here again on purpose: a
 // check that borrowed the placement's tables would trust the code it is meant to check.
-#include "plateau.h"
+#include "invariant.h"
 
 #include "state/jeu.h"
 
@@ -9,30 +9,13 @@
 
 namespace {
 
-// The piece that owns a cell code; -1 for an empty cell or an unknown code.
-constexpr std::int32_t proprietaire(std::int32_t code) {
-    if (code >= M_CHEVALIER && code <= M_TOUR_2) {
-        return code - 1;
-    }
-    if (code >= M_PETIT_ESCALIER_1_PLEIN && code <= M_PETIT_ESCALIER_1_DROITE_DROITE) {
-        return ID_PETIT_ESCALIER_1;
-    }
-    if (code >= M_PETIT_ESCALIER_2_PLEIN && code <= M_PETIT_ESCALIER_2_DROITE_DROITE) {
-        return ID_PETIT_ESCALIER_2;
-    }
-    if (code >= M_GRAND_ESCALIER_PLEIN && code <= M_GRAND_ESCALIER_DROITE_DROITE) {
-        return ID_GRAND_ESCALIER;
-    }
-    return -1;
-}
-
-struct t_empreinte {
+struct t_empreinte_attendue {
     std::int32_t largeur;
     std::int32_t hauteur;
 };
 
 // The footprint that a piece must have in its rotation; {0, 0} when the rotation is not its own.
-constexpr t_empreinte empreinte_attendue(std::int32_t piece, std::int32_t rotation) {
+constexpr t_empreinte_attendue empreinte_attendue(std::int32_t piece, std::int32_t rotation) {
     if (piece < ID_PETIT_ESCALIER_1) {
         if (rotation != R_AUCUNE) {
             return {0, 0};
@@ -53,7 +36,7 @@ constexpr t_empreinte empreinte_attendue(std::int32_t piece, std::int32_t rotati
 
 // The code that cell (i, j) of a piece's footprint must hold, counted from its lowest left cell.
 std::int32_t code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_t i, std::int32_t j,
-                          t_empreinte e) {
+                          t_empreinte_attendue e) {
     if (piece < ID_PETIT_ESCALIER_1) {
         return piece + 1;
     }
@@ -90,7 +73,7 @@ std::int32_t verifier_plateau() {
         if (p.dans_le_jeu != OUI) {
             return -3;
         }
-        const t_empreinte e = empreinte_attendue(k, p.rotation);
+        const t_empreinte_attendue e = empreinte_attendue(k, p.rotation);
         if (e.largeur == 0 || p.largeur != e.largeur || p.hauteur != e.hauteur) {
             return -4;
         }
@@ -115,7 +98,7 @@ std::int32_t verifier_plateau() {
     for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
         for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
             const std::int32_t code = jeu.matrice_etat[ligne][colonne];
-            if (code != M_VIDE && (!couverte[ligne][colonne] || proprietaire(code) < 0)) {
+            if (code != M_VIDE && !couverte[ligne][colonne]) {
                 return -8; // a code that no piece on the board accounts for
             }
         }

@@ -1,0 +1,45 @@
+// A fixed-capacity text put together in place, and the one white-space test of the program.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+// White space as the C locale's isspace sees it, whatever the locale: words end there.
+constexpr bool est_blanc(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Capacities are worked out for the widest text their users can make, so running past one is a
+// programming error: it stops the program rather than cutting a text short without a word.
+template <std::size_t N> class t_texte {
+  public:
+    void mettre(std::string_view s) {
+        verifier_place(s.size());
+        std::memcpy(octets_.data() + taille_, s.data(), s.size());
+        taille_ += s.size();
+    }
+    void mettre_nombre(std::int32_t n) {
+        std::array<char, 11> chiffres; // "-2147483648"
+        const auto r = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
+        mettre({chiffres.data(), static_cast<std::size_t>(r.ptr - chiffres.data())});
+    }
+    void vider() { taille_ = 0; }
+    std::size_t taille() const { return taille_; }
+    std::size_t reste() const { return N - taille_; }
+    std::string_view vue() const { return {octets_.data(), taille_}; }
+
+  private:
+    void verifier_place(std::size_t n) const {
+        if (n > N - taille_) [[unlikely]] {
+            assert(!"t_texte: capacity exceeded");
+            std::abort();
+        }
+    }
+    std::array<char, N> octets_;
+    std::size_t taille_ = 0;
+};

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Standard streams and files that do not behave: the program must still end by itself.
+
+Usage: flux_rebelles.py PROGRAM
+
+- 1,200 saves and reads in one session under a limit of 16 open descriptors: every file is
+  closed again, so every one of them succeeds.
+- Output that cannot be written (/dev/full): no loop; status 0 at the end of input.
+- Standard input that cannot be read (a directory): ends as the end of input does.
+"""
+
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+
+ECHEC = []
+
+
+def verifier(condition, texte):
+    if not condition:
+        ECHEC.append(texte)
+
+
+def peu_de_descripteurs():
+    resource.setrlimit(resource.RLIMIT_NOFILE, (16, 16))
+
+
+def main():
+    programme = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory(prefix="plateau-flux-") as d:
+        depart = subprocess.run([programme], stdin=subprocess.DEVNULL, capture_output=True,
+                                cwd=d, timeout=20).stdout
+
+        tours = 600
+        entree = b"".join(b"4 f%d.xml %d\n3 f%d.xml\n" % (i % 7, i, i % 7) for i in range(tours))
+        r = subprocess.run([programme], input=entree, capture_output=True, cwd=d, timeout=60,
+                           preexec_fn=peu_de_descripteurs)
+        verifier(r.returncode == 0, "many files: status %d" % r.returncode)
+        verifier(r.stdout.count(b") effectue ...\n\n") == 2 * tours,
+                 "many files: %d of %d operations reported done"
+                 % (r.stdout.count(b") effectue ...\n\n"), 2 * tours))
+        verifier(b"Erreur" not in r.stdout, "many files: an operation failed")
+        verifier(sorted(os.listdir(d)) == ["f%d.xml" % i for i in range(7)],
+                 "many files: the folder holds %s" % sorted(os.listdir(d)))
+
+        with open("/dev/full", "wb") as plein:
+            try:
+                r = subprocess.run([programme], input=b"0\n1\n5\n2\n" * 50, stdout=plein,
+                                   stderr=subprocess.PIPE, cwd=d, timeout=20)
+                verifier(r.returncode == 0, "output to /dev/full: status %d" % r.returncode)
+            except subprocess.TimeoutExpired:
+                ECHEC.append("output to /dev/full: no end within 20 s")
+
+        fd = os.open(d, os.O_RDONLY)
+        try:
+            r = subprocess.run([programme], stdin=fd, capture_output=True, cwd=d, timeout=20)
+        finally:
+            os.close(fd)
+        verifier(r.returncode == 0, "a folder as input: status %d" % r.returncode)
+        verifier(r.stdout == depart, "a folder as input: not the output of an empty input")
+
+    for e in ECHEC:
+        print("FAIL " + e)
+    print("%d problem(s)" % len(ECHEC))
+    return 1 if ECHEC else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
