@@ -12,11 +12,16 @@ mkdir -p build-fuzz/trouvailles
 journal=$(mktemp)
 trap 'rm -f "$journal"' EXIT
 statut=0
-for cible in fuzz_dialogue; do
+for cible in fuzz_dialogue fuzz_etat; do
   corpus=build-fuzz/corpus-$cible
   mkdir -p "$corpus"
-  cp tests/transcripts/*.in "$corpus"/
-  if build-fuzz/tests/fuzz/$cible -max_total_time="$duree" -max_len=4096 -timeout=10 \
+  # The dialogue starts from the transcripts' inputs, the reader from the states they save.
+  if [ $cible = fuzz_dialogue ]; then
+    cp tests/transcripts/*.in "$corpus"/
+  else
+    find tests/transcripts tests/donnees -name '*.xml' -exec cp {} "$corpus"/ \;
+  fi
+  if build-fuzz/tests/fuzz/$cible -max_total_time="$duree" -max_len=$([ $cible = fuzz_etat ] && echo 20000 || echo 4096) -timeout=10 \
        -rss_limit_mb=4096 -artifact_prefix=build-fuzz/trouvailles/ "$corpus" >"$journal" 2>&1; then
     runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$journal" | tail -n 1)
     echo "fuzz $cible: ${runs:-?} inputs in ${duree} s, nothing found"

@@ -48,84 +48,42 @@ void message_equilibre() {
            "quilibre\n\n");
 }
 
-void noter_pose(std::int32_t piece, std::int32_t colonne, std::int32_t ligne) {
-    t_piece &p = jeu.piece[piece];
-    p.dans_le_jeu = OUI;
-    p.colonne = colonne;
-    p.ligne = ligne;
-    p.rotation = jeu.action.choix_rotation;
-}
-
-// A piece in one column: `hauteur` cells from the landing row up, the top one carrying `code_haut`.
-void poser_colonne(std::int32_t piece, std::int32_t c, std::int32_t hauteur, std::int32_t code,
-                   std::int32_t code_haut) {
+// A piece in one column rests on its landing row, if its top cell stays inside the board.
+std::int32_t repos_colonne(std::int32_t c, std::int32_t hauteur) {
     const std::int32_t l1 = test_ligne_vide(c);
-    if (l1 < 0 || l1 + hauteur > TAILLE_PLATEAU) {
-        return;
-    }
-    for (std::int32_t i = 0; i < hauteur - 1; ++i) {
-        jeu.matrice_etat[l1 + i][c] = code;
-    }
-    jeu.matrice_etat[l1 + hauteur - 1][c] = code_haut;
-    noter_pose(piece, c, l1);
+    return l1 < 0 || l1 + hauteur > TAILLE_PLATEAU ? REFUS_SILENCIEUX : l1;
 }
 
-void poser_petit_couche(std::int32_t piece, std::int32_t c, std::int32_t rotation) {
+// A lying small staircase rests on the column under its full cell; its end cell may hang.
+std::int32_t repos_petit_couche(std::int32_t c, std::int32_t rotation) {
     const std::int32_t l1 = test_ligne_vide(c);
     const std::int32_t l2 = test_ligne_vide(c + 1);
     if (l1 < 0 || l2 < 0) {
-        return;
+        return REFUS_SILENCIEUX;
     }
-    const std::int32_t plein = code_plein(piece);
-    const std::int32_t bout = plein + decalage_fin[rotation];
     if (fin_a_droite(rotation)) {
-        if (l1 < l2) {
-            message_equilibre();
-            return;
-        }
-        jeu.matrice_etat[l1][c] = plein;
-        jeu.matrice_etat[l1][c + 1] = bout;
-        noter_pose(piece, c, l1);
-    } else {
-        if (l1 > l2) {
-            message_equilibre();
-            return;
-        }
-        jeu.matrice_etat[l2][c] = bout;
-        jeu.matrice_etat[l2][c + 1] = plein;
-        noter_pose(piece, c, l2);
+        return l1 < l2 ? REFUS_EQUILIBRE : l1;
     }
+    return l1 > l2 ? REFUS_EQUILIBRE : l2;
 }
 
-void poser_grand_couche(std::int32_t c, std::int32_t rotation) {
+// The lying large staircase rests on its middle column or bridges two level outer ones.
+std::int32_t repos_grand_couche(std::int32_t c) {
     const std::int32_t l1 = test_ligne_vide(c);
     const std::int32_t l2 = test_ligne_vide(c + 1);
     const std::int32_t l3 = test_ligne_vide(c + 2);
     // A full column, or one topped by the knight or the princess, takes no cell: laying over it
     // could share a cell or cover one of them.
     if (l1 < 0 || l2 < 0 || l3 < 0) {
-        return;
+        return REFUS_SILENCIEUX;
     }
-    std::int32_t repos = 0;
     if (l2 >= l1 && l2 >= l3) {
-        repos = l2; // on the middle column
-    } else if (l1 == l3 && l2 < l3) {
-        repos = l1; // bridging the two level outer columns
-    } else {
-        return; // it would rest on one outer column alone
+        return l2;
     }
-    const std::int32_t bout = M_GRAND_ESCALIER_PLEIN + decalage_fin[rotation];
-    auto &ligne = jeu.matrice_etat[repos];
-    if (fin_a_droite(rotation)) {
-        ligne[c] = M_GRAND_ESCALIER_PLEIN;
-        ligne[c + 1] = M_GRAND_ESCALIER_PLEIN;
-        ligne[c + 2] = bout;
-    } else {
-        ligne[c] = bout;
-        ligne[c + 1] = M_GRAND_ESCALIER_PLEIN;
-        ligne[c + 2] = M_GRAND_ESCALIER_PLEIN;
+    if (l1 == l3 && l2 < l3) {
+        return l1;
     }
-    noter_pose(ID_GRAND_ESCALIER, c, repos);
+    return REFUS_SILENCIEUX; // it would rest on one outer column alone
 }
 
 } // namespace
@@ -143,32 +101,65 @@ std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
     return 0;
 }
 
-void update_matrice() {
-    const std::int32_t piece = jeu.action.choix_piece;
-    const std::int32_t rotation = jeu.action.choix_rotation;
-    const std::int32_t c = jeu.action.choix_position_colonne;
+std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c) {
     if (piece < 0 || piece >= NOMBRE_PIECES) {
-        return;
+        return REFUS_SILENCIEUX;
     }
     const t_empreinte e = empreinte(piece, rotation);
     // The callers give a column that keeps the piece inside the board, and a staircase a rotation
     // from 1 to 6; anything else is left alone rather than written outside it.
     if (c < 0 || c + e.largeur > TAILLE_PLATEAU) {
-        return;
+        return REFUS_SILENCIEUX;
     }
+    if (piece >= ID_PETIT_ESCALIER_1 && (rotation < R_HAUT_GAUCHE || rotation > R_GAUCHE_DROITE)) {
+        return REFUS_SILENCIEUX;
+    }
+    if (piece < ID_PETIT_ESCALIER_1 || est_debout(rotation)) {
+        return repos_colonne(c, e.hauteur);
+    }
+    return piece == ID_GRAND_ESCALIER ? repos_grand_couche(c) : repos_petit_couche(c, rotation);
+}
+
+void ecrire_cellules(std::int32_t piece, std::int32_t rotation, std::int32_t c,
+                     std::int32_t ligne) {
+    const t_empreinte e = empreinte(piece, rotation);
     if (piece < ID_PETIT_ESCALIER_1) {
-        poser_colonne(piece, c, e.hauteur, code_fixe[piece], code_fixe[piece]);
-        return;
-    }
-    if (rotation < R_HAUT_GAUCHE || rotation > R_GAUCHE_DROITE) {
+        for (std::int32_t i = 0; i < e.hauteur; ++i) {
+            jeu.matrice_etat[ligne + i][c] = code_fixe[piece];
+        }
         return;
     }
     const std::int32_t plein = code_plein(piece);
-    if (est_debout(rotation)) {
-        poser_colonne(piece, c, e.hauteur, plein, plein + decalage_fin[rotation]);
-    } else if (piece == ID_GRAND_ESCALIER) {
-        poser_grand_couche(c, rotation);
-    } else {
-        poser_petit_couche(piece, c, rotation);
+    const std::int32_t bout = plein + decalage_fin[rotation];
+    for (std::int32_t i = 0; i < e.hauteur; ++i) {
+        for (std::int32_t j = 0; j < e.largeur; ++j) {
+            jeu.matrice_etat[ligne + i][c + j] = plein;
+        }
     }
+    if (est_debout(rotation)) {
+        jeu.matrice_etat[ligne + e.hauteur - 1][c] = bout;
+    } else if (fin_a_droite(rotation)) {
+        jeu.matrice_etat[ligne][c + e.largeur - 1] = bout;
+    } else {
+        jeu.matrice_etat[ligne][c] = bout;
+    }
+}
+
+void update_matrice() {
+    const std::int32_t piece = jeu.action.choix_piece;
+    const std::int32_t rotation = jeu.action.choix_rotation;
+    const std::int32_t c = jeu.action.choix_position_colonne;
+    const std::int32_t repos = ligne_de_repos(piece, rotation, c);
+    if (repos == REFUS_EQUILIBRE) {
+        message_equilibre();
+    }
+    if (repos < 0) {
+        return;
+    }
+    ecrire_cellules(piece, rotation, c, repos);
+    t_piece &p = jeu.piece[piece];
+    p.dans_le_jeu = OUI;
+    p.colonne = c;
+    p.ligne = repos;
+    p.rotation = rotation;
 }

@@ -4,6 +4,7 @@
 #include "state/jeu.h"
 
 #include <cstdint>
+#include <string>
 
 struct t_empreinte {
     std::int32_t largeur; // columns
@@ -36,6 +37,18 @@ constexpr t_empreinte empreinte(std::int32_t piece, std::int32_t rotation) {
 // cell holds the knight or the princess.
 std::int32_t test_ligne_vide(std::int32_t colonne_a_tester);
 
+// Why a drop is refused: most refusals are silent; a lying small staircase that would rest on
+// its end cell alone is refused with the balance message.
+inline constexpr std::int32_t REFUS_SILENCIEUX = -1;
+inline constexpr std::int32_t REFUS_EQUILIBRE = -2;
+
+// The row in which `piece`, dropped in `rotation` with its leftmost cell in column `c`, comes to
+// rest on the board as it is, or REFUS_SILENCIEUX or REFUS_EQUILIBRE. Changes and prints nothing.
+std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c);
+
+// Writes the codes of the piece lying in `rotation` from (`ligne`, `c`); the cells must be free.
+void ecrire_cellules(std::int32_t piece, std::int32_t rotation, std::int32_t c, std::int32_t ligne);
+
 // Lays jeu.action.choix_piece in choix_rotation at choix_position_colonne, or refuses it.
 void update_matrice();
 
@@ -48,3 +61,17 @@ void update_matrice_retrait_piece();
 
 // One removal attempt for the chosen piece: takes it off or prints why not.
 void retrait_piece();
+
+// What rebuilding the board from the piece records found.
+struct t_reconstruction {
+    std::int32_t resultat;        // 1 rebuilt, -1 refused
+    std::int32_t piece;           // the piece at fault
+    std::int32_t t_piece::*champ; // the field of its record that cannot be
+    std::string raison;           // why, in French
+};
+
+// Checks that the position fields of every piece are what the dialogue could have left, fills
+// the board from the records of the pieces on it, each cell with the code that placement writes,
+// and checks that placements alone could have built it: starting pieces first, each landing
+// exactly where its record says. Reads `jeu.piece`, writes `jeu.matrice_etat`.
+t_reconstruction reconstruire_plateau();

@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <string>
-#include <system_error>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -22,12 +21,16 @@ int lire_systeme(char *octets, std::size_t n) {
 int ecrire_systeme(const char *octets, std::size_t n) {
     return _write(1, octets, static_cast<unsigned int>(n));
 }
+int ecrire_erreur_systeme(const char *octets, std::size_t n) {
+    return _write(2, octets, static_cast<unsigned int>(n));
+}
 } // namespace
 #else
 #include <unistd.h>
 namespace {
 ssize_t lire_systeme(char *octets, std::size_t n) { return read(0, octets, n); }
 ssize_t ecrire_systeme(const char *octets, std::size_t n) { return write(1, octets, n); }
+ssize_t ecrire_erreur_systeme(const char *octets, std::size_t n) { return write(2, octets, n); }
 } // namespace
 #endif
 
@@ -126,24 +129,6 @@ void abandonner_ligne() {
     }
 }
 
-// The whole word is the number, or it is none: "+-1", "1.5" and "12abc" are refused.
-bool convertir(std::string_view mot, std::int32_t &valeur) {
-    if (!mot.empty() && mot.front() == '+') {
-        mot.remove_prefix(1);
-        if (!mot.empty() && mot.front() == '-') {
-            return false;
-        }
-    }
-    const char *const fin = mot.data() + mot.size();
-    std::int32_t v = 0;
-    const auto [fin_lue_nombre, erreur] = std::from_chars(mot.data(), fin, v);
-    if (erreur != std::errc{} || fin_lue_nombre != fin) {
-        return false;
-    }
-    valeur = v;
-    return true;
-}
-
 } // namespace
 
 std::int32_t lire_nombre(std::int32_t &valeur) {
@@ -151,7 +136,7 @@ std::int32_t lire_nombre(std::int32_t &valeur) {
     if (!lire_mot(mot)) {
         return LECTURE_FIN;
     }
-    if (!convertir(mot, valeur)) {
+    if (!nombre_du_mot(mot, valeur)) {
         abandonner_ligne();
         return LECTURE_REFUSEE;
     }
@@ -220,6 +205,20 @@ void vider_sortie() {
     if (tampon_sortie.taille() > 0) {
         ecrire_puits(tampon_sortie.vue().data(), tampon_sortie.taille());
         tampon_sortie.vider();
+    }
+}
+
+void ecrire_erreur(std::string_view texte) {
+    vider_sortie();
+    while (!texte.empty()) {
+        const auto ecrits = ecrire_erreur_systeme(texte.data(), texte.size());
+        if (ecrits < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ecrits <= 0) {
+            return; // nowhere left to say it
+        }
+        texte.remove_prefix(static_cast<std::size_t>(ecrits));
     }
 }
 

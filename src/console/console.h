@@ -30,6 +30,10 @@ void ecrire_nombre(std::int32_t n);
 // Hands what is buffered to the output now.
 void vider_sortie();
 
+// Writes to standard error at once, after flushing standard output so that the two keep their
+// order.
+void ecrire_erreur(std::string_view texte);
+
 // Called on Windows consoles and the like before the first output; nothing elsewhere.
 void console_preparer();
 

@@ -1,4 +1,5 @@
-// A fixed-capacity text put together in place, and the one white-space test of the program.
+// Text helpers of the console and the file layer: the one white-space test, numbers from words,
+// and a fixed-capacity text put together in place.
 #pragma once
 
 #include <array>
@@ -8,10 +9,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 // White space as the C locale's isspace sees it, whatever the locale: words end there.
 constexpr bool est_blanc(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A word is a number when it is one whole: an optional sign, decimal digits, a value within 32
+// bits ("+-1", "1.5" and "12abc" are none). `valeur` is written only for a number.
+inline bool nombre_du_mot(std::string_view mot, std::int32_t &valeur) {
+    if (!mot.empty() && mot.front() == '+') {
+        mot.remove_prefix(1);
+        if (!mot.empty() && mot.front() == '-') {
+            return false;
+        }
+    }
+    const char *const fin = mot.data() + mot.size();
+    std::int32_t v = 0;
+    const auto [arret, erreur] = std::from_chars(mot.data(), fin, v);
+    if (erreur != std::errc{} || arret != fin) {
+        return false;
+    }
+    valeur = v;
+    return true;
 }
 
 // Capacities are worked out for the widest text their users can make, so running past one is a

@@ -1,7 +1,10 @@
 // The console dialogue: the turn and its five prompts, and the state display.
 #pragma once
 
+#include "statefile/fichier_xml.h"
+
 #include <cstdint>
+#include <string_view>
 
 // What a link returns when input has ended: the turn stops there, before its display.
 inline constexpr std::int32_t FIN_ENTREE = -1;
@@ -20,5 +23,16 @@ void affich_etat_jeu();
 // shows nothing more; else 1.
 std::int32_t tour_de_jeu();
 
-// Resets, shows the state, then plays turns until input ends.
+// Shows the state, then plays turns until input ends.
+void jouer();
+
+// Resets, then plays.
 void partie();
+
+// Takes the state saved in the file as the one to start from: the level, the pieces and the
+// choices from the file, the board rebuilt from the pieces on it, in-game mode when a piece of
+// play is on it. 1, or -1 with the line at fault and why the file cannot be that state.
+std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus);
+
+// The whole program: the options, then the dialogue. The exit status.
+int programme(int argc, const char *const *argv);

@@ -1,10 +1,4 @@
-// Entry point: the dialogue on standard input and output.
-#include "console/console.h"
+// Entry point: the command line, then the dialogue on standard input and output.
 #include "dialogue.h"
 
-int main() {
-    console_preparer();
-    partie();
-    vider_sortie();
-    return 0;
-}
+int main(int argc, char **argv) { return programme(argc, argv); }

@@ -16,9 +16,13 @@ std::int32_t tour_de_jeu() {
     return 1;
 }
 
-void partie() {
-    init();
+void jouer() {
     affich_etat_jeu();
     while (tour_de_jeu() == 1) {
     }
+}
+
+void partie() {
+    init();
+    jouer();
 }

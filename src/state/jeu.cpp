@@ -30,28 +30,33 @@ constexpr bool est_escalier(std::int32_t k) {
 
 } // namespace
 
+t_piece piece_initiale(std::int32_t k) {
+    t_piece p{};
+    p.id = k;
+    p.rotation = R_AUCUNE;
+    p.rotation_possible = NON;
+    p.piece_de_depart = NON;
+    p.colonne = -1;
+    p.ligne = -1;
+    p.largeur = -1;
+    p.hauteur = -1;
+    p.priorite_solution = -1;
+    p.piece_solution = -1;
+    p.nom = nom_piece[k];
+    if (est_piece_de_depart(k)) {
+        p.piece_de_depart = OUI;
+    }
+    if (est_escalier(k)) {
+        p.rotation = R_HAUT_GAUCHE;
+        p.rotation_possible = OUI;
+    }
+    p.dans_le_jeu = NON;
+    return p;
+}
+
 void init() {
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        t_piece &p = jeu.piece[k];
-        p.id = k;
-        p.rotation = R_AUCUNE;
-        p.rotation_possible = NON;
-        p.piece_de_depart = NON;
-        p.colonne = -1;
-        p.ligne = -1;
-        p.largeur = -1;
-        p.hauteur = -1;
-        p.priorite_solution = -1;
-        p.piece_solution = -1;
-        p.nom = nom_piece[k];
-        if (est_piece_de_depart(k)) {
-            p.piece_de_depart = OUI;
-        }
-        if (est_escalier(k)) {
-            p.rotation = R_HAUT_GAUCHE;
-            p.rotation_possible = OUI;
-        }
-        p.dans_le_jeu = NON;
+        jeu.piece[k] = piece_initiale(k);
     }
     for (auto &ligne : jeu.matrice_etat) {
         ligne.fill(M_VIDE);

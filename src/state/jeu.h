@@ -111,5 +111,8 @@ struct t_jeu {
 
 extern t_jeu jeu;
 
+// The record of piece `k` (0..9) as the reset leaves it: its catalogue values, no position.
+t_piece piece_initiale(std::int32_t k);
+
 // Resets the board, the pieces, the choices and the mode; `niveau` is kept.
 void init();

@@ -2,6 +2,7 @@
 #include "fichier_xml.h"
 
 #include "console/console.h"
+#include "format.h"
 #include "state/jeu.h"
 #include "systeme.h"
 
@@ -10,66 +11,59 @@ namespace {
 // The longest file, every number at its widest, takes under 13,000 bytes.
 t_texte<16384> contenu;
 
-void mettre(std::string_view texte) { contenu.mettre(texte); }
-void mettre_nombre(std::int32_t n) { contenu.mettre_nombre(n); }
-
-// One line "<tabs><nom>value</nom>\n".
-void element(std::string_view tabs, std::string_view nom, std::int32_t valeur) {
-    mettre(tabs);
-    mettre("<");
-    mettre(nom);
-    mettre(">");
-    mettre_nombre(valeur);
-    mettre("</");
-    mettre(nom);
-    mettre(">\n");
+// One line "<tabs><balise>value</balise>\n".
+void element(std::string_view tabs, std::string_view balise, std::int32_t valeur) {
+    contenu.mettre(tabs);
+    contenu.mettre("<");
+    contenu.mettre(balise);
+    contenu.mettre(">");
+    contenu.mettre_nombre(valeur);
+    contenu.mettre("</");
+    contenu.mettre(balise);
+    contenu.mettre(">\n");
 }
 
-void composer() {
-    contenu.vider();
-    mettre("<jeu>\n");
-    for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
-        const t_piece &p = jeu.piece[i];
-        element("\t", "niveau", jeu.niveau);
-        mettre("\t<piece");
-        mettre_nombre(i);
-        mettre(">\n");
-        element("\t\t", "id", p.id);
-        mettre("\t\t<nom>");
-        mettre(p.nom);
-        mettre("</nom>\n");
-        element("\t\t", "rotation", p.rotation);
-        element("\t\t", "rotation_possible", p.rotation_possible);
-        element("\t\t", "dans_le_jeu", p.dans_le_jeu);
-        element("\t\t", "piece_de_depart", p.piece_de_depart);
-        element("\t\t", "colonne", p.colonne);
-        element("\t\t", "ligne", p.ligne);
-        element("\t\t", "largeur", p.largeur);
-        element("\t\t", "hauteur", p.hauteur);
-        element("\t\t", "piece_solution", p.piece_solution);
-        element("\t\t", "priorite_solution", p.priorite_solution);
-        mettre("\t</piece");
-        mettre_nombre(i);
-        mettre(">\n");
-    }
-    mettre("\t<action>\n");
-    element("\t\t", "choix_piece", jeu.action.choix_piece);
-    element("\t\t", "choix_rotation", jeu.action.choix_rotation);
-    element("\t\t", "choix_position_colonne", jeu.action.choix_position_colonne);
-    element("\t\t", "choix_mode_de_jeu", jeu.action.choix_mode_de_jeu);
-    element("\t\t", "choix_enlever_ou_ajouter_piece", jeu.action.choix_enlever_ou_ajouter_piece);
-    mettre("\t</action>\n");
-    mettre("</jeu>");
+void balise_piece(std::string_view ouverture, std::int32_t i) {
+    contenu.mettre(ouverture);
+    contenu.mettre_nombre(i);
+    contenu.mettre(">\n");
 }
 
 } // namespace
+
+std::string_view texte_etat_xml() {
+    contenu.vider();
+    contenu.mettre("<jeu>\n");
+    for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
+        const t_piece &p = jeu.piece[i];
+        element("\t", "niveau", jeu.niveau);
+        balise_piece("\t<piece", i);
+        for (const t_element_piece &e : elements_piece) {
+            if (e.champ == nullptr) {
+                contenu.mettre("\t\t<nom>");
+                contenu.mettre(p.nom);
+                contenu.mettre("</nom>\n");
+            } else {
+                element("\t\t", e.balise, p.*e.champ);
+            }
+        }
+        balise_piece("\t</piece", i);
+    }
+    contenu.mettre("\t<action>\n");
+    for (const t_element_action &e : elements_action) {
+        element("\t\t", e.balise, jeu.action.*e.champ);
+    }
+    contenu.mettre("\t</action>\n");
+    contenu.mettre("</jeu>");
+    return contenu.vue();
+}
 
 std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
     const int f = ouvrir_en_ecriture(nom_fichier);
     bool reussi = f >= 0;
     if (reussi) {
-        composer();
-        reussi = ecrire_fichier(f, contenu.vue().data(), contenu.taille());
+        const std::string_view texte = texte_etat_xml();
+        reussi = ecrire_fichier(f, texte.data(), texte.size());
         // A full disk may only show at the close: the save is done only if that succeeds too.
         reussi = fermer_fichier(f) && reussi;
     }

@@ -59,12 +59,35 @@ class Entree:
 
 
 class Modele:
-    def __init__(self, entree, dossier):
+    def __init__(self, entree, dossier, etat=None):
         self.e = Entree(entree)
         self.dossier = dossier
         self.sortie = bytearray()
         self.niveau = 0
         self.reinitialiser()
+        if etat is not None:
+            self.ouvrir(etat)
+
+    def ouvrir(self, texte):
+        """Starts from a saved state that the program accepts: its values, and the board laid
+        again piece by piece, starting pieces first, lower pieces before higher ones."""
+        valeurs = re.findall(rb"<(\w+)>([^<]*)</\1>", texte)
+        self.niveau = int(valeurs[0][1])
+        champs = [(c.decode(), v) for c, v in valeurs if c != b"niveau"]
+        for k in range(10):
+            for champ, v in champs[12 * k:12 * k + 12]:
+                self.pieces[k][champ] = v if champ == "nom" else int(v)
+        for (champ, v), cle in zip(champs[120:], ("piece", "rotation", "colonne", "mode",
+                                                   "action")):
+            self.choix[cle] = int(v)
+        poses = sorted((p for p in self.pieces if p["dans_le_jeu"] == 1),
+                       key=lambda p: (1 - p["piece_de_depart"], p["ligne"]))
+        for p in poses:
+            attendu = dict(p)
+            p["dans_le_jeu"] = 0
+            self.poser(p["id"], p["rotation"], p["colonne"])
+            assert p == attendu, "the state cannot be laid again: %r" % attendu
+        self.mode = 1 if any(p["piece_de_depart"] == 0 for p in poses) else 0
 
     def ecrire(self, o):
         self.sortie += o
@@ -387,8 +410,9 @@ class Modele:
         p["ligne"] = p["colonne"] = p["largeur"] = p["hauteur"] = -1
 
 
-def simuler(entree, dossier):
-    return Modele(entree, dossier).session()
+def simuler(entree, dossier, etat=None):
+    """`etat`: the bytes of a saved state to start from, as `plateau FILE` does."""
+    return Modele(entree, dossier, etat).session()
 
 
 if __name__ == "__main__":

@@ -24,7 +24,12 @@ def ecrire(dossier, nom):
         if os.path.isdir(base + ".fixture"):
             shutil.copytree(base + ".fixture", tmp, dirs_exist_ok=True)
         avant = arbre(tmp)
-        sortie = modele.simuler(entree, tmp)
+        etat = None
+        if os.path.exists(base + ".args"):  # the one argument: a saved state to open
+            with open(base + ".args") as f:
+                with open(os.path.join(tmp, f.read().split()[-1]), "rb") as g:
+                    etat = g.read()
+        sortie = modele.simuler(entree, tmp, etat)
         apres = arbre(tmp)
     with open(base + ".out", "wb") as f:
         f.write(sortie)

@@ -3,8 +3,8 @@
 
 Usage: transcript.py PROGRAM DIR NAME [--crlf] [--lanceur CMD]
 
-In a fresh folder holding a copy of DIR/NAME.fixture/ (if any), runs PROGRAM with standard input
-from DIR/NAME.in and checks: exit status 0 within 20 s; standard output equal to DIR/NAME.out;
+In a fresh folder holding a copy of DIR/NAME.fixture/ (if any), runs PROGRAM, with the words of
+DIR/NAME.args as its arguments (if any), with standard input from DIR/NAME.in and checks: exit status 0 within 20 s; standard output equal to DIR/NAME.out;
 the folder afterwards holding exactly the fixture overlaid by DIR/NAME.files/. With --crlf every
 line end of the expected output and of the expected files is CR LF (a platform whose text files
 end lines so). --lanceur runs the program through another command (an emulator, say).
@@ -73,6 +73,9 @@ def main():
             shutil.copytree(fixture, travail, dirs_exist_ok=True)
         avant = arbre(travail)
         commande = shlex.split(args.lanceur) + [os.path.abspath(args.programme)]
+        if os.path.exists(base + ".args"):
+            with open(base + ".args") as f:
+                commande += f.read().split()
         with open(base + ".in", "rb") as entree:
             try:
                 r = subprocess.run(commande, stdin=entree, stdout=subprocess.PIPE, cwd=travail,

@@ -1,0 +1,199 @@
+// Rebuilding the board from the piece records, and whether placements alone could have made it.
+#include "plateau.h"
+
+#include "state/jeu.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+using t_proprietaires = std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU>;
+
+void vider_plateau() {
+    for (auto &ligne : jeu.matrice_etat) {
+        ligne.fill(M_VIDE);
+    }
+}
+
+void effacer(const t_piece &p) {
+    for (std::int32_t i = p.ligne; i < p.ligne + p.hauteur; ++i) {
+        for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
+            jeu.matrice_etat[i][j] = M_VIDE;
+        }
+    }
+}
+
+// Nothing lies anywhere above the piece in the columns it covers.
+bool libre_au_dessus(const t_piece &p) {
+    for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
+        for (std::int32_t i = p.ligne + p.hauteur; i < TAILLE_PLATEAU; ++i) {
+            if (jeu.matrice_etat[i][j] != M_VIDE) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Taken off and dropped again at its column and rotation, it lands where it lay. When it does,
+// it stays off; when not, it is put back.
+bool retirer_si_retombe(const t_piece &p) {
+    if (!libre_au_dessus(p)) {
+        return false;
+    }
+    effacer(p);
+    if (ligne_de_repos(p.id, p.rotation, p.colonne) == p.ligne) {
+        return true;
+    }
+    ecrire_cellules(p.id, p.rotation, p.colonne, p.ligne);
+    return false;
+}
+
+// The pieces on the board of one kind come off, the last laid first, as long as one can.
+// -1 when all came off, else the piece that could not lie where it is.
+std::int32_t retirer_tout(std::int32_t piece_de_depart, std::array<bool, NOMBRE_PIECES> &pose) {
+    for (bool retiree = true; retiree;) {
+        retiree = false;
+        for (const t_piece &p : jeu.piece) {
+            if (pose[p.id] && p.piece_de_depart == piece_de_depart && retirer_si_retombe(p)) {
+                pose[p.id] = false;
+                retiree = true;
+            }
+        }
+    }
+    // Rather a piece with nothing above it, which would not land where it is, than one merely
+    // buried under it.
+    std::int32_t fautive = -1;
+    for (const t_piece &p : jeu.piece) {
+        if (pose[p.id] && p.piece_de_depart == piece_de_depart) {
+            if (libre_au_dessus(p)) {
+                return p.id;
+            }
+            if (fautive < 0) {
+                fautive = p.id;
+            }
+        }
+    }
+    return fautive;
+}
+
+std::string nombre(std::int32_t n) { return std::to_string(n); }
+
+std::string nom_et_rotation(const t_piece &p) {
+    return std::string(p.nom) +
+           (p.rotation_possible == OUI ? " en rotation " + nombre(p.rotation) : "");
+}
+
+t_reconstruction refus(const t_piece &p, std::int32_t t_piece::*champ, std::string raison) {
+    return {-1, p.id, champ, std::move(raison)};
+}
+
+// The position fields of a piece, on the board or off it, as the dialogue leaves them.
+t_reconstruction verifier_position(const t_piece &p) {
+    const t_empreinte e = empreinte(p.id, p.rotation);
+    if (p.dans_le_jeu == OUI) {
+        if (p.largeur != e.largeur || p.hauteur != e.hauteur) {
+            return refus(p, p.largeur != e.largeur ? &t_piece::largeur : &t_piece::hauteur,
+                         std::string(p.nom) + " sur le plateau occupe " + nombre(p.largeur) +
+                             " x " + nombre(p.hauteur) + " cases; " + nom_et_rotation(p) +
+                             " en occupe " + nombre(e.largeur) + " x " + nombre(e.hauteur));
+        }
+        if (p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur) {
+            return refus(p, &t_piece::colonne,
+                         "<colonne> vaut " + nombre(p.colonne) + ": " + nom_et_rotation(p) +
+                             " ne tient sur le plateau que de la colonne 0 a " +
+                             nombre(TAILLE_PLATEAU - e.largeur));
+        }
+        if (p.ligne < 0 || p.ligne > TAILLE_PLATEAU - e.hauteur) {
+            return refus(p, &t_piece::ligne,
+                         "<ligne> vaut " + nombre(p.ligne) + ": " + nom_et_rotation(p) +
+                             " ne tient sur le plateau que de la ligne 0 a " +
+                             nombre(TAILLE_PLATEAU - e.hauteur));
+        }
+        return {1, -1, nullptr, {}};
+    }
+    if (p.ligne != -1) {
+        return refus(p, &t_piece::ligne,
+                     "<ligne> vaut " + nombre(p.ligne) + " pour " + std::string(p.nom) +
+                         " hors du plateau, attendu -1");
+    }
+    // A refused column leaves the footprint of the attempt, in whichever rotation it was.
+    const t_empreinte debout = empreinte(p.id, R_HAUT_GAUCHE);
+    const t_empreinte couche = empreinte(p.id, R_DROITE_GAUCHE);
+    const bool sans_empreinte = p.largeur == -1 && p.hauteur == -1;
+    const bool empreinte_possible = (p.largeur == debout.largeur && p.hauteur == debout.hauteur) ||
+                                    (p.largeur == couche.largeur && p.hauteur == couche.hauteur);
+    if (!sans_empreinte && !empreinte_possible) {
+        const bool largeur_possible =
+            p.largeur == -1 || p.largeur == debout.largeur || p.largeur == couche.largeur;
+        return refus(p, largeur_possible ? &t_piece::hauteur : &t_piece::largeur,
+                     std::string(p.nom) + " ne peut occuper " + nombre(p.largeur) + " x " +
+                         nombre(p.hauteur) + " cases (largeur x hauteur)");
+    }
+    if (p.colonne != -1 &&
+        (sans_empreinte || p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur)) {
+        return refus(p, &t_piece::colonne,
+                     "<colonne> vaut " + nombre(p.colonne) + " pour " + std::string(p.nom) +
+                         " hors du plateau; attendu -1" +
+                         (sans_empreinte
+                              ? std::string(" quand sa largeur est -1")
+                              : " ou une colonne de 0 a " + nombre(TAILLE_PLATEAU - e.largeur) +
+                                    " (" + nom_et_rotation(p) + ")"));
+    }
+    return {1, -1, nullptr, {}};
+}
+
+} // namespace
+
+t_reconstruction reconstruire_plateau() {
+    for (const t_piece &p : jeu.piece) {
+        t_reconstruction r = verifier_position(p);
+        if (r.resultat != 1) {
+            return r;
+        }
+    }
+    vider_plateau();
+    t_proprietaires proprietaire;
+    for (auto &ligne : proprietaire) {
+        ligne.fill(-1);
+    }
+    std::array<bool, NOMBRE_PIECES> pose{};
+    for (const t_piece &p : jeu.piece) {
+        if (p.dans_le_jeu != OUI) {
+            continue;
+        }
+        for (std::int32_t i = p.ligne; i < p.ligne + p.hauteur; ++i) {
+            for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
+                if (proprietaire[i][j] >= 0) {
+                    return refus(p, &t_piece::ligne,
+                                 std::string(p.nom) + " et " +
+                                     std::string(jeu.piece[proprietaire[i][j]].nom) +
+                                     " occupent la meme case (ligne " + nombre(i) + ", colonne " +
+                                     nombre(j) + ")");
+                }
+                proprietaire[i][j] = p.id;
+            }
+        }
+        ecrire_cellules(p.id, p.rotation, p.colonne, p.ligne);
+        pose[p.id] = true;
+    }
+    // Pieces of play were all laid after every starting piece, so they come off first.
+    for (const std::int32_t depart : {NON, OUI}) {
+        const std::int32_t fautive = retirer_tout(depart, pose);
+        if (fautive >= 0) {
+            const t_piece &p = jeu.piece[fautive];
+            return refus(p, &t_piece::ligne,
+                         std::string(p.nom) + " ne peut pas se trouver en ligne " +
+                             nombre(p.ligne) + ", colonne " + nombre(p.colonne) +
+                             ": aucune suite de poses ne l'y amene" +
+                             (p.piece_de_depart == OUI ? "" : " (pieces de depart d'abord)"));
+        }
+    }
+    for (const t_piece &p : jeu.piece) {
+        if (p.dans_le_jeu == OUI) {
+            ecrire_cellules(p.id, p.rotation, p.colonne, p.ligne);
+        }
+    }
+    return {1, -1, nullptr, {}};
+}

@@ -1,0 +1,109 @@
+// The command line: help, version, and a saved state to start from.
+#include "dialogue.h"
+
+#include "board/plateau.h"
+#include "console/console.h"
+#include "state/jeu.h"
+#include "statefile/fichier_xml.h"
+#include "statefile/format.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "Usage : plateau [OPTION]... [FICHIER]\n"
+    "Jeu de pieces a empiler sur un plateau de 6 x 6, en dialogue sur l'entree et la sortie\n"
+    "standard. Sans FICHIER, la partie part de l'etat de depart ; avec FICHIER, de l'etat\n"
+    "qu'une sauvegarde (choix 4 du menu) y a ecrit.\n"
+    "\n"
+    "  -h, --help     affiche cette aide et termine\n"
+    "      --version  affiche la version et termine\n"
+    "  --             la suite est le nom du fichier, meme s'il commence par -\n"
+    "\n"
+    "Etat de sortie : 0 a la fin de l'entree, 1 si FICHIER est refuse, 2 si la ligne de\n"
+    "commande est fausse.\n";
+
+void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
+    std::string message = "plateau: ";
+    message.append(nom_fichier);
+    message += ": ";
+    if (ligne > 0) {
+        message += "ligne " + std::to_string(ligne) + ": ";
+    }
+    message.append(raison);
+    message += "\n";
+    ecrire_erreur(message);
+}
+
+int mauvaise_commande(std::string_view pourquoi) {
+    std::string message = "plateau: ";
+    message.append(pourquoi);
+    message += "\n\n";
+    ecrire_erreur(message);
+    ecrire_erreur(USAGE);
+    return 2;
+}
+
+} // namespace
+
+std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus) {
+    if (lecture_etat_xml(nom_fichier, refus) != 1) {
+        return -1;
+    }
+    t_reconstruction r = reconstruire_plateau();
+    if (r.resultat != 1) {
+        refus = {ligne_element_piece(r.piece, element_de(r.champ)), std::move(r.raison)};
+        return -1;
+    }
+    jeu.etat_jeu = ETAT_JEU_CHOIX_PIECE;
+    for (const t_piece &p : jeu.piece) {
+        if (p.dans_le_jeu == OUI && p.piece_de_depart == NON) {
+            jeu.etat_jeu = ETAT_JEU_EN_JEU;
+        }
+    }
+    return 1;
+}
+
+int programme(int argc, const char *const *argv) {
+    console_preparer();
+    const char *fichier = nullptr;
+    bool options_finies = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!options_finies && argument.size() > 1 && argument.front() == '-') {
+            if (argument == "--") {
+                options_finies = true;
+            } else if (argument == "-h" || argument == "--help") {
+                ecrire(USAGE);
+                vider_sortie();
+                return 0;
+            } else if (argument == "--version") {
+                ecrire("plateau " PLATEAU_VERSION "\n");
+                vider_sortie();
+                return 0;
+            } else {
+                return mauvaise_commande("option inconnue : " + std::string(argument));
+            }
+            continue;
+        }
+        if (fichier != nullptr) {
+            return mauvaise_commande("un seul FICHIER a la fois");
+        }
+        fichier = argv[i];
+    }
+    if (fichier == nullptr) {
+        partie();
+    } else {
+        init();
+        t_refus refus;
+        if (ouvrir_etat(fichier, refus) != 1) {
+            refuser(fichier, refus.ligne, refus.raison);
+            return 1;
+        }
+        jouer();
+    }
+    vider_sortie();
+    return 0;
+}

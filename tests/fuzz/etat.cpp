@@ -1,0 +1,46 @@
+// Fuzz target: any bytes as a saved state to open. No crash; what is accepted satisfies the
+// board's invariant, and saved again it is a file that opens again to the same text.
+#include "board/plateau.h"
+#include "invariant.h"
+#include "state/jeu.h"
+#include "statefile/fichier_xml.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Opens the bytes as the program does: the file's records, then the board from them.
+bool ouvrir(std::string_view octets) {
+    init();
+    t_refus refus;
+    if (analyse_etat_xml(octets, refus) != 1) {
+        if (refus.ligne < 0 || refus.raison.empty()) {
+            std::fprintf(stderr, "a refusal without a reason\n");
+            std::abort();
+        }
+        return false;
+    }
+    return reconstruire_plateau().resultat == 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t taille) {
+    if (!ouvrir({reinterpret_cast<const char *>(octets), taille})) {
+        return 0;
+    }
+    if (verifier_plateau() != 1) {
+        std::fprintf(stderr, "an accepted state breaks the invariant (%d)\n", verifier_plateau());
+        std::abort();
+    }
+    const std::string texte(texte_etat_xml());
+    if (!ouvrir(texte) || texte_etat_xml() != texte) {
+        std::fprintf(stderr, "an accepted state, saved again, does not open as it was\n");
+        std::abort();
+    }
+    return 0;
+}
