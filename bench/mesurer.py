@@ -8,6 +8,9 @@ Usage: bench/mesurer.py [PROGRAM] [--tours N]   (default build/plateau, 100000 t
 - write system calls with input piped (strace -c), and output bytes per write;
 - instructions per turn (callgrind), from a 10,000-turn and a 10-turn session;
 - heap allocations (valgrind) for 10 turns and for N turns, which must be equal.
+
+The session runs in a folder held in memory where there is one (/dev/shm), so that its saves'
+flushes to the disk do not weigh on the figures of the dialogue.
 """
 
 import argparse
@@ -48,7 +51,10 @@ def main():
     if not os.access(programme, os.X_OK):
         print("%s is not built yet: run the README's first command, then this again" % programme)
         return 2
-    with tempfile.TemporaryDirectory(prefix="plateau-bench-") as d:
+    # The session's few saves each wait for the disk; in a folder held in memory the figures are
+    # those of the dialogue itself. bench/sauvegardes.py measures the saves on the disk.
+    memoire = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+    with tempfile.TemporaryDirectory(prefix="plateau-bench-", dir=memoire) as d:
         os.chdir(d)
         longue, courte, moyenne, sortie = "longue.txt", "courte.txt", "moyenne.txt", "sortie.txt"
         session(args.tours, longue)

@@ -59,15 +59,9 @@ std::string_view texte_etat_xml() {
 }
 
 std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
-    const int f = ouvrir_en_ecriture(nom_fichier);
-    bool reussi = f >= 0;
-    if (reussi) {
-        const std::string_view texte = texte_etat_xml();
-        reussi = ecrire_fichier(f, texte.data(), texte.size());
-        // A full disk may only show at the close: the save is done only if that succeeds too.
-        reussi = fermer_fichier(f) && reussi;
-    }
-    if (!reussi) {
+    // A full disk may only show at the flush or the close: the save is done only when every
+    // step succeeded.
+    if (!remplacer_fichier(nom_fichier, texte_etat_xml())) {
         ecrire("Erreur lors de la generation fichier ");
         ecrire(nom_fichier);
         ecrire("\n\n");

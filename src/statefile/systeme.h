@@ -1,4 +1,4 @@
-// Opening, reading, writing and closing files by descriptor, the same way on every platform.
+// Opening, reading, writing and replacing files by descriptor, the same way on every platform.
 #pragma once
 
 #include <cstddef>
@@ -6,14 +6,18 @@
 #include <string>
 #include <string_view>
 
-// -1 when the name cannot name a file (it holds a NUL byte) or the file cannot be opened.
-// For writing: created or emptied, in text mode where the platform has one.
-int ouvrir_en_ecriture(std::string_view nom);
-// For reading: bytes as they are, whatever the platform's text mode would do to them.
-int ouvrir_en_lecture(std::string_view nom);
+// Puts `contenu` under the name as typed, in text mode where the platform has one. A regular
+// file, or a name that does not exist yet, is replaced in one step: the text goes to a new file
+// beside it, flushed to the disk, closed and renamed over the name, so that a failure at any step
+// leaves the old file as it was and nothing else behind. A new file gets the permissions that
+// creating it gives; a replaced one keeps its own. A symbolic link is followed and the file it
+// names replaced. Devices, FIFOs, files with more than one hard link, and folders where no file
+// can be made beside the name are written in place. False on any failure.
+bool remplacer_fichier(std::string_view nom, std::string_view contenu);
 
-// Writes everything, going on after a write that took only part; false on any error.
-bool ecrire_fichier(int descripteur, const char *octets, std::size_t n);
+// For reading: bytes as they are, whatever the platform's text mode would do to them. -1 when the
+// name cannot name a file (it holds a NUL byte) or the file cannot be opened.
+int ouvrir_en_lecture(std::string_view nom);
 // Bytes read, 0 at the end of the file, -1 on an error.
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n);
 bool fermer_fichier(int descripteur);
@@ -24,7 +28,10 @@ struct t_appels_fichiers {
     int (*ouvrir)(const char *chemin, int drapeaux);
     std::int64_t (*ecrire)(int descripteur, const char *octets, std::size_t n);
     std::int64_t (*lire)(int descripteur, char *octets, std::size_t n);
+    int (*synchroniser)(int descripteur); // to the disk
     int (*fermer)(int descripteur);
+    int (*renommer)(const char *de, const char *vers); // replacing `vers` in one step
+    int (*supprimer)(const char *chemin);
 };
 // The platform's own calls.
 const t_appels_fichiers &appels_du_systeme();

@@ -230,11 +230,10 @@ TEST(Rotation, SelonLaPieceEtLAction) {
         const auto s = aide::executer(c.entree, [&] { resultat = action_choix_rotation(); });
         EXPECT_EQ(resultat, c.resultat) << c.commentaire;
         EXPECT_EQ(jeu.action.choix_rotation, c.champ) << c.commentaire;
-        std::string attendu = c.liste ? std::string(LISTE_ROTATIONS) : "";
-        if (c.resultat == 0) {
-            attendu += "Vous avez fait une erreur dans le choix de rotation \n\n";
-        }
-        EXPECT_EQ(s.texte, attendu) << c.commentaire;
+        const std::string_view erreur =
+            c.resultat == 0 ? "Vous avez fait une erreur dans le choix de rotation \n\n" : "";
+        EXPECT_EQ(s.texte, std::string(c.liste ? LISTE_ROTATIONS : "").append(erreur))
+            << c.commentaire;
     }
 }
 
