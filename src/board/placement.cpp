@@ -41,11 +41,11 @@ constexpr bool fin_a_droite(std::int32_t rotation) {
 }
 
 void message_equilibre() {
-    ecrire("Erreur la pi\xE8"
-           "ce \xE0 n'a pas pu \xEA"
-           "tre poser a cause d'un probl\xE8"
-           "me d'\xE9"
-           "quilibre\n\n");
+    ecrire_message("Erreur la pi\xE8"
+                   "ce \xE0 n'a pas pu \xEA"
+                   "tre poser a cause d'un probl\xE8"
+                   "me d'\xE9"
+                   "quilibre\n\n");
 }
 
 // A piece in one column rests on its landing row, if its top cell stays inside the board.

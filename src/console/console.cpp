@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #ifdef _WIN32
@@ -13,6 +14,7 @@
 #include <io.h>
 #include <windows.h>
 namespace {
+bool est_un_terminal() { return _isatty(1) != 0; }
 // Standard input and output stay in text mode, as for any console program there: CR LF in,
 // CR LF out, Ctrl-Z ends input.
 int lire_systeme(char *octets, std::size_t n) {
@@ -26,8 +28,12 @@ int ecrire_erreur_systeme(const char *octets, std::size_t n) {
 }
 } // namespace
 #else
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
 #include <unistd.h>
 namespace {
+bool est_un_terminal() { return isatty(1) != 0; }
 ssize_t lire_systeme(char *octets, std::size_t n) { return read(0, octets, n); }
 ssize_t ecrire_systeme(const char *octets, std::size_t n) { return write(1, octets, n); }
 ssize_t ecrire_erreur_systeme(const char *octets, std::size_t n) { return write(2, octets, n); }
@@ -67,6 +73,11 @@ bool fin_signalee = false;     // a reader has reported the end to its caller
 
 t_texte<TAILLE_TAMPON> tampon_sortie;
 bool sortie_perdue = false;
+char dernier_octet = '\n'; // of all the output so far: nothing yet counts as a finished line
+
+// What console_preparer found: standard output is a terminal, whose character set is UTF-8.
+bool terminal = false;
+bool terminal_utf8 = false;
 
 std::string mot_lu; // a word that spans two fills; kept so that its room is reused
 
@@ -187,6 +198,10 @@ namespace {
 } // namespace
 
 void ecrire(std::string_view texte) {
+    if (texte.empty()) {
+        return;
+    }
+    dernier_octet = texte.back();
     if (texte.size() > tampon_sortie.reste()) [[unlikely]] {
         ecrire_hors_tampon(texte);
         return;
@@ -194,7 +209,31 @@ void ecrire(std::string_view texte) {
     tampon_sortie.mettre(texte);
 }
 
+void ecrire_message(std::string_view texte) {
+    if (!terminal_utf8) {
+        ecrire(texte);
+        return;
+    }
+    // The accented letters of the messages are all in Latin-1's 0xC0-0xFF row, which UTF-8
+    // writes as 0xC3 and the byte less 0x40.
+    while (!texte.empty()) {
+        std::size_t n = 0;
+        while (n < texte.size() && static_cast<unsigned char>(texte[n]) < 0x80) {
+            ++n;
+        }
+        ecrire(texte.substr(0, n));
+        if (n < texte.size()) {
+            const char utf8[] = {'\xC3',
+                                 static_cast<char>(static_cast<unsigned char>(texte[n]) - 0x40)};
+            ecrire({utf8, 2});
+            ++n;
+        }
+        texte.remove_prefix(n);
+    }
+}
+
 void ecrire_nombre(std::int32_t n) {
+    dernier_octet = '0';
     if (tampon_sortie.reste() < 11) {
         vider_sortie();
     }
@@ -223,6 +262,20 @@ void ecrire_erreur(std::string_view texte) {
 }
 
 void console_preparer() {
+    terminal = est_un_terminal();
+#ifndef _WIN32
+    if (terminal) {
+        // Only the character set is taken from the locale, and only to be told it: numbers and
+        // words are read the same in every locale.
+        if (std::setlocale(LC_CTYPE, "") != nullptr) {
+            const char *jeu_de_caracteres = nl_langinfo(CODESET);
+            terminal_utf8 =
+                jeu_de_caracteres != nullptr && (std::strcmp(jeu_de_caracteres, "UTF-8") == 0 ||
+                                                 std::strcmp(jeu_de_caracteres, "utf8") == 0);
+        }
+        std::setlocale(LC_CTYPE, "C");
+    }
+#endif
 #ifdef _WIN32
     // Accented letters are single Windows-1252 bytes; a real console must show them as such.
     // Pipes and files get the same bytes and are left alone.
@@ -231,6 +284,18 @@ void console_preparer() {
         SetConsoleOutputCP(1252);
     }
 #endif
+}
+
+bool console_couleurs() {
+    const char *sans = std::getenv("NO_COLOR");
+    return terminal && (sans == nullptr || *sans == '\0');
+}
+
+void terminer_sortie() {
+    if (terminal && dernier_octet != '\n') {
+        ecrire("\n");
+    }
+    vider_sortie();
 }
 
 void console_brancher(t_source nouvelle_source, t_puits nouveau_puits) {
@@ -242,4 +307,5 @@ void console_brancher(t_source nouvelle_source, t_puits nouveau_puits) {
     source_tarie = false;
     fin_signalee = false;
     sortie_perdue = false;
+    dernier_octet = '\n';
 }

@@ -26,6 +26,10 @@ bool lire_mot(std::string_view &mot);
 bool entree_finie();
 
 void ecrire(std::string_view texte);
+// A text of the program's own: its accented letters, single Windows-1252 bytes, go out as UTF-8
+// at a terminal whose locale is UTF-8, as they are everywhere else. Never for a user's or a
+// file's words, which are written as they came.
+void ecrire_message(std::string_view texte);
 void ecrire_nombre(std::int32_t n);
 // Hands what is buffered to the output now.
 void vider_sortie();
@@ -34,8 +38,16 @@ void vider_sortie();
 // order.
 void ecrire_erreur(std::string_view texte);
 
-// Called on Windows consoles and the like before the first output; nothing elsewhere.
+// Looks once, before the first output, at what standard output is: a terminal, and in which
+// character set; on Windows a real console is given the code page of the accented letters.
 void console_preparer();
+
+// True when standard output is a terminal and NO_COLOR is not set: colours may be used.
+bool console_couleurs();
+
+// The last flush, at the end: at a terminal, a line left unfinished (a prompt when input ended)
+// gets its line end, so that the shell's prompt starts a line of its own.
+void terminer_sortie();
 
 // Where the bytes come from and go; standard input and output unless another end is plugged in.
 // A source gives the number of bytes read, 0 at the end, -1 when it can no longer be read; a sink

@@ -82,7 +82,7 @@ std::int32_t action_choix_piece() {
     }
     ecrire("\n");
     if (nombre_piece_disponible == 0) {
-        ecrire(v.aucune);
+        ecrire_message(v.aucune);
         return 0;
     }
     std::int32_t &choix = jeu.action.choix_piece;

@@ -19,6 +19,11 @@ std::int32_t action_choix_position();
 // Prints the board, top row first, and the ten pieces: always 127 lines.
 void affich_etat_jeu();
 
+// Whether each mode menu comes after a drawing of the board (--dessin).
+extern bool dessin_actif;
+// The drawing: six lines of two characters a cell, top row first, then the column numbers.
+void affich_dessin_plateau(bool en_couleur);
+
 // One turn: the chain of links, then the display. 0 when input ended during the turn, which then
 // shows nothing more; else 1.
 std::int32_t tour_de_jeu();

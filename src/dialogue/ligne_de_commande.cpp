@@ -18,6 +18,8 @@ constexpr std::string_view USAGE =
     "standard. Sans FICHIER, la partie part de l'etat de depart ; avec FICHIER, de l'etat\n"
     "qu'une sauvegarde (choix 4 du menu) y a ecrit.\n"
     "\n"
+    "      --dessin   dessine le plateau au-dessus de chaque menu (en couleur dans un\n"
+    "                 terminal, sauf si NO_COLOR est defini)\n"
     "  -h, --help     affiche cette aide et termine\n"
     "      --version  affiche la version et termine\n"
     "  --             la suite est le nom du fichier, meme s'il commence par -\n"
@@ -79,6 +81,8 @@ int programme(int argc, const char *const *argv) {
                 ecrire(USAGE);
                 vider_sortie();
                 return 0;
+            } else if (argument == "--dessin") {
+                dessin_actif = true;
             } else if (argument == "--version") {
                 ecrire("plateau " PLATEAU_VERSION "\n");
                 vider_sortie();
@@ -104,6 +108,6 @@ int programme(int argc, const char *const *argv) {
         }
         jouer();
     }
-    vider_sortie();
+    terminer_sortie();
     return 0;
 }

@@ -94,6 +94,9 @@ std::int32_t charger() {
 
 std::int32_t action_choix_etat_jeu() {
     const bool en_jeu = jeu.etat_jeu == ETAT_JEU_EN_JEU;
+    if (dessin_actif) {
+        affich_dessin_plateau(console_couleurs());
+    }
     ecrire(en_jeu ? menu_en_jeu : menu_choix_piece);
     const std::int32_t lu = lire_nombre(jeu.action.choix_mode_de_jeu);
     if (lu == LECTURE_FIN) {

@@ -50,6 +50,10 @@ def main():
         r = lancer(programme, ["--", "-1"], d)
         verifier(r.returncode == 0 and b"0 0 6 0 0 0 \n0 0 6 0 0 0 \n0-1-2" in r.stdout,
                  "-- -1: status %d, %r" % (r.returncode, r.stderr[:100]))
+        r = lancer(programme, ["--dessin", "--", "-1"], d)
+        verifier(r.returncode == 0 and
+                 b".  .  T1 .  .  .\n.  .  T1 .  .  .\n0  1  2  3  4  5\nVous etes" in r.stdout,
+                 "--dessin with a file: no drawing of its board")
         r = lancer(programme, ["-1"], d)
         verifier(r.returncode == 2, "-1 without --: status %d" % r.returncode)
 

@@ -361,6 +361,30 @@ TEST(Affichage, SortieEnPlusieursFois) {
     EXPECT_EQ(morcelee.texte, entiere.texte);
 }
 
+// Every cell code once, from the top row down: each piece, each staircase's full cells and its
+// end cell in all six rotations, and empty cells.
+TEST(Dessin, ChaquePieceEtChaqueBout) {
+    init();
+    for (std::int32_t k = 0; k < 36; ++k) {
+        jeu.matrice_etat[5 - k / 6][k % 6] = k < 29 ? k : M_VIDE;
+    }
+    EXPECT_EQ(aide::executer("", [] { affich_dessin_plateau(false); }).texte,
+              ".  Ch Pr Cu A1 A2\n"
+              "T1 T2 e1 \\1 /1 \\1\n"
+              "/1 \\1 /1 e2 \\2 /2\n"
+              "\\2 /2 \\2 /2 E  \\E\n"
+              "/E \\E /E \\E /E .\n"
+              ".  .  .  .  .  .\n"
+              "0  1  2  3  4  5\n");
+    const std::string couleur = aide::executer("", [] { affich_dessin_plateau(true); }).texte;
+    EXPECT_TRUE(couleur.starts_with(".  \x1b[1;38;5;196mCh\x1b[0m \x1b[1;38;5;201mPr\x1b[0m "
+                                    "\x1b[1;38;5;226mCu\x1b[0m \x1b[38;5;51mA1\x1b[0m "
+                                    "\x1b[38;5;33mA2\x1b[0m\n"));
+    EXPECT_NE(couleur.find("\x1b[1;38;5;141mE \x1b[0m \x1b[1;38;5;141m\\E\x1b[0m\n"),
+              std::string::npos);
+    EXPECT_TRUE(couleur.ends_with("\n.  .  .  .  .  .\n0  1  2  3  4  5\n"));
+}
+
 // Random answers, mostly plausible, for whole turns: the board must stay sound after each one.
 TEST(Tours, LePlateauResteSainQuoiQuOnReponde) {
     std::mt19937 alea(12345);
