@@ -19,6 +19,10 @@ std::int32_t action_choix_position();
 // Prints the board, top row first, and the ten pieces: always 127 lines.
 void affich_etat_jeu();
 
+// Writes an SVG picture of the state to the output: the board from the side, the pieces on it
+// drawn and named, those off it listed beside it, the level as the title.
+void affich_image_svg();
+
 // Whether each mode menu comes after a drawing of the board (--dessin).
 extern bool dessin_actif;
 // The drawing: six lines of two characters a cell, top row first, then the column numbers.

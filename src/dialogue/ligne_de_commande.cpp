@@ -20,12 +20,14 @@ constexpr std::string_view USAGE =
     "\n"
     "      --dessin   dessine le plateau au-dessus de chaque menu (en couleur dans un\n"
     "                 terminal, sauf si NO_COLOR est defini)\n"
+    "      --image    ecrit une image SVG de l'etat de FICHIER sur la sortie standard, sans\n"
+    "                 dialogue : plateau --image niveau.xml > niveau.svg\n"
     "  -h, --help     affiche cette aide et termine\n"
     "      --version  affiche la version et termine\n"
     "  --             la suite est le nom du fichier, meme s'il commence par -\n"
     "\n"
-    "Etat de sortie : 0 a la fin de l'entree, 1 si FICHIER est refuse, 2 si la ligne de\n"
-    "commande est fausse.\n";
+    "Etat de sortie : 0 a la fin de l'entree (ou l'image ecrite), 1 si FICHIER est refuse,\n"
+    "2 si la ligne de commande est fausse.\n";
 
 void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
     std::string message = "plateau: ";
@@ -71,6 +73,7 @@ std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus) {
 int programme(int argc, const char *const *argv) {
     console_preparer();
     const char *fichier = nullptr;
+    bool image = false;
     bool options_finies = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -83,6 +86,8 @@ int programme(int argc, const char *const *argv) {
                 return 0;
             } else if (argument == "--dessin") {
                 dessin_actif = true;
+            } else if (argument == "--image") {
+                image = true;
             } else if (argument == "--version") {
                 ecrire("plateau " PLATEAU_VERSION "\n");
                 vider_sortie();
@@ -97,6 +102,9 @@ int programme(int argc, const char *const *argv) {
         }
         fichier = argv[i];
     }
+    if (image && fichier == nullptr) {
+        return mauvaise_commande("--image demande un FICHIER");
+    }
     if (fichier == nullptr) {
         partie();
     } else {
@@ -105,6 +113,11 @@ int programme(int argc, const char *const *argv) {
         if (ouvrir_etat(fichier, refus) != 1) {
             refuser(fichier, refus.ligne, refus.raison);
             return 1;
+        }
+        if (image) {
+            affich_image_svg();
+            vider_sortie();
+            return 0;
         }
         jouer();
     }
