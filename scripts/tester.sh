@@ -43,6 +43,9 @@ else
   echo "MinGW-w64 or Wine is missing: Windows build skipped (scripts/dependances.sh windows)"
 fi
 
+# The packages: the Debian one must pass lintian with no error.
+scripts/paquets.sh
+
 # Nothing may be left behind.
 restes=$(find "$temporaire" -mindepth 1 -maxdepth 1 | head -n 20)
 if [ -n "$restes" ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The command line: help, version, options that end, wrong commands, refused files.
 
-Usage: ligne_de_commande.py PROGRAM
+Usage: ligne_de_commande.py PROGRAM VERSION   (VERSION: the one the build was given)
 """
 
 import os
@@ -34,7 +34,7 @@ def main():
             verifier(r.returncode == 0 and r.stdout.startswith(b"Usage : plateau") and
                      not r.stderr, "%s: status %d, %r" % (option, r.returncode, r.stdout[:60]))
         r = lancer(programme, ["--version"], d)
-        verifier(r.returncode == 0 and r.stdout == b"plateau 1.1.0\n",
+        verifier(r.returncode == 0 and r.stdout == b"plateau %s\n" % sys.argv[2].encode(),
                  "--version: status %d, %r" % (r.returncode, r.stdout))
 
         for args, pourquoi in ((["--inconnue"], b"option inconnue"), (["-x", "a"], b"option"),
