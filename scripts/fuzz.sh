@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 duree=${1:-60}
 command -v clang++ >/dev/null || { echo "clang++ is needed (Debian: clang, libclang-rt-dev)"; exit 1; }
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat >/dev/null
 mkdir -p build-fuzz/trouvailles
 journal=$(mktemp)
 trap 'rm -f "$journal"' EXIT

@@ -17,7 +17,7 @@ cpack_dans build TGZ
 deb=build/plateau_${version}_$(dpkg --print-architecture).deb
 # Lintian warns when run as root, as CI does; only its findings count.
 statut=0
-constats=$(lintian --fail-on error "$deb" 2>&1) || statut=$?
+constats=$(TMPDIR=$travail lintian --fail-on error "$deb" 2>&1) || statut=$?
 grep -v '^running with root privileges' <<<"$constats" || true
 [ $statut -eq 0 ] || { echo "lintian found errors in $deb"; exit 1; }
 

@@ -145,7 +145,8 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
 }
 
 TEST_F(SauvegardeSure, TueAChaqueEtapeLeFichierEstLAncienOuLeNouveau) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked without a new start, so that the killed child makes no working folder of its own.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const t_appels_fichiers injectes = appels_injectes();
     for (const t_etape e : {ECRITURE, SYNCHRONISATION, FERMETURE, RENOMMAGE}) {
         ecrire(cible, ANCIEN);
