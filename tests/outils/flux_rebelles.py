@@ -15,12 +15,9 @@ import subprocess
 import sys
 import tempfile
 
-ECHEC = []
+from constats import FAUTES, conclure, verifier
 
 
-def verifier(condition, texte):
-    if not condition:
-        ECHEC.append(texte)
 
 
 def peu_de_descripteurs():
@@ -51,7 +48,7 @@ def main():
                                    stderr=subprocess.PIPE, cwd=d, timeout=20)
                 verifier(r.returncode == 0, "output to /dev/full: status %d" % r.returncode)
             except subprocess.TimeoutExpired:
-                ECHEC.append("output to /dev/full: no end within 20 s")
+                FAUTES.append("output to /dev/full: no end within 20 s")
 
         fd = os.open(d, os.O_RDONLY)
         try:
@@ -61,10 +58,7 @@ def main():
         verifier(r.returncode == 0, "a folder as input: status %d" % r.returncode)
         verifier(r.stdout == depart, "a folder as input: not the output of an empty input")
 
-    for e in ECHEC:
-        print("FAIL " + e)
-    print("%d problem(s)" % len(ECHEC))
-    return 1 if ECHEC else 0
+    return conclure()
 
 
 if __name__ == "__main__":

@@ -19,7 +19,8 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
-FAUTES = []
+from constats import FAUTES, conclure, verifier
+
 
 # The colour of each piece, by id; the legend of the picture.
 COULEURS = ["#0072B2", "#CC79A7", "#F0E442", "#E69F00", "#D55E00", "#009E73", "#56B4E9",
@@ -82,10 +83,6 @@ def couleur_en(png, x, y):
 def rvb(texte):
     return tuple(int(texte[i:i + 2], 16) for i in (1, 3, 5))
 
-
-def verifier(condition, texte):
-    if not condition:
-        FAUTES.append(texte)
 
 
 def main():
@@ -153,10 +150,8 @@ def main():
         verifier(r.returncode == 2 and not r.stdout, "--image without a file: status %d"
                  % r.returncode)
 
-    for f in FAUTES[:20]:
-        print("FAIL " + f)
-    print("%d picture(s), %d problem(s)" % (len(images), len(FAUTES)))
-    return 1 if FAUTES or len(images) < 3 else 0
+    verifier(len(images) >= 3, "fewer than three pictures to check")
+    return conclure("%d picture(s)" % len(images))
 
 
 if __name__ == "__main__":

@@ -9,17 +9,14 @@ import subprocess
 import sys
 import tempfile
 
-FAUTES = []
+from constats import conclure, verifier
+
 
 
 def lancer(programme, args, dossier, entree=b""):
     return subprocess.run([programme] + args, input=entree, capture_output=True, cwd=dossier,
                           timeout=20)
 
-
-def verifier(condition, texte):
-    if not condition:
-        FAUTES.append(texte)
 
 
 def main():
@@ -79,10 +76,7 @@ def main():
         r = lancer(programme, ["--", "-1"], d, b"2\n")
         verifier(r.stdout.endswith(depart), "reset after opening: not the start state")
 
-    for f in FAUTES:
-        print("FAIL " + f)
-    print("%d problem(s)" % len(FAUTES))
-    return 1 if FAUTES else 0
+    return conclure()
 
 
 if __name__ == "__main__":

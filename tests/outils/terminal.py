@@ -17,7 +17,8 @@ import sys
 import tempfile
 import termios
 
-FAUTES = []
+from constats import conclure, verifier
+
 AUCUNE_PIECE = b"Il n'y a pas de pi%sce de d%spart a enlever\n\n"
 LATIN1 = AUCUNE_PIECE % (b"\xe8", b"\xe9")
 UTF8 = AUCUNE_PIECE % (b"\xc3\xa8", b"\xc3\xa9")
@@ -64,10 +65,6 @@ def par_un_tuyau(commande, entree, env, dossier):
                        timeout=20)
     return r.returncode, r.stdout
 
-
-def verifier(condition, texte):
-    if not condition:
-        FAUTES.append(texte)
 
 
 def main():
@@ -121,10 +118,7 @@ def main():
         verifier(b"0  1  2  3  4  5" not in jamais, "without --dessin, a drawing")
         verifier(sorted(os.listdir(d)) == ["accents.txt"], "files left: %s" % os.listdir(d))
 
-    for f in FAUTES:
-        print("FAIL " + f)
-    print("%d problem(s)" % len(FAUTES))
-    return 1 if FAUTES else 0
+    return conclure()
 
 
 if __name__ == "__main__":

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -55,6 +58,17 @@ t_sortie executer(std::string_view entree, F f, std::size_t morceau = 0,
     const bool fin = entree_finie();
     console_brancher(nullptr, nullptr); // flushes what is left into the text
     return {texte_sorti, fin};
+}
+
+// A whole file's bytes, and a file made of given bytes.
+inline std::string lire_fichier_entier(const std::filesystem::path &chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+inline void ecrire_fichier_entier(const std::filesystem::path &chemin, std::string_view octets) {
+    std::ofstream f(chemin, std::ios::binary);
+    f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
 }
 
 // A board written as the display shows it: six lines, top row first, codes separated by blanks.

@@ -15,16 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string lire(const fs::path &chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void ecrire_fichier(const fs::path &chemin, std::string_view octets) {
-    std::ofstream f(chemin, std::ios::binary);
-    f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-}
-
 class FichierXml : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,8 +39,8 @@ TEST_F(FichierXml, EtatDeDepartOctetPourOctet) {
     const auto s =
         aide::executer("", [&] { EXPECT_EQ(generation_fichier_xml(chemin("e.xml")), 1); });
     EXPECT_EQ(s.texte, "");
-    const std::string attendu = lire(PLATEAU_DONNEES "/etat_depart.xml");
-    const std::string obtenu = lire(dossier / "e.xml");
+    const std::string attendu = aide::lire_fichier_entier(PLATEAU_DONNEES "/etat_depart.xml");
+    const std::string obtenu = aide::lire_fichier_entier(dossier / "e.xml");
     EXPECT_EQ(obtenu, attendu);
     EXPECT_EQ(std::count(obtenu.begin(), obtenu.end(), '\n'), 158);
     EXPECT_TRUE(obtenu.ends_with("</action>\n</jeu>"));
@@ -67,7 +57,8 @@ TEST_F(FichierXml, ApresQuelquesToursOctetPourOctet) {
         }
     });
     EXPECT_TRUE(s.fin_entree);
-    EXPECT_EQ(lire(dossier / "apres.xml"), lire(PLATEAU_DONNEES "/apres_quelques_tours.xml"));
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "apres.xml"),
+              aide::lire_fichier_entier(PLATEAU_DONNEES "/apres_quelques_tours.xml"));
 }
 
 TEST_F(FichierXml, SauvegardeRelue) {
@@ -79,7 +70,7 @@ TEST_F(FichierXml, SauvegardeRelue) {
     EXPECT_EQ(resultat, 1);
     // Each line of the file, without its tabs, on a line of its own.
     std::string attendu;
-    for (char c : lire(PLATEAU_DONNEES "/etat_depart.xml")) {
+    for (char c : aide::lire_fichier_entier(PLATEAU_DONNEES "/etat_depart.xml")) {
         if (c != '\t') {
             attendu += c;
         }
@@ -89,12 +80,12 @@ TEST_F(FichierXml, SauvegardeRelue) {
 }
 
 TEST_F(FichierXml, EcrireDeuxFoisGardeLeSecondContenu) {
-    ecrire_fichier(dossier / "e.xml", std::string(20000, 'x'));
+    aide::ecrire_fichier_entier(dossier / "e.xml", std::string(20000, 'x'));
     jeu.niveau = 5;
     aide::executer("", [&] { generation_fichier_xml(chemin("e.xml")); });
     jeu.niveau = -2147483647 - 1;
     aide::executer("", [&] { generation_fichier_xml(chemin("e.xml")); });
-    const std::string contenu = lire(dossier / "e.xml");
+    const std::string contenu = aide::lire_fichier_entier(dossier / "e.xml");
     EXPECT_TRUE(contenu.starts_with("<jeu>\n\t<niveau>-2147483648</niveau>\n\t<piece0>\n"));
     EXPECT_TRUE(contenu.ends_with("</jeu>"));
 }
@@ -113,7 +104,8 @@ TEST_F(FichierXml, EcritureEnPlusieursFois) {
     aide::executer("", [&] { resultat = generation_fichier_xml(chemin("e.xml")); });
     fichiers_brancher(nullptr);
     EXPECT_EQ(resultat, 1);
-    EXPECT_EQ(lire(dossier / "e.xml"), lire(PLATEAU_DONNEES "/etat_depart.xml"));
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "e.xml"),
+              aide::lire_fichier_entier(PLATEAU_DONNEES "/etat_depart.xml"));
 }
 
 struct t_cas_lecture {
@@ -139,7 +131,7 @@ const t_cas_lecture cas_lectures[] = {
 
 TEST_F(FichierXml, LectureMotParMot) {
     for (const auto &c : cas_lectures) {
-        ecrire_fichier(dossier / "f.txt", c.contenu);
+        aide::ecrire_fichier_entier(dossier / "f.txt", c.contenu);
         std::int32_t resultat = 0;
         const auto s =
             aide::executer("", [&] { resultat = chargement_fichier_xml(chemin("f.txt")); });
@@ -151,7 +143,7 @@ TEST_F(FichierXml, LectureMotParMot) {
 TEST_F(FichierXml, EchecsDeLaSauvegarde) {
     const std::string absent = chemin("absent/e.xml");
     const std::string nul = chemin("a") + "\0b"s;
-    ecrire_fichier(dossier / "a", "garde");
+    aide::ecrire_fichier_entier(dossier / "a", "garde");
     for (const std::string &nom : {absent, dossier.string(), "/dev/full"s, nul}) {
         std::int32_t resultat = 0;
         const auto s = aide::executer("", [&] { resultat = generation_fichier_xml(nom); });
@@ -159,12 +151,13 @@ TEST_F(FichierXml, EchecsDeLaSauvegarde) {
         EXPECT_EQ(s.texte, "Erreur lors de la generation fichier " + nom + "\n\n");
     }
     EXPECT_FALSE(fs::exists(dossier / "absent"));
-    EXPECT_EQ(lire(dossier / "a"), "garde"); // the name cut at its NUL is not touched
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "a"),
+              "garde"); // the name cut at its NUL is not touched
 }
 
 TEST_F(FichierXml, EchecsDeLaLecture) {
     const std::string nul = chemin("a") + "\0b"s;
-    ecrire_fichier(dossier / "a", "garde");
+    aide::ecrire_fichier_entier(dossier / "a", "garde");
     for (const std::string &nom : {chemin("absent.txt"), dossier.string(), nul}) {
         std::int32_t resultat = 0;
         const auto s = aide::executer("", [&] { resultat = chargement_fichier_xml(nom); });

@@ -21,16 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view ANCIEN = "l'ancien contenu, qu'une sauvegarde manquee doit garder\n";
 
-std::string lire(const fs::path &chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void ecrire(const fs::path &chemin, std::string_view octets) {
-    std::ofstream f(chemin, std::ios::binary);
-    f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-}
-
 std::vector<std::string> contenu_du_dossier(const fs::path &d) {
     std::vector<std::string> noms;
     for (const auto &e : fs::directory_iterator(d)) {
@@ -122,7 +112,7 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
     };
     ASSERT_GT(nouveau.size(), 4000u); // five writes of 1,000 bytes at most
     for (const auto &c : cas) {
-        ecrire(cible, ANCIEN);
+        aide::ecrire_fichier_entier(cible, ANCIEN);
         sorte = c.sorte;
         a_l_appel = c.appel;
         std::fill(std::begin(comptes), std::end(comptes), 0);
@@ -131,7 +121,7 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
         fichiers_brancher(nullptr);
         EXPECT_EQ(message, "Erreur lors de la generation fichier " + cible.string() + "\n\n")
             << c.commentaire;
-        EXPECT_EQ(lire(cible), ANCIEN) << c.commentaire;
+        EXPECT_EQ(aide::lire_fichier_entier(cible), ANCIEN) << c.commentaire;
         EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
             << c.commentaire;
     }
@@ -140,7 +130,7 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
     fichiers_brancher(&injectes);
     EXPECT_EQ(sauver(cible), 1);
     fichiers_brancher(nullptr);
-    EXPECT_EQ(lire(cible), nouveau);
+    EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
     EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
 }
 
@@ -149,7 +139,7 @@ TEST_F(SauvegardeSure, TueAChaqueEtapeLeFichierEstLAncienOuLeNouveau) {
     GTEST_FLAG_SET(death_test_style, "fast");
     const t_appels_fichiers injectes = appels_injectes();
     for (const t_etape e : {ECRITURE, SYNCHRONISATION, FERMETURE, RENOMMAGE}) {
-        ecrire(cible, ANCIEN);
+        aide::ecrire_fichier_entier(cible, ANCIEN);
         sorte = e;
         a_l_appel = 1;
         tuer = true;
@@ -162,7 +152,7 @@ TEST_F(SauvegardeSure, TueAChaqueEtapeLeFichierEstLAncienOuLeNouveau) {
             ::testing::KilledBySignal(SIGKILL), "");
         tuer = false;
         // Killed before the rename: the old file whole; a file left beside it is the only trace.
-        EXPECT_EQ(lire(cible), ANCIEN) << e;
+        EXPECT_EQ(aide::lire_fichier_entier(cible), ANCIEN) << e;
         for (const auto &nom : contenu_du_dossier(dossier)) {
             if (nom != "etat.xml") {
                 fs::remove(dossier / nom);
@@ -179,38 +169,38 @@ TEST_F(SauvegardeSure, DroitsGardesOuDonnesParLaCreation) {
     EXPECT_EQ(s.st_mode & 07777, 0644u); // 0666 less the umask, as creating it gives
 
     ASSERT_EQ(chmod(cible.c_str(), 0640), 0);
-    ecrire(cible, ANCIEN);
+    aide::ecrire_fichier_entier(cible, ANCIEN);
     EXPECT_EQ(sauver(cible), 1);
     ASSERT_EQ(stat(cible.c_str(), &s), 0);
     EXPECT_EQ(s.st_mode & 07777, 0640u); // a replaced file keeps its own
-    EXPECT_EQ(lire(cible), nouveau);
+    EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
     umask(masque);
 }
 
 TEST_F(SauvegardeSure, LiensEtFichiersSpeciaux) {
     // A symbolic link stays, and the file it names is replaced.
-    ecrire(cible, ANCIEN);
+    aide::ecrire_fichier_entier(cible, ANCIEN);
     fs::create_directories(dossier / "sous");
     fs::create_symlink("etat.xml", dossier / "lien.xml");
     fs::create_symlink("../lien.xml", dossier / "sous" / "lien_de_lien.xml");
     EXPECT_EQ(sauver(dossier / "sous" / "lien_de_lien.xml"), 1);
     EXPECT_TRUE(fs::is_symlink(dossier / "lien.xml"));
     EXPECT_TRUE(fs::is_symlink(dossier / "sous" / "lien_de_lien.xml"));
-    EXPECT_EQ(lire(cible), nouveau);
+    EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
     EXPECT_EQ(contenu_du_dossier(dossier),
               (std::vector<std::string>{"etat.xml", "lien.xml", "sous"}));
 
     // A link to a name that does not exist yet: the file is made there.
     fs::create_symlink("cree.xml", dossier / "vers_rien.xml");
     EXPECT_EQ(sauver(dossier / "vers_rien.xml"), 1);
-    EXPECT_EQ(lire(dossier / "cree.xml"), nouveau);
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "cree.xml"), nouveau);
     EXPECT_TRUE(fs::is_symlink(dossier / "vers_rien.xml"));
 
     // A file with two names is written in place, so that both see the save.
-    ecrire(cible, ANCIEN);
+    aide::ecrire_fichier_entier(cible, ANCIEN);
     fs::create_hard_link(cible, dossier / "autre_nom.xml");
     EXPECT_EQ(sauver(cible), 1);
-    EXPECT_EQ(lire(dossier / "autre_nom.xml"), nouveau);
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "autre_nom.xml"), nouveau);
     EXPECT_EQ(fs::hard_link_count(cible), 2u);
 
     // Devices are written in place: /dev/null takes it, /dev/full says it is full.
@@ -233,12 +223,12 @@ int ouvrir_sans_nouveau(const char *chemin, int drapeaux) {
 TEST_F(SauvegardeSure, DossierSansPlacePourUnNouveauFichier) {
     t_appels_fichiers a = appels_du_systeme();
     a.ouvrir = &ouvrir_sans_nouveau;
-    ecrire(cible, ANCIEN);
+    aide::ecrire_fichier_entier(cible, ANCIEN);
     fichiers_brancher(&a);
     EXPECT_EQ(sauver(cible), 1);
     EXPECT_EQ(sauver(dossier / "absent" / "e.xml"), -1);
     fichiers_brancher(nullptr);
-    EXPECT_EQ(lire(cible), nouveau);
+    EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
     EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
 }
 
