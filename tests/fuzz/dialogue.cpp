@@ -40,6 +40,10 @@ std::int64_t lire_octets(char *octets, std::size_t n) {
 
 std::int64_t jeter(const char *, std::size_t n) { return static_cast<std::int64_t>(n); }
 
+// Saves go through every step but the wait for the disk, which would slow each input down a
+// hundredfold and prove nothing here.
+int sans_attente(int) { return 0; }
+
 void retirer_le_brouillon() {
     std::error_code ignore;
     std::filesystem::remove_all(dossier, ignore);
@@ -56,6 +60,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     dossier = modele;
     std::atexit(&retirer_le_brouillon);
     fichiers_traduire_noms(&vers_le_brouillon);
+    static t_appels_fichiers appels = appels_du_systeme();
+    appels.synchroniser = &sans_attente;
+    fichiers_brancher(&appels);
     return 0;
 }
 
