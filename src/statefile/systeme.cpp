@@ -33,6 +33,18 @@ int renommer_systeme(const char *de, const char *vers) {
 }
 int supprimer_systeme(const char *chemin) { return _unlink(chemin); }
 int numero_de_processus() { return _getpid(); }
+// NUL, CON and the like are devices whatever folder or extension the name carries; the system
+// says so of a handle that only looks at them.
+bool est_un_peripherique(const char *chemin) {
+    const HANDLE h = CreateFileA(chemin, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD sorte = GetFileType(h);
+    CloseHandle(h);
+    return sorte != FILE_TYPE_DISK;
+}
 } // namespace
 #else
 #include <unistd.h>
@@ -170,7 +182,11 @@ bool remplacer_fichier(std::string_view nom, std::string_view contenu) {
     if (!chemin_pour(nom)) {
         return false;
     }
-#ifndef _WIN32
+#ifdef _WIN32
+    if (est_un_peripherique(chemin.c_str())) {
+        return ecrire_en_place(chemin.c_str(), contenu);
+    }
+#else
     suivre_les_liens(chemin);
 #endif
     struct stat avant;
