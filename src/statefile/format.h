@@ -62,7 +62,7 @@ constexpr std::int32_t ligne_element_action(std::int32_t e) {
     return PREMIERE_LIGNE_ACTION + 1 + e;
 }
 
-// Index of a piece element by its field, for naming the line of a rule broken by that field.
+// Index of an element by its field, for naming the line of a rule broken by that field.
 constexpr std::int32_t element_de(std::int32_t t_piece::*champ) {
     for (std::size_t e = 0; e < elements_piece.size(); ++e) {
         if (elements_piece[e].champ == champ) {
@@ -71,3 +71,14 @@ constexpr std::int32_t element_de(std::int32_t t_piece::*champ) {
     }
     return -1;
 }
+constexpr std::int32_t element_de(std::int32_t t_action::*champ) {
+    for (std::size_t e = 0; e < elements_action.size(); ++e) {
+        if (elements_action[e].champ == champ) {
+            return static_cast<std::int32_t>(e);
+        }
+    }
+    return -1;
+}
+// The one element of a piece that is text.
+inline constexpr std::int32_t ELEMENT_NOM =
+    element_de(static_cast<std::int32_t t_piece::*>(nullptr));

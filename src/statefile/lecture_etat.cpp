@@ -176,12 +176,7 @@ bool verifier_piece(const t_piece &p, const t_piece &catalogue, t_analyse &a) {
 
 bool verifier_action(const t_action &action, t_analyse &a) {
     auto ligne_de = [](std::int32_t t_action::*champ) {
-        for (std::size_t e = 0; e < elements_action.size(); ++e) {
-            if (elements_action[e].champ == champ) {
-                return ligne_element_action(static_cast<std::int32_t>(e));
-            }
-        }
-        return 0;
+        return ligne_element_action(element_de(champ));
     };
     if (action.choix_mode_de_jeu != ETAT_JEU_GENERER_FICHIER) {
         return a.refuser(ligne_de(&t_action::choix_mode_de_jeu),
@@ -244,9 +239,9 @@ std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
                 return -1;
             }
             if (nom != modele.nom) {
-                a.refuser(ligne_element_piece(i, element_de(nullptr)),
-                          "<nom> vaut " + extrait(nom) + ", attendu \"" + std::string(modele.nom) +
-                              "\"");
+                a.refuser(ligne_element_piece(i, ELEMENT_NOM), "<nom> vaut " + extrait(nom) +
+                                                                   ", attendu \"" +
+                                                                   std::string(modele.nom) + "\"");
                 return -1;
             }
         }
