@@ -140,3 +140,20 @@ TEST(Console, LongTexteEcritEnEntier) {
 }
 
 } // namespace
+
+namespace {
+
+// A text past its capacity stops the program rather than come out cut short.
+TEST(Texte, AuDelaDeSaCapaciteLeProgrammeSArrete) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    t_texte<8> t;
+    t.mettre("1234");
+    t.mettre_nombre(-123);
+    EXPECT_EQ(t.vue(), "1234-123");
+    EXPECT_EQ(t.reste(), 0u);
+    EXPECT_DEATH(t.mettre("x"), "");
+    t_texte<10> u;
+    EXPECT_DEATH(u.mettre_nombre(-2147483647 - 1), ""); // eleven characters
+}
+
+} // namespace
