@@ -1,4 +1,5 @@
-// The console dialogue: the turn and its five prompts, and the state display.
+// The console dialogue: the turn and its five prompts, the state display, the drawing and the
+// picture of the board, and the command line that starts it all.
 #pragma once
 
 #include "statefile/fichier_xml.h"

@@ -1,4 +1,4 @@
-// The command line: help, version, and a saved state to start from.
+// The command line: help, version, the drawing and the picture, a saved state to start from.
 #include "dialogue.h"
 
 #include "board/plateau.h"
