@@ -1,7 +1,6 @@
-// Where a dropped piece comes to rest, and which codes it leaves in the board.
+// Where a dropped piece comes to rest and which codes it leaves in the board, or why it cannot.
 #include "plateau.h"
 
-#include "console/console.h"
 #include "state/jeu.h"
 
 #include <iterator>
@@ -40,60 +39,101 @@ constexpr bool fin_a_droite(std::int32_t rotation) {
     return rotation == R_DROITE_GAUCHE || rotation == R_DROITE_DROITE;
 }
 
-void message_equilibre() {
-    ecrire_message("Erreur la pi\xE8"
-                   "ce \xE0 n'a pas pu \xEA"
-                   "tre poser a cause d'un probl\xE8"
-                   "me d'\xE9"
-                   "quilibre\n\n");
+// Why nothing may be dropped into a column whose landing row is negative.
+t_refus_pose refus_colonne(const t_matrice &m, std::int32_t c, std::int32_t arrivee) {
+    if (arrivee == -1) {
+        return t_refus_pose::colonne_pleine;
+    }
+    for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
+        if (m[ligne][c] != M_VIDE) {
+            return m[ligne][c] == M_PRINCESSE ? t_refus_pose::sur_princesse
+                                              : t_refus_pose::sur_chevalier;
+        }
+    }
+    return t_refus_pose::sur_chevalier; // -2 names a knight or princess on top
 }
 
+t_pose refus(t_refus_pose r) { return {r, -1, {}}; }
+
 // A piece in one column rests on its landing row, if its top cell stays inside the board.
-std::int32_t repos_colonne(std::int32_t c, std::int32_t hauteur) {
-    const std::int32_t l1 = test_ligne_vide(c);
-    return l1 < 0 || l1 + hauteur > TAILLE_PLATEAU ? REFUS_SILENCIEUX : l1;
+t_pose repos_colonne(const t_matrice &m, std::int32_t c, std::int32_t hauteur) {
+    const std::int32_t l1 = ligne_d_arrivee(m, c);
+    if (l1 < 0) {
+        return refus(refus_colonne(m, c, l1));
+    }
+    if (l1 > TAILLE_PLATEAU - hauteur) {
+        return refus(t_refus_pose::trop_haut);
+    }
+    return {t_refus_pose::aucun, l1, {}};
 }
 
 // A lying small staircase rests on the column under its full cell; its end cell may hang.
-std::int32_t repos_petit_couche(std::int32_t c, std::int32_t rotation) {
-    const std::int32_t l1 = test_ligne_vide(c);
-    const std::int32_t l2 = test_ligne_vide(c + 1);
-    if (l1 < 0 || l2 < 0) {
-        return REFUS_SILENCIEUX;
+t_pose repos_petit_couche(const t_matrice &m, std::int32_t c, std::int32_t rotation) {
+    const std::int32_t l1 = ligne_d_arrivee(m, c);
+    const std::int32_t l2 = ligne_d_arrivee(m, c + 1);
+    if (l1 < 0) {
+        return refus(refus_colonne(m, c, l1));
     }
-    if (fin_a_droite(rotation)) {
-        return l1 < l2 ? REFUS_EQUILIBRE : l1;
+    if (l2 < 0) {
+        return refus(refus_colonne(m, c + 1, l2));
     }
-    return l1 > l2 ? REFUS_EQUILIBRE : l2;
+    if (fin_a_droite(rotation) ? l1 < l2 : l1 > l2) {
+        return refus(t_refus_pose::equilibre);
+    }
+    return {t_refus_pose::aucun, fin_a_droite(rotation) ? l1 : l2, {}};
 }
 
 // The lying large staircase rests on its middle column or bridges two level outer ones.
-std::int32_t repos_grand_couche(std::int32_t c) {
-    const std::int32_t l1 = test_ligne_vide(c);
-    const std::int32_t l2 = test_ligne_vide(c + 1);
-    const std::int32_t l3 = test_ligne_vide(c + 2);
+t_pose repos_grand_couche(const t_matrice &m, std::int32_t c) {
+    const std::int32_t l[3] = {ligne_d_arrivee(m, c), ligne_d_arrivee(m, c + 1),
+                               ligne_d_arrivee(m, c + 2)};
     // A full column, or one topped by the knight or the princess, takes no cell: laying over it
     // could share a cell or cover one of them.
-    if (l1 < 0 || l2 < 0 || l3 < 0) {
-        return REFUS_SILENCIEUX;
+    for (std::int32_t j = 0; j < 3; ++j) {
+        if (l[j] < 0) {
+            return refus(refus_colonne(m, c + j, l[j]));
+        }
     }
-    if (l2 >= l1 && l2 >= l3) {
-        return l2;
+    if (l[1] >= l[0] && l[1] >= l[2]) {
+        return {t_refus_pose::aucun, l[1], {}};
     }
-    if (l1 == l3 && l2 < l3) {
-        return l1;
+    if (l[0] == l[2] && l[1] < l[2]) {
+        return {t_refus_pose::aucun, l[0], {}};
     }
-    return REFUS_SILENCIEUX; // it would rest on one outer column alone
+    return refus(t_refus_pose::grand_sur_un_bord);
 }
 
 } // namespace
 
-std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
-    if (jeu.matrice_etat[TAILLE_PLATEAU - 1][colonne_a_tester] != M_VIDE) {
+t_cellules cellules(std::int32_t piece, std::int32_t rotation, std::int32_t colonne,
+                    std::int32_t ligne) {
+    t_cellules r;
+    const bool escalier = est_escalier(piece);
+    if (piece < 0 || piece >= NOMBRE_PIECES ||
+        (escalier && (rotation < R_HAUT_GAUCHE || rotation > R_GAUCHE_DROITE))) {
+        return r; // no such piece or rotation: no cells
+    }
+    const t_empreinte e = empreinte(piece, rotation);
+    const std::int32_t plein = escalier ? code_plein(piece) : code_fixe[piece];
+    for (std::int32_t i = 0; i < e.hauteur; ++i) {
+        for (std::int32_t j = 0; j < e.largeur; ++j) {
+            r.cases[r.nombre++] = {ligne + i, colonne + j, plein};
+        }
+    }
+    if (escalier) {
+        // Upright: the top cell; lying: the end that the rotation's first word names.
+        r.bout = est_debout(rotation) || fin_a_droite(rotation) ? r.nombre - 1 : 0;
+        r.cases[r.bout].code = plein + decalage_fin[rotation];
+    }
+    return r;
+}
+
+std::int32_t ligne_d_arrivee(const t_matrice &m, std::int32_t colonne) {
+    if (m[TAILLE_PLATEAU - 1][colonne] != M_VIDE) {
         return -1;
     }
     for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
-        const std::int32_t code = jeu.matrice_etat[ligne][colonne_a_tester];
+        const std::int32_t code = m[ligne][colonne];
         if (code != M_VIDE) {
             return code == M_CHEVALIER || code == M_PRINCESSE ? -2 : ligne + 1;
         }
@@ -101,65 +141,65 @@ std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
     return 0;
 }
 
-std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c) {
+t_pose decider_pose(const t_matrice &m, std::int32_t piece, std::int32_t rotation, std::int32_t c) {
     if (piece < 0 || piece >= NOMBRE_PIECES) {
-        return REFUS_SILENCIEUX;
+        return refus(t_refus_pose::hors_plateau);
+    }
+    if (est_escalier(piece) && (rotation < R_HAUT_GAUCHE || rotation > R_GAUCHE_DROITE)) {
+        return refus(t_refus_pose::hors_plateau);
     }
     const t_empreinte e = empreinte(piece, rotation);
-    // The callers give a column that keeps the piece inside the board, and a staircase a rotation
-    // from 1 to 6; anything else is left alone rather than written outside it.
-    if (c < 0 || c + e.largeur > TAILLE_PLATEAU) {
-        return REFUS_SILENCIEUX;
+    // Compared without adding to `c`, which may be any 32-bit number.
+    if (c < 0 || c > TAILLE_PLATEAU - e.largeur) {
+        return refus(t_refus_pose::hors_plateau);
     }
-    if (piece >= ID_PETIT_ESCALIER_1 && (rotation < R_HAUT_GAUCHE || rotation > R_GAUCHE_DROITE)) {
-        return REFUS_SILENCIEUX;
+    t_pose p;
+    if (!est_escalier(piece) || est_debout(rotation)) {
+        p = repos_colonne(m, c, e.hauteur);
+    } else if (piece == ID_GRAND_ESCALIER) {
+        p = repos_grand_couche(m, c);
+    } else {
+        p = repos_petit_couche(m, c, rotation);
     }
-    if (piece < ID_PETIT_ESCALIER_1 || est_debout(rotation)) {
-        return repos_colonne(c, e.hauteur);
+    if (p.refus == t_refus_pose::aucun) {
+        p.cellules = cellules(piece, rotation, c, p.ligne);
     }
-    return piece == ID_GRAND_ESCALIER ? repos_grand_couche(c) : repos_petit_couche(c, rotation);
+    return p;
+}
+
+std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
+    return ligne_d_arrivee(jeu.matrice_etat, colonne_a_tester);
+}
+
+std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c) {
+    const t_pose p = decider_pose(jeu.matrice_etat, piece, rotation, c);
+    return p.refus == t_refus_pose::aucun ? p.ligne : -static_cast<std::int32_t>(p.refus);
 }
 
 void ecrire_cellules(std::int32_t piece, std::int32_t rotation, std::int32_t c,
                      std::int32_t ligne) {
-    const t_empreinte e = empreinte(piece, rotation);
-    if (piece < ID_PETIT_ESCALIER_1) {
-        for (std::int32_t i = 0; i < e.hauteur; ++i) {
-            jeu.matrice_etat[ligne + i][c] = code_fixe[piece];
-        }
-        return;
-    }
-    const std::int32_t plein = code_plein(piece);
-    const std::int32_t bout = plein + decalage_fin[rotation];
-    for (std::int32_t i = 0; i < e.hauteur; ++i) {
-        for (std::int32_t j = 0; j < e.largeur; ++j) {
-            jeu.matrice_etat[ligne + i][c + j] = plein;
-        }
-    }
-    if (est_debout(rotation)) {
-        jeu.matrice_etat[ligne + e.hauteur - 1][c] = bout;
-    } else if (fin_a_droite(rotation)) {
-        jeu.matrice_etat[ligne][c + e.largeur - 1] = bout;
-    } else {
-        jeu.matrice_etat[ligne][c] = bout;
+    const t_cellules cs = cellules(piece, rotation, c, ligne);
+    for (std::int32_t k = 0; k < cs.nombre; ++k) {
+        jeu.matrice_etat[cs.cases[k].ligne][cs.cases[k].colonne] = cs.cases[k].code;
     }
 }
 
-void update_matrice() {
+t_pose update_matrice() {
     const std::int32_t piece = jeu.action.choix_piece;
     const std::int32_t rotation = jeu.action.choix_rotation;
     const std::int32_t c = jeu.action.choix_position_colonne;
-    const std::int32_t repos = ligne_de_repos(piece, rotation, c);
-    if (repos == REFUS_EQUILIBRE) {
-        message_equilibre();
+    const t_pose pose = decider_pose(jeu.matrice_etat, piece, rotation, c);
+    if (pose.refus != t_refus_pose::aucun) {
+        return pose;
     }
-    if (repos < 0) {
-        return;
+    for (std::int32_t k = 0; k < pose.cellules.nombre; ++k) {
+        const t_case &x = pose.cellules.cases[k];
+        jeu.matrice_etat[x.ligne][x.colonne] = x.code;
     }
-    ecrire_cellules(piece, rotation, c, repos);
     t_piece &p = jeu.piece[piece];
     p.dans_le_jeu = OUI;
     p.colonne = c;
-    p.ligne = repos;
+    p.ligne = pose.ligne;
     p.rotation = rotation;
+    return pose;
 }

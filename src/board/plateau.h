@@ -1,10 +1,13 @@
-// Dropping pieces onto the board and taking them off, and the footprint that both go by.
+// Dropping pieces onto the board and taking them off: pure decisions that say why, and the
+// described operations on the global record built on them.
 #pragma once
 
 #include "state/jeu.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct t_empreinte {
     std::int32_t largeur; // columns
@@ -13,6 +16,11 @@ struct t_empreinte {
 
 constexpr bool est_debout(std::int32_t rotation) {
     return rotation == R_HAUT_GAUCHE || rotation == R_HAUT_DROITE;
+}
+
+constexpr bool est_escalier(std::int32_t piece) {
+    return piece == ID_PETIT_ESCALIER_1 || piece == ID_PETIT_ESCALIER_2 ||
+           piece == ID_GRAND_ESCALIER;
 }
 
 // The rectangle that a piece covers in a rotation. A staircase in any rotation but the two
@@ -33,24 +41,92 @@ constexpr t_empreinte empreinte(std::int32_t piece, std::int32_t rotation) {
     }
 }
 
-// Landing row of a column: 0..5, -1 when its top cell is occupied, -2 when the topmost occupied
-// cell holds the knight or the princess.
+// One cell that a piece fills, with the code that it gets.
+struct t_case {
+    std::int32_t ligne;
+    std::int32_t colonne;
+    std::int32_t code;
+};
+
+// The cells of a piece lying in `rotation` from (`ligne`, `colonne`): its footprint, each cell
+// with its code; a staircase's end cell carries the code that bears the rotation's name.
+struct t_cellules {
+    std::int32_t nombre = 0;
+    std::array<t_case, 3> cases{};
+    std::int32_t bout = -1; // index of a staircase's end cell in `cases`; -1 for other pieces
+};
+t_cellules cellules(std::int32_t piece, std::int32_t rotation, std::int32_t colonne,
+                    std::int32_t ligne);
+
+// Why a drop is refused.
+enum class t_refus_pose : std::int32_t {
+    aucun = 0,
+    hors_plateau,      // the column or the rotation is impossible for the piece
+    colonne_pleine,    // a column it covers has its top cell occupied
+    sur_chevalier,     // it would lie on the knight
+    sur_princesse,     // it would lie on the princess
+    trop_haut,         // it would reach above the top row
+    equilibre,         // a lying small staircase would rest on its end cell alone
+    grand_sur_un_bord, // the lying large staircase would rest on one outer column alone
+    deja_pose,         // the piece is on the board already
+    pas_dans_ce_mode,  // the mode does not lay this kind of piece
+};
+
+// What a drop would do: where the piece comes to rest and the cells that it fills, or why not.
+struct t_pose {
+    t_refus_pose refus = t_refus_pose::aucun;
+    std::int32_t ligne = -1; // the resting row
+    t_cellules cellules;
+};
+
+// Landing row of a column of `matrice`: 0..5, -1 when its top cell is occupied, -2 when the
+// topmost occupied cell holds the knight or the princess.
+std::int32_t ligne_d_arrivee(const t_matrice &matrice, std::int32_t colonne);
+
+// Drops `piece` in `rotation` with its leftmost cell in column `c` onto `matrice`, as the rules
+// have it. Reads the board alone; changes and prints nothing.
+t_pose decider_pose(const t_matrice &matrice, std::int32_t piece, std::int32_t rotation,
+                    std::int32_t c);
+
+// Why taking a piece off is refused; the described codes of test_retrait_piece are kept.
+enum class t_refus_retrait : std::int32_t {
+    aucun = 1,
+    piece_de_depart_en_jeu = -1,
+    pas_sur_le_plateau = -2,
+    piece_dessus = -3,
+};
+
+// Whether `p` may come off `matrice` in mode `etat_jeu`. Changes and prints nothing.
+t_refus_retrait decider_retrait(const t_matrice &matrice, const t_piece &p, std::int32_t etat_jeu);
+
+// Whether the piece prompt offers `p` for adding (`ajout`) or removing in mode `etat_jeu`: pieces
+// off the board to add, on it to remove, starting pieces in piece-choice mode, the others in game.
+constexpr bool piece_offerte(const t_piece &p, std::int32_t etat_jeu, bool ajout) {
+    const std::int32_t dans_le_jeu = ajout ? NON : OUI;
+    const std::int32_t depart = etat_jeu == ETAT_JEU_CHOIX_PIECE ? OUI : NON;
+    return p.dans_le_jeu == dans_le_jeu && p.piece_de_depart == depart;
+}
+
+// One short French sentence (UTF-8) for each refusal, for the front ends; empty for `aucun`.
+std::string_view phrase(t_refus_pose refus);
+std::string_view phrase(t_refus_retrait refus);
+
+// Landing row of a column of the board, as ligne_d_arrivee.
 std::int32_t test_ligne_vide(std::int32_t colonne_a_tester);
 
-// Why a drop is refused: most refusals are silent; a lying small staircase that would rest on
-// its end cell alone is refused with the balance message.
-inline constexpr std::int32_t REFUS_SILENCIEUX = -1;
-inline constexpr std::int32_t REFUS_EQUILIBRE = -2;
-
 // The row in which `piece`, dropped in `rotation` with its leftmost cell in column `c`, comes to
-// rest on the board as it is, or REFUS_SILENCIEUX or REFUS_EQUILIBRE. Changes and prints nothing.
+// rest on the board as it is; a negative number when it is refused. Changes and prints nothing.
 std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c);
 
 // Writes the codes of the piece lying in `rotation` from (`ligne`, `c`); the cells must be free.
 void ecrire_cellules(std::int32_t piece, std::int32_t rotation, std::int32_t c, std::int32_t ligne);
 
-// Lays jeu.action.choix_piece in choix_rotation at choix_position_colonne, or refuses it.
-void update_matrice();
+// Empties the cells of a piece on the board, as its position fields give them.
+void effacer_cellules(const t_piece &p);
+
+// Lays jeu.action.choix_piece in choix_rotation at choix_position_colonne, or refuses it; says
+// which, so that the caller can tell the user.
+t_pose update_matrice();
 
 // Whether jeu.action.choix_piece may come off: 1, or -1 (starting piece in game), -2 (not on the
 // board), -3 (something lies directly above it).
@@ -59,8 +135,9 @@ std::int32_t test_retrait_piece();
 // Empties the chosen piece's cells and forgets its position.
 void update_matrice_retrait_piece();
 
-// One removal attempt for the chosen piece: takes it off or prints why not.
-void retrait_piece();
+// One removal attempt for the chosen piece: takes it off when the test allows it. The test's
+// result, for the caller to tell the user.
+std::int32_t retrait_piece();
 
 // What rebuilding the board from the piece records found.
 struct t_reconstruction {

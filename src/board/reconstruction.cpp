@@ -10,20 +10,6 @@ namespace {
 
 using t_proprietaires = std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU>;
 
-void vider_plateau() {
-    for (auto &ligne : jeu.matrice_etat) {
-        ligne.fill(M_VIDE);
-    }
-}
-
-void effacer(const t_piece &p) {
-    for (std::int32_t i = p.ligne; i < p.ligne + p.hauteur; ++i) {
-        for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
-            jeu.matrice_etat[i][j] = M_VIDE;
-        }
-    }
-}
-
 // Nothing lies anywhere above the piece in the columns it covers.
 bool libre_au_dessus(const t_piece &p) {
     for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
@@ -42,7 +28,7 @@ bool retirer_si_retombe(const t_piece &p) {
     if (!libre_au_dessus(p)) {
         return false;
     }
-    effacer(p);
+    effacer_cellules(p);
     if (ligne_de_repos(p.id, p.rotation, p.colonne) == p.ligne) {
         return true;
     }
@@ -153,7 +139,7 @@ t_reconstruction reconstruire_plateau() {
             return r;
         }
     }
-    vider_plateau();
+    vider_plateau(jeu.matrice_etat);
     t_proprietaires proprietaire;
     for (auto &ligne : proprietaire) {
         ligne.fill(-1);

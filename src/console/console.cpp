@@ -2,6 +2,7 @@
 #include "console.h"
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -45,21 +46,11 @@ namespace {
 constexpr std::size_t TAILLE_TAMPON = std::size_t{1} << 16;
 
 std::int64_t lire_entree_standard(char *octets, std::size_t n) {
-    for (;;) {
-        const auto lus = lire_systeme(octets, n);
-        if (lus >= 0 || errno != EINTR) {
-            return lus;
-        }
-    }
+    return sans_interruption([&] { return lire_systeme(octets, n); });
 }
 
 std::int64_t ecrire_sortie_standard(const char *octets, std::size_t n) {
-    for (;;) {
-        const auto ecrits = ecrire_systeme(octets, n);
-        if (ecrits >= 0 || errno != EINTR) {
-            return ecrits;
-        }
-    }
+    return sans_interruption([&] { return ecrire_systeme(octets, n); });
 }
 
 t_source source = &lire_entree_standard;
@@ -73,6 +64,7 @@ bool fin_signalee = false;     // a reader has reported the end to its caller
 
 t_texte<TAILLE_TAMPON> tampon_sortie;
 bool sortie_perdue = false;
+int erreur_sortie = 0;     // errno of the write that lost the output, 0 when the sink said nothing
 char dernier_octet = '\n'; // of all the output so far: nothing yet counts as a finished line
 
 // What console_preparer found: standard output is a terminal, whose character set is UTF-8.
@@ -86,6 +78,7 @@ void ecrire_puits(const char *octets, std::size_t n) {
         const std::int64_t ecrits = puits(octets, n < TAILLE_TAMPON ? n : TAILLE_TAMPON);
         if (ecrits <= 0) {
             // Nobody takes our output any more; the dialogue still runs to the end of input.
+            erreur_sortie = ecrits < 0 ? errno : 0;
             sortie_perdue = true;
             return;
         }
@@ -209,13 +202,27 @@ void ecrire(std::string_view texte) {
     tampon_sortie.mettre(texte);
 }
 
+std::string_view accent_en_utf8(char octet) {
+    switch (octet) {
+    case '\xE0':
+        return "\xC3\xA0"; // à
+    case '\xE8':
+        return "\xC3\xA8"; // è
+    case '\xE9':
+        return "\xC3\xA9"; // é
+    case '\xEA':
+        return "\xC3\xAA"; // ê
+    default:
+        return {};
+    }
+}
+
 void ecrire_message(std::string_view texte) {
+    assert(accents_connus(texte));
     if (!terminal_utf8) {
         ecrire(texte);
         return;
     }
-    // The accented letters of the messages are all in Latin-1's 0xC0-0xFF row, which UTF-8
-    // writes as 0xC3 and the byte less 0x40.
     while (!texte.empty()) {
         std::size_t n = 0;
         while (n < texte.size() && static_cast<unsigned char>(texte[n]) < 0x80) {
@@ -223,9 +230,8 @@ void ecrire_message(std::string_view texte) {
         }
         ecrire(texte.substr(0, n));
         if (n < texte.size()) {
-            const char utf8[] = {'\xC3',
-                                 static_cast<char>(static_cast<unsigned char>(texte[n]) - 0x40)};
-            ecrire({utf8, 2});
+            const std::string_view utf8 = accent_en_utf8(texte[n]);
+            ecrire(utf8.empty() ? texte.substr(n, 1) : utf8);
             ++n;
         }
         texte.remove_prefix(n);
@@ -250,10 +256,8 @@ void vider_sortie() {
 void ecrire_erreur(std::string_view texte) {
     vider_sortie();
     while (!texte.empty()) {
-        const auto ecrits = ecrire_erreur_systeme(texte.data(), texte.size());
-        if (ecrits < 0 && errno == EINTR) {
-            continue;
-        }
+        const auto ecrits =
+            sans_interruption([&] { return ecrire_erreur_systeme(texte.data(), texte.size()); });
         if (ecrits <= 0) {
             return; // nowhere left to say it
         }
@@ -288,7 +292,16 @@ void console_preparer() {
 
 bool console_couleurs() {
     const char *sans = std::getenv("NO_COLOR");
-    return terminal && (sans == nullptr || *sans == '\0');
+    const char *sorte = std::getenv("TERM");
+    // A dumb terminal shows escape sequences as they are.
+    const bool bete = sorte != nullptr && std::string_view(sorte) == "dumb";
+    return terminal && !bete && (sans == nullptr || *sans == '\0');
+}
+
+bool sortie_perdue_definitivement(int &erreur) {
+    vider_sortie();
+    erreur = erreur_sortie;
+    return sortie_perdue;
 }
 
 void terminer_sortie() {
@@ -307,5 +320,6 @@ void console_brancher(t_source nouvelle_source, t_puits nouveau_puits) {
     source_tarie = false;
     fin_signalee = false;
     sortie_perdue = false;
+    erreur_sortie = 0;
     dernier_octet = '\n';
 }

@@ -26,6 +26,19 @@ bool lire_mot(std::string_view &mot);
 bool entree_finie();
 
 void ecrire(std::string_view texte);
+
+// The program's own texts carry no byte above 0x7F but the four accented letters that they use,
+// à, è, é and ê, as single Windows-1252 bytes.
+constexpr bool accents_connus(std::string_view texte) {
+    for (const char c : texte) {
+        const auto o = static_cast<unsigned char>(c);
+        if (o >= 0x80 && o != 0xE0 && o != 0xE8 && o != 0xE9 && o != 0xEA) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A text of the program's own: its accented letters, single Windows-1252 bytes, go out as UTF-8
 // at a terminal whose locale is UTF-8, as they are everywhere else. Never for a user's or a
 // file's words, which are written as they came.
@@ -42,8 +55,13 @@ void ecrire_erreur(std::string_view texte);
 // character set; on Windows a real console is given the code page of the accented letters.
 void console_preparer();
 
-// True when standard output is a terminal and NO_COLOR is not set: colours may be used.
+// True when standard output is a terminal, not a dumb one, and NO_COLOR is not set: colours may
+// be used.
 bool console_couleurs();
+
+// Flushes, then tells whether some output could not be written and never will be; `erreur` is
+// the system's error number then (0 when the sink gave none).
+bool sortie_perdue_definitivement(int &erreur);
 
 // The last flush, at the end: at a terminal, a line left unfinished (a prompt when input ended)
 // gets its line end, so that the shell's prompt starts a line of its own.

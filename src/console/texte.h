@@ -1,9 +1,10 @@
-// Text helpers of the console and the file layer: the one white-space test, numbers from words,
-// and a fixed-capacity text put together in place.
+// Helpers of the console and the file layer: the one white-space test, numbers from words, a
+// fixed-capacity text put together in place, and system calls retried when a signal cuts them.
 #pragma once
 
 #include <array>
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,9 @@ inline bool nombre_du_mot(std::string_view mot, std::int32_t &valeur) {
 template <std::size_t N> class t_texte {
   public:
     void mettre(std::string_view s) {
+        if (s.empty()) {
+            return; // an empty view may carry a null pointer, which memcpy must not see
+        }
         verifier_place(s.size());
         std::memcpy(octets_.data() + taille_, s.data(), s.size());
         taille_ += s.size();
@@ -64,3 +68,14 @@ template <std::size_t N> class t_texte {
     std::array<char, N> octets_;
     std::size_t taille_ = 0;
 };
+
+// Runs a system call again as long as a signal interrupted it (-1 with EINTR), and gives its
+// last result.
+template <class F> auto sans_interruption(F appel) {
+    for (;;) {
+        const auto r = appel();
+        if (r >= 0 || errno != EINTR) {
+            return r;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The add-or-remove prompt and the piece prompt, which lists only what the mode and action allow.
 #include "dialogue.h"
 
+#include "board/plateau.h"
 #include "console/console.h"
 #include "state/jeu.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 struct t_variante {
     std::string_view entete;
-    std::int32_t dans_le_jeu;
-    std::int32_t piece_de_depart;
     std::string_view aucune;
 };
 
@@ -21,28 +20,34 @@ constexpr t_variante variantes[2][2] = {
     {
         {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << enlever >> une "
          "piece\n",
-         OUI, OUI,
          "Il n'y a pas de pi\xE8"
          "ce de d\xE9"
          "part a enlever\n\n"},
         {"Vous etes dans l'etat << choix piece de depart >> et vous avez choisis << ajouter >> une "
          "piece\n",
-         NON, OUI,
          "Il n'y a pas de pi\xE8"
          "ce de d\xE9"
          "part disponible\n\n"},
     },
     {
-        {"Vous etes dans l'etat << en jeu >> et vous avez choisis << enlever >> une piece\n", OUI,
-         NON, "Il n'y a aucune piece a enlever\n\n"},
-        {"Vous etes dans l'etat << en jeu >> et vous avez choisis << ajouter >> une piece\n", NON,
-         NON, "Il n'y a aucune piece disponible\n\n"},
+        {"Vous etes dans l'etat << en jeu >> et vous avez choisis << enlever >> une piece\n",
+         "Il n'y a aucune piece a enlever\n\n"},
+        {"Vous etes dans l'etat << en jeu >> et vous avez choisis << ajouter >> une piece\n",
+         "Il n'y a aucune piece disponible\n\n"},
     },
 };
 
-bool passe(const t_variante &v, const t_piece &p) {
-    return p.dans_le_jeu == v.dans_le_jeu && p.piece_de_depart == v.piece_de_depart;
+constexpr bool accents_des_variantes() {
+    for (const auto &mode : variantes) {
+        for (const t_variante &v : mode) {
+            if (!accents_connus(v.entete) || !accents_connus(v.aucune)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
+static_assert(accents_des_variantes());
 
 } // namespace
 
@@ -67,11 +72,12 @@ std::int32_t action_choix_piece() {
     const bool en_jeu = jeu.etat_jeu != ETAT_JEU_CHOIX_PIECE;
     const bool ajout = jeu.action.choix_enlever_ou_ajouter_piece != ENLEVER_PIECE;
     const t_variante &v = variantes[en_jeu][ajout];
+    auto passe = [&](const t_piece &p) { return piece_offerte(p, jeu.etat_jeu, ajout); };
     std::int32_t nombre_piece_disponible = 0;
     ecrire(v.entete);
     ecrire("Veuillez choisir une piece parmis la piece ci-dessous : \n");
     for (const t_piece &p : jeu.piece) {
-        if (passe(v, p)) {
+        if (passe(p)) {
             ecrire(" - ");
             ecrire(p.nom);
             ecrire(" (");
@@ -90,7 +96,7 @@ std::int32_t action_choix_piece() {
     if (lu == LECTURE_FIN) {
         return FIN_ENTREE;
     }
-    if (lu == LECTURE_NOMBRE && choix >= 0 && choix < NOMBRE_PIECES && passe(v, jeu.piece[choix])) {
+    if (lu == LECTURE_NOMBRE && choix >= 0 && choix < NOMBRE_PIECES && passe(jeu.piece[choix])) {
         return 1;
     }
     ecrire("Vous avez fait une erreur dans le choix de votre piece\n\n");

@@ -5,6 +5,34 @@
 #include "console/console.h"
 #include "state/jeu.h"
 
+namespace {
+
+constexpr std::string_view MESSAGE_EQUILIBRE = "Erreur la pi\xE8"
+                                               "ce \xE0 n'a pas pu \xEA"
+                                               "tre poser a cause d'un probl\xE8"
+                                               "me d'\xE9"
+                                               "quilibre\n\n";
+static_assert(accents_connus(MESSAGE_EQUILIBRE));
+
+} // namespace
+
+void etape_retrait() {
+    switch (retrait_piece()) {
+    case 1:
+        break;
+    case -1:
+        ecrire("Vous avez essayer de retirer une piece de depart alors qu'on est en dans l'etat << "
+               "en jeu >>\n\n");
+        break;
+    case -2:
+        ecrire("Vous avez essayer de retirer une piece qui n'est pas en jeu\n\n");
+        break;
+    default:
+        ecrire("Vous ne pouvez pas retirer cette piece car il y a une autre piece au dessus\n\n");
+        break;
+    }
+}
+
 std::int32_t action_choix_rotation() {
     if (jeu.action.choix_enlever_ou_ajouter_piece == ENLEVER_PIECE) {
         return 1;
@@ -35,7 +63,7 @@ std::int32_t action_choix_rotation() {
 
 std::int32_t action_choix_position() {
     if (jeu.action.choix_enlever_ou_ajouter_piece == ENLEVER_PIECE) {
-        retrait_piece();
+        etape_retrait();
         return 1;
     }
     ecrire("Veuillez choisir le numero de colonne de votre piece :\n");
@@ -58,6 +86,9 @@ std::int32_t action_choix_position() {
     }
     p.rotation = jeu.action.choix_rotation;
     p.colonne = colonne;
-    update_matrice();
+    // Of the rules' refusals only the balance of a lying small staircase is told.
+    if (update_matrice().refus == t_refus_pose::equilibre) {
+        ecrire_message(MESSAGE_EQUILIBRE);
+    }
     return 1;
 }

@@ -1,5 +1,5 @@
-// The console dialogue: the turn and its five prompts, the state display, the drawing and the
-// picture of the board, and the command line that starts it all.
+// The console dialogue: the turn and its five prompts, the messages of the rules and of the file
+// operations, the pictures on standard output, and the command line that starts it all.
 #pragma once
 
 #include "statefile/fichier_xml.h"
@@ -17,11 +17,21 @@ std::int32_t action_choix_piece();
 std::int32_t action_choix_rotation();
 std::int32_t action_choix_position();
 
+// The removal step: takes the chosen piece off, or prints why it may not come off.
+void etape_retrait();
+
+// Writes the state to the file named as typed: 1, or -1 after the message when it failed.
+std::int32_t generation_fichier_xml(std::string_view nom_fichier);
+
+// Prints every word of the file on a line of its own; `jeu` is not touched. 1 once the file is
+// read to its end; -1 (after the message) when it cannot be opened or read.
+std::int32_t chargement_fichier_xml(std::string_view nom_fichier);
+
 // Prints the board, top row first, and the ten pieces: always 127 lines.
 void affich_etat_jeu();
 
 // Writes an SVG picture of the state to the output: the board from the side, the pieces on it
-// drawn and named, those off it listed beside it, the level as the title.
+// drawn and named, those off it listed beside it, the level and the mode as the title.
 void affich_image_svg();
 
 // Whether each mode menu comes after a drawing of the board (--dessin).

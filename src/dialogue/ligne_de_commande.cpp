@@ -1,12 +1,12 @@
 // The command line: help, version, the drawing and the picture, a saved state to start from.
 #include "dialogue.h"
 
-#include "board/plateau.h"
 #include "console/console.h"
+#include "session/session.h"
 #include "state/jeu.h"
 #include "statefile/fichier_xml.h"
-#include "statefile/format.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,8 +26,8 @@ constexpr std::string_view USAGE =
     "      --version  affiche la version et termine\n"
     "  --             la suite est le nom du fichier, meme s'il commence par -\n"
     "\n"
-    "Etat de sortie : 0 a la fin de l'entree (ou l'image ecrite), 1 si FICHIER est refuse,\n"
-    "2 si la ligne de commande est fausse.\n";
+    "Etat de sortie : 0 a la fin de l'entree (ou l'image ecrite), 1 si FICHIER est refuse ou\n"
+    "si la sortie standard n'a pas pu etre ecrite, 2 si la ligne de commande est fausse.\n";
 
 void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
     std::string message = "plateau: ";
@@ -50,24 +50,26 @@ int mauvaise_commande(std::string_view pourquoi) {
     return 2;
 }
 
+// Output that could not be written is a failure of the whole run, told on standard error.
+int statut_final(int statut) {
+    int erreur = 0;
+    if (!sortie_perdue_definitivement(erreur)) {
+        return statut;
+    }
+    std::string message = "plateau: la sortie standard n'a pas pu etre ecrite";
+    if (erreur != 0) {
+        message += ": ";
+        message += std::strerror(erreur);
+    }
+    message += "\n";
+    ecrire_erreur(message);
+    return 1;
+}
+
 } // namespace
 
 std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus) {
-    if (lecture_etat_xml(nom_fichier, refus) != 1) {
-        return -1;
-    }
-    t_reconstruction r = reconstruire_plateau();
-    if (r.resultat != 1) {
-        refus = {ligne_element_piece(r.piece, element_de(r.champ)), std::move(r.raison)};
-        return -1;
-    }
-    jeu.etat_jeu = ETAT_JEU_CHOIX_PIECE;
-    for (const t_piece &p : jeu.piece) {
-        if (p.dans_le_jeu == OUI && p.piece_de_depart == NON) {
-            jeu.etat_jeu = ETAT_JEU_EN_JEU;
-        }
-    }
-    return 1;
+    return session_ouvrir_fichier(nom_fichier, refus) ? 1 : -1;
 }
 
 int programme(int argc, const char *const *argv) {
@@ -82,16 +84,14 @@ int programme(int argc, const char *const *argv) {
                 options_finies = true;
             } else if (argument == "-h" || argument == "--help") {
                 ecrire(USAGE);
-                vider_sortie();
-                return 0;
+                return statut_final(0);
             } else if (argument == "--dessin") {
                 dessin_actif = true;
             } else if (argument == "--image") {
                 image = true;
             } else if (argument == "--version") {
                 ecrire("plateau " PLATEAU_VERSION "\n");
-                vider_sortie();
-                return 0;
+                return statut_final(0);
             } else {
                 return mauvaise_commande("option inconnue : " + std::string(argument));
             }
@@ -108,7 +108,7 @@ int programme(int argc, const char *const *argv) {
     if (fichier == nullptr) {
         partie();
     } else {
-        init();
+        session_commencer();
         t_refus refus;
         if (ouvrir_etat(fichier, refus) != 1) {
             refuser(fichier, refus.ligne, refus.raison);
@@ -116,11 +116,10 @@ int programme(int argc, const char *const *argv) {
         }
         if (image) {
             affich_image_svg();
-            vider_sortie();
-            return 0;
+            return statut_final(0);
         }
         jouer();
     }
     terminer_sortie();
-    return 0;
+    return statut_final(0);
 }

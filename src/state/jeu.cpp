@@ -54,13 +54,17 @@ t_piece piece_initiale(std::int32_t k) {
     return p;
 }
 
+void vider_plateau(t_matrice &matrice) {
+    for (auto &ligne : matrice) {
+        ligne.fill(M_VIDE);
+    }
+}
+
 void init() {
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         jeu.piece[k] = piece_initiale(k);
     }
-    for (auto &ligne : jeu.matrice_etat) {
-        ligne.fill(M_VIDE);
-    }
+    vider_plateau(jeu.matrice_etat);
     jeu.etat_jeu = ETAT_JEU_CHOIX_PIECE;
     jeu.action = t_action{-1, -1, -1, -1, -1};
 }

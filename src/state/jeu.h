@@ -100,10 +100,12 @@ struct t_action {
     std::int32_t choix_enlever_ou_ajouter_piece;
 };
 
+// The board, [ligne][colonne], row 0 at the bottom.
+using t_matrice = std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU>;
+
 struct t_jeu {
     std::int32_t niveau;
-    std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU>
-        matrice_etat; // [ligne][colonne]
+    t_matrice matrice_etat;
     std::array<t_piece, NOMBRE_PIECES> piece;
     t_action action;
     std::int32_t etat_jeu;
@@ -113,6 +115,9 @@ extern t_jeu jeu;
 
 // The record of piece `k` (0..9) as the reset leaves it: its catalogue values, no position.
 t_piece piece_initiale(std::int32_t k);
+
+// Every cell M_VIDE.
+void vider_plateau(t_matrice &matrice);
 
 // Resets the board, the pieces, the choices and the mode; `niveau` is kept.
 void init();

@@ -1,7 +1,7 @@
-// Echoing a file word by word, one word a line, bytes as they are.
+// Walking a file's words, bytes as they are, in constant memory whatever the file's length.
 #include "fichier_xml.h"
 
-#include "console/console.h"
+#include "console/texte.h"
 #include "systeme.h"
 
 #include <array>
@@ -12,47 +12,45 @@ std::array<char, std::size_t{1} << 16> tampon;
 
 } // namespace
 
-std::int32_t chargement_fichier_xml(std::string_view nom_fichier) {
+bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_mot mot) {
     const int f = ouvrir_en_lecture(nom_fichier);
-    bool reussi = f >= 0;
-    if (reussi) {
-        // Words go straight to the output, so a word of any length is echoed whole.
-        bool dans_un_mot = false;
-        for (;;) {
-            const std::int64_t lus = lire_fichier(f, tampon.data(), tampon.size());
-            if (lus <= 0) {
-                reussi = lus == 0;
-                break;
+    if (f < 0) {
+        return false;
+    }
+    bool reussi = true;
+    bool dans_un_mot = false;
+    for (;;) {
+        const std::int64_t lus = lire_fichier(f, tampon.data(), tampon.size());
+        if (lus <= 0) {
+            reussi = lus == 0;
+            break;
+        }
+        const char *debut = tampon.data();
+        const char *const fin = debut + lus;
+        while (debut != fin) {
+            if (est_blanc(*debut)) {
+                if (dans_un_mot) {
+                    mot({}, true);
+                    dans_un_mot = false;
+                }
+                ++debut;
+                continue;
             }
-            const char *debut = tampon.data();
-            const char *const fin = debut + lus;
-            while (debut != fin) {
-                if (est_blanc(*debut)) {
-                    if (dans_un_mot) {
-                        ecrire("\n");
-                        dans_un_mot = false;
-                    }
-                    ++debut;
-                    continue;
-                }
-                const char *mot = debut;
-                while (debut != fin && !est_blanc(*debut)) {
-                    ++debut;
-                }
-                ecrire({mot, static_cast<std::size_t>(debut - mot)});
-                dans_un_mot = true;
+            const char *morceau = debut;
+            while (debut != fin && !est_blanc(*debut)) {
+                ++debut;
+            }
+            // A word that reaches the end of the buffer may go on in the next read.
+            const bool fini = debut != fin;
+            mot({morceau, static_cast<std::size_t>(debut - morceau)}, fini);
+            dans_un_mot = !fini;
+            if (fini) {
+                ++debut;
             }
         }
-        if (dans_un_mot) {
-            ecrire("\n");
-        }
-        reussi = fermer_fichier(f) && reussi;
     }
-    if (!reussi) {
-        ecrire("Erreur lors de la lecture du fichier ");
-        ecrire(nom_fichier);
-        ecrire("\n");
-        return -1;
+    if (dans_un_mot) {
+        mot({}, true);
     }
-    return 1;
+    return fermer_fichier(f) && reussi;
 }

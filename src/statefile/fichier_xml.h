@@ -1,21 +1,24 @@
-// The XML state file: writing the whole state, and echoing any file back word by word.
+// The XML state file: writing the whole state, walking any file's words, and the strict reader of
+// saved states. Nothing here prints: callers tell the user what happened.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Writes the state to the file named as typed. 1 once it is written and closed; -1 (after the
-// message) when it cannot be opened or any write or the close fails.
-std::int32_t generation_fichier_xml(std::string_view nom_fichier);
-
-// Prints every word of the file on a line of its own; `jeu` is not touched. 1 once the file is
-// read to its end; -1 (after the message) when it cannot be opened or read.
-std::int32_t chargement_fichier_xml(std::string_view nom_fichier);
-
 // The text of the state file for the current state, as a save writes it. The view lasts until
-// the next save.
+// the next call.
 std::string_view texte_etat_xml();
+
+// Writes the state to the file named as typed, replacing it in one step. True once every step
+// succeeded.
+bool ecrire_etat_xml(std::string_view nom_fichier);
+
+// Hands every word of the file to `mot`, in order and in pieces as they are read, so that a word
+// of any length streams through: `fin` is true on the piece that ends a word (which may be
+// empty). True once the file is read to its end; false when it cannot be opened or read.
+using t_morceau_de_mot = void (*)(std::string_view morceau, bool fin);
+bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_mot mot);
 
 // What makes a saved state unusable: the line it is on (from 1; 0 when no line is at fault) and
 // why, in French.
@@ -30,6 +33,9 @@ struct t_refus {
 // `jeu.action`, and empties the board, which the caller rebuilds from the pieces; on refusal (-1)
 // fills `refus` and leaves `jeu` as it was.
 std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus);
+
+// The most bytes that a saved state may take, blanks around its elements included.
+inline constexpr std::size_t TAILLE_MAX_ETAT = std::size_t{1} << 20;
 
 // The same for the file named as typed; a file that cannot be opened or read is refused with the
 // system's reason.

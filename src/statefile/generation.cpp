@@ -1,7 +1,7 @@
 // Writing the state as XML: one element a line, tabs for indentation, no line end after the root.
 #include "fichier_xml.h"
 
-#include "console/console.h"
+#include "console/texte.h"
 #include "format.h"
 #include "state/jeu.h"
 #include "systeme.h"
@@ -58,14 +58,6 @@ std::string_view texte_etat_xml() {
     return contenu.vue();
 }
 
-std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
-    // A full disk may only show at the flush or the close: the save is done only when every
-    // step succeeded.
-    if (!remplacer_fichier(nom_fichier, texte_etat_xml())) {
-        ecrire("Erreur lors de la generation fichier ");
-        ecrire(nom_fichier);
-        ecrire("\n\n");
-        return -1;
-    }
-    return 1;
+bool ecrire_etat_xml(std::string_view nom_fichier) {
+    return remplacer_fichier(nom_fichier, texte_etat_xml());
 }

@@ -1,7 +1,7 @@
 // The strict reader of saved states: exactly the files that the program itself could have written.
 #include "fichier_xml.h"
 
-#include "console/console.h"
+#include "console/texte.h"
 #include "format.h"
 #include "state/jeu.h"
 #include "systeme.h"
@@ -19,7 +19,7 @@ namespace {
 
 // A saved state takes under 13,000 bytes; blanks around its elements may make it longer, but a
 // file this long is no state, and an endless device must not keep the reader going.
-constexpr std::size_t TAILLE_MAX = std::size_t{1} << 20;
+constexpr std::size_t TAILLE_MAX = TAILLE_MAX_ETAT;
 
 std::string nombre(std::int32_t n) { return std::to_string(n); }
 
@@ -264,9 +264,7 @@ std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
     jeu.niveau = lu.niveau;
     jeu.piece = lu.piece;
     jeu.action = lu.action;
-    for (auto &ligne : jeu.matrice_etat) {
-        ligne.fill(M_VIDE);
-    }
+    vider_plateau(jeu.matrice_etat);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 // Descriptor-level file access: saves that replace a file in one step, reads of bytes as they are.
 #include "systeme.h"
 
+#include "console/texte.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,7 +78,6 @@ t_traduction_nom traduction = nullptr;
 
 // Reused from call to call.
 std::string chemin;
-std::string temporaire;
 
 // The path for a typed name; false when the name cannot be one.
 bool chemin_pour(std::string_view nom) {
@@ -93,21 +94,15 @@ bool chemin_pour(std::string_view nom) {
 }
 
 int ouvrir(const char *c, int mode) {
-    for (;;) {
-        const int d = appels->ouvrir(c, mode);
-        if (d >= 0 || errno != EINTR) {
-            return d;
-        }
-    }
+    return sans_interruption([&] { return appels->ouvrir(c, mode); });
 }
 
 bool ecrire_tout(int descripteur, std::string_view octets) {
     while (!octets.empty()) {
-        const std::int64_t ecrits = appels->ecrire(
-            descripteur, octets.data(), octets.size() < MORCEAU_MAX ? octets.size() : MORCEAU_MAX);
-        if (ecrits < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t ecrits = sans_interruption([&] {
+            return appels->ecrire(descripteur, octets.data(),
+                                  octets.size() < MORCEAU_MAX ? octets.size() : MORCEAU_MAX);
+        });
         if (ecrits <= 0) {
             return false;
         }
@@ -151,9 +146,15 @@ void suivre_les_liens(std::string &c) {
 }
 #endif
 
-// A new file beside `c`, named after it; -1 when none can be made there.
-int creer_a_cote(const std::string &c) {
+struct t_temporaire {
+    int descripteur; // -1 when none could be made
+    std::string nom;
+};
+
+// A new file beside `c`, named after it.
+t_temporaire creer_a_cote(const std::string &c) {
     static unsigned compteur = 0;
+    std::string temporaire;
     for (int essai = 0; essai < 100; ++essai) {
         temporaire = c;
         temporaire += ".~";
@@ -162,10 +163,10 @@ int creer_a_cote(const std::string &c) {
         temporaire += std::to_string(++compteur);
         const int f = ouvrir(temporaire.c_str(), MODE_NOUVEAU);
         if (f >= 0 || errno != EEXIST) {
-            return f;
+            return {f, std::move(temporaire)};
         }
     }
-    return -1;
+    return {-1, {}};
 }
 
 } // namespace
@@ -200,7 +201,8 @@ bool remplacer_fichier(std::string_view nom, std::string_view contenu) {
         return ecrire_en_place(chemin.c_str(), contenu);
     }
 #endif
-    const int f = creer_a_cote(chemin);
+    const t_temporaire t = creer_a_cote(chemin);
+    const int f = t.descripteur;
     if (f < 0) {
         return ecrire_en_place(chemin.c_str(), contenu);
     }
@@ -212,9 +214,9 @@ bool remplacer_fichier(std::string_view nom, std::string_view contenu) {
 #endif
     reussi = reussi && ecrire_tout(f, contenu) && appels->synchroniser(f) == 0;
     reussi = appels->fermer(f) == 0 && reussi;
-    reussi = reussi && appels->renommer(temporaire.c_str(), chemin.c_str()) == 0;
+    reussi = reussi && appels->renommer(t.nom.c_str(), chemin.c_str()) == 0;
     if (!reussi) {
-        appels->supprimer(temporaire.c_str());
+        appels->supprimer(t.nom.c_str());
     }
     return reussi;
 }
@@ -224,13 +226,8 @@ int ouvrir_en_lecture(std::string_view nom) {
 }
 
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n) {
-    for (;;) {
-        const std::int64_t lus =
-            appels->lire(descripteur, octets, n < MORCEAU_MAX ? n : MORCEAU_MAX);
-        if (lus >= 0 || errno != EINTR) {
-            return lus;
-        }
-    }
+    return sans_interruption(
+        [&] { return appels->lire(descripteur, octets, n < MORCEAU_MAX ? n : MORCEAU_MAX); });
 }
 
 bool fermer_fichier(int descripteur) { return appels->fermer(descripteur) == 0; }

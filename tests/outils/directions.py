@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The modules' includes keep to the one-way arrows: state and console include nothing of the
-project, board and statefile only state and console, dialogue anything.
+project, board and statefile only state and console, the pictures state and board, the session
+those and statefile, a front end anything below it but never another front end. The build's
+include paths enforce the same; this also catches a path that climbs out of its folder.
 
 Usage: directions.py SRC_DIR
 """
@@ -14,7 +16,9 @@ PERMIS = {
     "console": {"console"},
     "board": {"board", "state", "console"},
     "statefile": {"statefile", "state", "console"},
-    "dialogue": {"dialogue", "board", "statefile", "state", "console"},
+    "images": {"images", "state", "board"},
+    "session": {"session", "state", "board", "statefile", "images"},
+    "dialogue": {"dialogue", "state", "console", "board", "statefile", "images", "session"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
@@ -33,6 +37,10 @@ def main():
             with open(os.path.join(dossier, nom), encoding="utf-8") as f:
                 texte = f.read()
             for inclus in INCLUDE.findall(texte):
+                if ".." in inclus.split("/"):
+                    fautes.append("%s/%s includes %s, climbing out of its folder"
+                                  % (module, nom, inclus))
+                    continue
                 # A bare name is a file of the same module.
                 cible = inclus.split("/")[0] if "/" in inclus else module
                 if cible not in PERMIS[module]:

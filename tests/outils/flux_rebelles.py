@@ -5,7 +5,9 @@ Usage: flux_rebelles.py PROGRAM
 
 - 1,200 saves and reads in one session under a limit of 16 open descriptors: every file is
   closed again, so every one of them succeeds.
-- Output that cannot be written (/dev/full): no loop; status 0 at the end of input.
+- Output that cannot be written (/dev/full): no loop; the dialogue reads on to the end of its
+  input, so its saves still happen, then fails (status 1, one line on standard error); --help,
+  --version and --image fail the same way.
 - Standard input that cannot be read (a directory): ends as the end of input does.
 """
 
@@ -44,9 +46,19 @@ def main():
 
         with open("/dev/full", "wb") as plein:
             try:
-                r = subprocess.run([programme], input=b"0\n1\n5\n2\n" * 50, stdout=plein,
-                                   stderr=subprocess.PIPE, cwd=d, timeout=20)
-                verifier(r.returncode == 0, "output to /dev/full: status %d" % r.returncode)
+                r = subprocess.run([programme], input=b"0\n1\n5\n2\n" * 50 + b"4 plein.xml 7\n",
+                                   stdout=plein, stderr=subprocess.PIPE, cwd=d, timeout=20)
+                verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1
+                         and b"plateau: " in r.stderr,
+                         "output to /dev/full: status %d, %r" % (r.returncode, r.stderr))
+                verifier(os.path.exists(os.path.join(d, "plein.xml")),
+                         "output to /dev/full: the save at the end did not happen")
+                os.remove(os.path.join(d, "plein.xml"))
+                for options in (["--help"], ["--version"], ["--image", "f0.xml"]):
+                    r = subprocess.run([programme] + options, stdin=subprocess.DEVNULL,
+                                       stdout=plein, stderr=subprocess.PIPE, cwd=d, timeout=20)
+                    verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1,
+                             "%s to /dev/full: status %d, %r" % (options, r.returncode, r.stderr))
             except subprocess.TimeoutExpired:
                 FAUTES.append("output to /dev/full: no end within 20 s")
 

@@ -23,9 +23,9 @@ from constats import FAUTES, conclure, verifier
 
 
 # The colour of each piece, by id; the legend of the picture.
-COULEURS = ["#0072B2", "#CC79A7", "#F0E442", "#E69F00", "#D55E00", "#009E73", "#56B4E9",
+COULEURS = ["#0072B2", "#CC79A7", "#F0E442", "#E69F00", "#56B4E9", "#009E73", "#D55E00",
             "#882255", "#999933", "#332288"]
-CASE, GAUCHE, HAUT = 60, 40, 56
+CASE, GAUCHE, HAUT = 60, 44, 64
 
 
 def piece_du_code(code):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a person sees at a terminal: accents in the terminal's character set, a fresh line when
-input ends mid-line, the drawing of --dessin with and without colour; and nothing of it through
-a pipe.
+input ends mid-line, the drawing of --dessin with and without colour (none under NO_COLOR or at a
+dumb terminal); and nothing of it through a pipe.
 
 Usage: terminal.py PROGRAM
 
@@ -108,11 +108,14 @@ def main():
         _, couleur = au_terminal([programme, "--dessin"], tour, environnement("C.UTF-8"), d)
         _, sans = au_terminal([programme, "--dessin"], tour,
                               environnement("C.UTF-8", NO_COLOR="1"), d)
+        _, bete = au_terminal([programme, "--dessin"], tour,
+                              environnement("C.UTF-8", TERM="dumb"), d)
         _, tuyau = par_un_tuyau([programme, "--dessin"], tour, environnement("C.UTF-8"), d)
         _, jamais = au_terminal([programme], tour, environnement("C.UTF-8"), d)
         dessin = b".  .  Ch .  .  .\n.  .  Ch .  .  .\n0  1  2  3  4  5\nVous etes actuellement"
-        verifier(b".  .  \x1b[1;38;5;196mCh\x1b[0m .  .  .\n0  1  2  3  4  5\n" in couleur,
+        verifier(b".  .  \x1b[48;5;25;38;5;231mCh\x1b[0m .  .  .\n0  1  2  3  4  5\n" in couleur,
                  "terminal: the drawing is not in colour")
+        verifier(dessin in bete and b"\x1b[" not in bete, "TERM=dumb: the drawing is in colour")
         verifier(dessin in sans and b"\x1b[" not in sans, "NO_COLOR: the drawing is in colour")
         verifier(dessin in tuyau and b"\x1b[" not in tuyau, "pipe: the drawing is in colour")
         verifier(b"0  1  2  3  4  5" not in jamais, "without --dessin, a drawing")

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -376,13 +377,32 @@ TEST(Dessin, ChaquePieceEtChaqueBout) {
               "/E \\E /E \\E /E .\n"
               ".  .  .  .  .  .\n"
               "0  1  2  3  4  5\n");
-    const std::string couleur = aide::executer("", [] { affich_dessin_plateau(true); }).texte;
-    EXPECT_TRUE(couleur.starts_with(".  \x1b[1;38;5;196mCh\x1b[0m \x1b[1;38;5;201mPr\x1b[0m "
-                                    "\x1b[1;38;5;226mCu\x1b[0m \x1b[38;5;51mA1\x1b[0m "
-                                    "\x1b[38;5;33mA2\x1b[0m\n"));
-    EXPECT_NE(couleur.find("\x1b[1;38;5;141mE \x1b[0m \x1b[1;38;5;141m\\E\x1b[0m\n"),
-              std::string::npos);
-    EXPECT_TRUE(couleur.ends_with("\n.  .  .  .  .  .\n0  1  2  3  4  5\n"));
+}
+
+// At a terminal every cell code is drawn on its piece's colour, a staircase's end cells as its
+// full cells: background and ink from the 256-colour cube, by piece id.
+TEST(Dessin, ChaqueCodeASaCouleur) {
+    constexpr std::pair<int, int> couleurs[NOMBRE_PIECES] = {
+        {25, 231}, {175, 16},  {221, 16}, {178, 16}, {74, 16},
+        {36, 231}, {166, 231}, {89, 231}, {101, 16}, {54, 231}};
+    auto piece = [](std::int32_t code) {
+        return code <= M_TOUR_2                  ? code - 1
+               : code < M_PETIT_ESCALIER_2_PLEIN ? 7
+               : code < M_GRAND_ESCALIER_PLEIN   ? 8
+                                                 : 9;
+    };
+    for (std::int32_t code = M_CHEVALIER; code <= M_GRAND_ESCALIER_DROITE_DROITE; ++code) {
+        init();
+        jeu.matrice_etat[5][0] = code;
+        const std::string dessin = aide::executer("", [] { affich_dessin_plateau(true); }).texte;
+        const auto [fond, encre] = couleurs[piece(code)];
+        const std::string debut =
+            "\x1b[48;5;" + std::to_string(fond) + ";38;5;" + std::to_string(encre) + "m";
+        EXPECT_TRUE(dessin.starts_with(debut)) << "code " << code << ": " << dessin;
+        EXPECT_EQ(dessin.find("\x1b[0m"), debut.size() + 2) << "code " << code;
+        // Nothing else of the board is coloured.
+        EXPECT_EQ(dessin.find("\x1b[", 1), dessin.find("\x1b[0m")) << "code " << code;
+    }
 }
 
 // Random answers, mostly plausible, for whole turns: the board must stay sound after each one.

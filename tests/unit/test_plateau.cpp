@@ -1,6 +1,7 @@
 // Dropping pieces, taking them off, and the board invariant.
 #include "aide.h"
 #include "board/plateau.h"
+#include "dialogue/dialogue.h"
 #include "invariant.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@ namespace {
 using aide::t_dessin;
 
 constexpr std::string_view VIDE = "0 0 0 0 0 0";
-constexpr std::string_view EQUILIBRE = "Erreur la pi\xE8"
-                                       "ce \xE0 n'a pas pu \xEA"
-                                       "tre poser a cause d'un probl\xE8"
-                                       "me d'\xE9"
-                                       "quilibre\n\n";
 
 constexpr t_dessin PLATEAU_VIDE = {VIDE, VIDE, VIDE, VIDE, VIDE, VIDE};
 
@@ -45,7 +41,7 @@ struct t_cas_pose {
     std::int32_t colonne;
     t_dessin apres;     // equal to `avant` when the drop is refused
     std::int32_t ligne; // resting row, -1 when refused
-    std::string_view message;
+    t_refus_pose raison;
 };
 
 const t_cas_pose cas_poses[] = {
@@ -56,7 +52,22 @@ const t_cas_pose cas_poses[] = {
      3,
      {VIDE, VIDE, VIDE, VIDE, VIDE, "0 0 0 3 0 0"},
      0,
-     ""},
+     t_refus_pose::aucun},
+    {"princess on top: nothing goes on her",
+     {VIDE, VIDE, VIDE, VIDE, "2 0 0 0 0 0", "2 0 0 0 0 0"},
+     ID_CUBE,
+     R_AUCUNE,
+     0,
+     {VIDE, VIDE, VIDE, VIDE, "2 0 0 0 0 0", "2 0 0 0 0 0"},
+     -1,
+     t_refus_pose::sur_princesse},
+    {"the large staircase lying from column 4 would leave the board", PLATEAU_VIDE,
+     ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 4, PLATEAU_VIDE, -1, t_refus_pose::hors_plateau},
+    {"a column near 2^31 is off the board, with no overflow on the way", PLATEAU_VIDE,
+     ID_PETIT_ESCALIER_1, R_GAUCHE_GAUCHE, 2147483647, PLATEAU_VIDE, -1,
+     t_refus_pose::hors_plateau},
+    {"a staircase with no rotation would leave the board", PLATEAU_VIDE, ID_PETIT_ESCALIER_2,
+     R_AUCUNE, 0, PLATEAU_VIDE, -1, t_refus_pose::hors_plateau},
     {"top cell held by the knight refuses even the cube",
      {"0 1 0 0 0 0", "0 1 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0"},
      ID_CUBE,
@@ -64,7 +75,7 @@ const t_cas_pose cas_poses[] = {
      1,
      {"0 1 0 0 0 0", "0 1 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::colonne_pleine},
     {"knight in rows 3 and 4: nothing goes on it",
      {VIDE, "1 0 0 0 0 0", "1 0 0 0 0 0", "3 0 0 0 0 0", "3 0 0 0 0 0", "3 0 0 0 0 0"},
      ID_CUBE,
@@ -72,7 +83,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, "1 0 0 0 0 0", "1 0 0 0 0 0", "3 0 0 0 0 0", "3 0 0 0 0 0", "3 0 0 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::sur_chevalier},
     {"landing row 5 takes the cube",
      {VIDE, "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0"},
      ID_CUBE_AVEC_APPENDICE_2,
@@ -80,7 +91,7 @@ const t_cas_pose cas_poses[] = {
      2,
      {"0 0 5 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0"},
      5,
-     ""},
+     t_refus_pose::aucun},
     {"landing row 5 refuses the princess",
      {VIDE, "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0"},
      ID_PRINCESSE,
@@ -88,7 +99,7 @@ const t_cas_pose cas_poses[] = {
      2,
      {VIDE, "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::trop_haut},
     {"landing row 5 refuses an upright small staircase",
      {VIDE, "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0"},
      ID_PETIT_ESCALIER_1,
@@ -96,7 +107,7 @@ const t_cas_pose cas_poses[] = {
      2,
      {VIDE, "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::trop_haut},
     {"landing row 4 takes a tower in rows 4 and 5",
      {VIDE, VIDE, "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3"},
      ID_TOUR_2,
@@ -104,7 +115,7 @@ const t_cas_pose cas_poses[] = {
      5,
      {"0 0 0 0 0 7", "0 0 0 0 0 7", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3"},
      4,
-     ""},
+     t_refus_pose::aucun},
     {"landing row 4 refuses the upright large staircase",
      {VIDE, VIDE, "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3"},
      ID_GRAND_ESCALIER,
@@ -112,7 +123,7 @@ const t_cas_pose cas_poses[] = {
      5,
      {VIDE, VIDE, "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3"},
      -1,
-     ""},
+     t_refus_pose::trop_haut},
     {"landing row 3 takes the upright large staircase in rows 3 to 5",
      {VIDE, VIDE, VIDE, "0 0 0 0 3 0", "0 0 0 0 3 0", "0 0 0 0 3 0"},
      ID_GRAND_ESCALIER,
@@ -120,7 +131,7 @@ const t_cas_pose cas_poses[] = {
      4,
      {"0 0 0 0 24 0", "0 0 0 0 22 0", "0 0 0 0 22 0", "0 0 0 0 3 0", "0 0 0 0 3 0", "0 0 0 0 3 0"},
      3,
-     ""},
+     t_refus_pose::aucun},
     {"an empty cell under an overhang stays empty",
      {VIDE, VIDE, VIDE, "0 0 0 3 0 0", VIDE, VIDE},
      ID_CUBE,
@@ -128,7 +139,7 @@ const t_cas_pose cas_poses[] = {
      3,
      {VIDE, VIDE, "0 0 0 3 0 0", "0 0 0 3 0 0", VIDE, VIDE},
      3,
-     ""},
+     t_refus_pose::aucun},
     {"lying small staircase rests on its full cell, its end hangs over the lower column",
      {VIDE, VIDE, VIDE, "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 3 0 0"},
      ID_PETIT_ESCALIER_1,
@@ -136,7 +147,7 @@ const t_cas_pose cas_poses[] = {
      2,
      {VIDE, VIDE, "0 0 8 13 0 0", "0 0 3 0 0 0", "0 0 3 0 0 0", "0 0 3 3 0 0"},
      3,
-     ""},
+     t_refus_pose::aucun},
     {"lying small staircase whose end column is higher: balance message",
      {VIDE, VIDE, VIDE, "0 0 0 3 0 0", "0 0 0 3 0 0", "0 0 3 3 0 0"},
      ID_PETIT_ESCALIER_1,
@@ -144,7 +155,7 @@ const t_cas_pose cas_poses[] = {
      2,
      {VIDE, VIDE, VIDE, "0 0 0 3 0 0", "0 0 0 3 0 0", "0 0 3 3 0 0"},
      -1,
-     EQUILIBRE},
+     t_refus_pose::equilibre},
     {"end cell on the left, hanging over the lower left column",
      {VIDE, VIDE, VIDE, "0 3 0 0 0 0", "0 3 0 0 0 0", "3 3 0 0 0 0"},
      ID_PETIT_ESCALIER_2,
@@ -152,7 +163,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, "18 15 0 0 0 0", "0 3 0 0 0 0", "0 3 0 0 0 0", "3 3 0 0 0 0"},
      3,
-     ""},
+     t_refus_pose::aucun},
     {"end cell on the left over the higher column: balance message",
      {VIDE, VIDE, VIDE, "3 0 0 0 0 0", "3 0 0 0 0 0", "3 3 0 0 0 0"},
      ID_PETIT_ESCALIER_2,
@@ -160,7 +171,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, VIDE, "3 0 0 0 0 0", "3 0 0 0 0 0", "3 3 0 0 0 0"},
      -1,
-     EQUILIBRE},
+     t_refus_pose::equilibre},
     {"level columns take a lying small staircase in every direction",
      {VIDE, VIDE, VIDE, VIDE, "0 0 0 0 3 3", "0 0 0 0 3 3"},
      ID_PETIT_ESCALIER_2,
@@ -168,7 +179,7 @@ const t_cas_pose cas_poses[] = {
      4,
      {VIDE, VIDE, VIDE, "0 0 0 0 15 21", "0 0 0 0 3 3", "0 0 0 0 3 3"},
      2,
-     ""},
+     t_refus_pose::aucun},
     {"end cell over a column topped by the knight, even the lower one: silent refusal",
      {VIDE, VIDE, VIDE, "3 0 0 0 0 0", "3 1 0 0 0 0", "3 1 0 0 0 0"},
      ID_PETIT_ESCALIER_1,
@@ -176,7 +187,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, VIDE, "3 0 0 0 0 0", "3 1 0 0 0 0", "3 1 0 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::sur_chevalier},
     {"lying small staircase over a full column: silent refusal",
      {"0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3"},
      ID_PETIT_ESCALIER_1,
@@ -184,7 +195,7 @@ const t_cas_pose cas_poses[] = {
      4,
      {"0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3", "0 0 0 0 0 3"},
      -1,
-     ""},
+     t_refus_pose::colonne_pleine},
     {"large staircase rests on the higher middle column (1, 3, 2)",
      {VIDE, VIDE, VIDE, "0 0 3 0 0 0", "0 0 3 3 0 0", "0 3 3 3 0 0"},
      ID_GRAND_ESCALIER,
@@ -192,7 +203,7 @@ const t_cas_pose cas_poses[] = {
      1,
      {VIDE, VIDE, "0 22 22 27 0 0", "0 0 3 0 0 0", "0 0 3 3 0 0", "0 3 3 3 0 0"},
      3,
-     ""},
+     t_refus_pose::aucun},
     {"the same with its end on the left",
      {VIDE, VIDE, VIDE, "0 0 3 0 0 0", "0 0 3 3 0 0", "0 3 3 3 0 0"},
      ID_GRAND_ESCALIER,
@@ -200,7 +211,7 @@ const t_cas_pose cas_poses[] = {
      1,
      {VIDE, VIDE, "0 26 22 22 0 0", "0 0 3 0 0 0", "0 0 3 3 0 0", "0 3 3 3 0 0"},
      3,
-     ""},
+     t_refus_pose::aucun},
     {"large staircase bridges level outer columns (2, 0, 2)",
      {VIDE, VIDE, VIDE, VIDE, "3 0 3 0 0 0", "3 0 3 0 0 0"},
      ID_GRAND_ESCALIER,
@@ -208,7 +219,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, VIDE, "25 22 22 0 0 0", "3 0 3 0 0 0", "3 0 3 0 0 0"},
      2,
-     ""},
+     t_refus_pose::aucun},
     {"bridging with the other left end code",
      {VIDE, VIDE, VIDE, VIDE, "3 0 3 0 0 0", "3 0 3 0 0 0"},
      ID_GRAND_ESCALIER,
@@ -216,7 +227,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, VIDE, "26 22 22 0 0 0", "3 0 3 0 0 0", "3 0 3 0 0 0"},
      2,
-     ""},
+     t_refus_pose::aucun},
     {"large staircase on one outer column alone (2, 0, 1): silent refusal",
      {VIDE, VIDE, VIDE, VIDE, "3 0 0 0 0 0", "3 0 3 0 0 0"},
      ID_GRAND_ESCALIER,
@@ -224,7 +235,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, VIDE, VIDE, "3 0 0 0 0 0", "3 0 3 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::grand_sur_un_bord},
     {"large staircase on one outer column alone (3, 1, 1): silent refusal",
      {VIDE, VIDE, VIDE, "0 0 0 3 0 0", "0 0 0 3 0 0", "0 0 0 3 3 3"},
      ID_GRAND_ESCALIER,
@@ -232,7 +243,7 @@ const t_cas_pose cas_poses[] = {
      3,
      {VIDE, VIDE, VIDE, "0 0 0 3 0 0", "0 0 0 3 0 0", "0 0 0 3 3 3"},
      -1,
-     ""},
+     t_refus_pose::grand_sur_un_bord},
     {"large staircase over three full columns: silent refusal, nothing written",
      {"0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3"},
      ID_GRAND_ESCALIER,
@@ -240,7 +251,7 @@ const t_cas_pose cas_poses[] = {
      3,
      {"0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3", "0 0 0 3 3 3"},
      -1,
-     ""},
+     t_refus_pose::colonne_pleine},
     {"knight topping an outer column: refused although the middle rule would lay it",
      {VIDE, VIDE, VIDE, "0 3 0 0 0 0", "1 3 0 0 0 0", "1 3 3 0 0 0"},
      ID_GRAND_ESCALIER,
@@ -248,7 +259,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {VIDE, VIDE, VIDE, "0 3 0 0 0 0", "1 3 0 0 0 0", "1 3 3 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::sur_chevalier},
     {"knight as high as the resting row in the middle-rule case: refused, not covered",
      {VIDE, VIDE, "0 0 0 1 0 0", "0 0 3 1 0 0", "0 0 3 3 0 0", "0 0 3 3 0 0"},
      ID_GRAND_ESCALIER,
@@ -256,7 +267,7 @@ const t_cas_pose cas_poses[] = {
      1,
      {VIDE, VIDE, "0 0 0 1 0 0", "0 0 3 1 0 0", "0 0 3 3 0 0", "0 0 3 3 0 0"},
      -1,
-     ""},
+     t_refus_pose::sur_chevalier},
     {"a full outer column: refused although the middle rule would lay it",
      {"3 0 0 0 0 0", "3 0 0 0 0 0", "3 0 0 0 0 0", "3 3 0 0 0 0", "3 3 0 0 0 0", "3 3 3 0 0 0"},
      ID_GRAND_ESCALIER,
@@ -264,7 +275,7 @@ const t_cas_pose cas_poses[] = {
      0,
      {"3 0 0 0 0 0", "3 0 0 0 0 0", "3 0 0 0 0 0", "3 3 0 0 0 0", "3 3 0 0 0 0", "3 3 3 0 0 0"},
      -1,
-     ""},
+     t_refus_pose::colonne_pleine},
 };
 
 TEST(Pose, CasDuPlateau) {
@@ -284,8 +295,17 @@ TEST(Pose, CasDuPlateau) {
             attendu.dans_le_jeu = OUI;
             attendu.ligne = c.ligne;
         }
-        const auto s = aide::executer("", update_matrice);
-        EXPECT_EQ(s.texte, c.message) << c.commentaire;
+        // Deciding alone changes nothing; laying prints nothing, whatever the outcome.
+        const t_matrice avant = jeu.matrice_etat;
+        const t_pose decision = decider_pose(jeu.matrice_etat, c.piece, c.rotation, c.colonne);
+        EXPECT_EQ(jeu.matrice_etat, avant) << c.commentaire;
+        EXPECT_EQ(decision.refus, c.raison) << c.commentaire;
+        EXPECT_EQ(decision.ligne, c.ligne) << c.commentaire;
+        EXPECT_EQ(phrase(decision.refus).empty(), c.raison == t_refus_pose::aucun) << c.commentaire;
+        t_pose pose;
+        const auto s = aide::executer("", [&] { pose = update_matrice(); });
+        EXPECT_EQ(s.texte, "") << c.commentaire;
+        EXPECT_EQ(pose.refus, c.raison) << c.commentaire;
         EXPECT_EQ(aide::dessin_actuel(), aide::dessin_texte(c.apres)) << c.commentaire;
         EXPECT_EQ(p.dans_le_jeu, attendu.dans_le_jeu) << c.commentaire;
         EXPECT_EQ(p.ligne, attendu.ligne) << c.commentaire;
@@ -525,7 +545,10 @@ TEST(Retrait, CasDuPlateau) {
         const t_action action = jeu.action;
         const t_piece avant = jeu.piece[c.piece];
         EXPECT_EQ(test_retrait_piece(), c.resultat) << c.commentaire;
-        const auto s = aide::executer("", retrait_piece);
+        const t_refus_retrait raison = decider_retrait(jeu.matrice_etat, avant, c.etat_jeu);
+        EXPECT_EQ(static_cast<std::int32_t>(raison), c.resultat) << c.commentaire;
+        EXPECT_EQ(phrase(raison).empty(), c.resultat == 1) << c.commentaire;
+        const auto s = aide::executer("", etape_retrait);
         EXPECT_EQ(s.texte, c.message) << c.commentaire;
         EXPECT_EQ(aide::dessin_actuel(), aide::dessin_texte(c.apres)) << c.commentaire;
         const t_piece &p = jeu.piece[c.piece];

@@ -1,5 +1,6 @@
 // Saves that replace a file in one step: a failure or a kill at any step leaves the old file.
 #include "aide.h"
+#include "dialogue/dialogue.h"
 #include "statefile/fichier_xml.h"
 #include "statefile/systeme.h"
 

@@ -1,0 +1,34 @@
+// The file operations of the menu and their messages: saving the state, echoing a file's words.
+#include "dialogue.h"
+
+#include "console/console.h"
+#include "statefile/fichier_xml.h"
+
+std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
+    // A full disk may only show at the flush or the close: the save is done only when every
+    // step succeeded.
+    if (!ecrire_etat_xml(nom_fichier)) {
+        ecrire("Erreur lors de la generation fichier ");
+        ecrire(nom_fichier);
+        ecrire("\n\n");
+        return -1;
+    }
+    return 1;
+}
+
+std::int32_t chargement_fichier_xml(std::string_view nom_fichier) {
+    // Words go straight to the output, so a word of any length is echoed whole.
+    const bool lu = parcourir_mots_fichier(nom_fichier, [](std::string_view morceau, bool fin) {
+        ecrire(morceau);
+        if (fin) {
+            ecrire("\n");
+        }
+    });
+    if (!lu) {
+        ecrire("Erreur lors de la lecture du fichier ");
+        ecrire(nom_fichier);
+        ecrire("\n");
+        return -1;
+    }
+    return 1;
+}

@@ -1,0 +1,161 @@
+// The state display: the board as cell codes, top row first, then every piece's attributes.
+#include "images.h"
+
+#include "state/jeu.h"
+
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Names always point into the catalogue, so the same name is the same view: comparing where it
+// lies saves comparing its letters after every turn.
+struct t_nom_montre {
+    std::string_view texte;
+    bool operator==(const t_nom_montre &autre) const {
+        return texte.data() == autre.texte.data() && texte.size() == autre.texte.size();
+    }
+};
+
+// What the display shows of a piece, and nothing else: its block is rendered from this alone,
+// so a field shown is a field compared.
+struct t_champs_montres {
+    t_nom_montre nom;
+    std::int32_t id, dans_le_jeu, rotation_possible, rotation, ligne, colonne, hauteur, largeur,
+        piece_solution, priorite_solution;
+    bool operator==(const t_champs_montres &) const = default;
+};
+
+t_champs_montres champs_montres(const t_piece &p) {
+    return {{p.nom},   p.id,      p.dans_le_jeu, p.rotation_possible, p.rotation,         p.ligne,
+            p.colonne, p.hauteur, p.largeur,     p.piece_solution,    p.priorite_solution};
+}
+
+// One part of the display put together in place. Capacities are worked out for the widest part
+// (a piece block with every number at its widest), so running past one is a programming error.
+template <std::size_t N> struct t_morceau {
+    std::array<char, N> octets;
+    std::size_t taille = 0;
+    void mettre(std::string_view s) {
+        if (s.size() > N - taille) [[unlikely]] {
+            assert(!"t_morceau: capacity exceeded");
+            std::abort();
+        }
+        if (!s.empty()) {
+            std::memcpy(octets.data() + taille, s.data(), s.size());
+            taille += s.size();
+        }
+    }
+    void mettre_nombre(std::int32_t n) {
+        std::array<char, 11> chiffres; // "-2147483648"
+        const auto r = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
+        mettre({chiffres.data(), static_cast<std::size_t>(r.ptr - chiffres.data())});
+    }
+    std::string_view vue() const { return {octets.data(), taille}; }
+};
+
+using t_bloc = t_morceau<320>;
+
+void rendre_ligne(t_bloc &t, const std::array<std::int32_t, TAILLE_PLATEAU> &cases) {
+    for (std::int32_t code : cases) {
+        t.mettre_nombre(code);
+        t.mettre(" ");
+    }
+    t.mettre("\n");
+}
+
+void rendre_piece(t_bloc &t, const t_champs_montres &p) {
+    t.mettre("NOM : ");
+    t.mettre(p.nom.texte);
+    t.mettre("\nID : ");
+    t.mettre_nombre(p.id);
+    t.mettre("\nDANS LE JEU : ");
+    t.mettre_nombre(p.dans_le_jeu);
+    t.mettre("\nROTATION POSSIBLE : ");
+    t.mettre_nombre(p.rotation_possible);
+    t.mettre("\nROTATION : ");
+    t.mettre_nombre(p.rotation);
+    t.mettre("\nLIGNE : ");
+    t.mettre_nombre(p.ligne);
+    t.mettre("\nCOLONNE : ");
+    t.mettre_nombre(p.colonne);
+    t.mettre("\nHAUTEUR : ");
+    t.mettre_nombre(p.hauteur);
+    t.mettre("\nLARGEUR : ");
+    t.mettre_nombre(p.largeur);
+    t.mettre("\nPIECE SOLUTION : ");
+    t.mettre_nombre(p.piece_solution);
+    t.mettre("\nPRIORITE_SOLUTION : ");
+    t.mettre_nombre(p.priorite_solution);
+    t.mettre("\n\n");
+}
+
+constexpr std::string_view PIED = "0-1-2-3-4-5 ( colonne )\n";
+
+// The parts of the display in order: six board lines, the footer, ten piece blocks.
+constexpr std::size_t PARTIES = TAILLE_PLATEAU + 1 + NOMBRE_PIECES;
+constexpr std::size_t PARTIE_PIED = TAILLE_PLATEAU;
+
+// The display follows every turn, and a turn changes at most a piece or two. The whole text is
+// kept in one piece, so that it goes out in one copy; a part is rendered again only when what it
+// shows has changed, and the rest moves only when that part's length changed.
+struct t_affichage {
+    std::array<char, 6 * 80 + 32 + NOMBRE_PIECES * 320> texte;
+    std::array<std::size_t, PARTIES + 1> debut{}; // where each part starts; the last, the end
+    t_matrice lignes_montrees{};
+    std::array<t_champs_montres, NOMBRE_PIECES> pieces_montrees{};
+    bool pret = false;
+
+    // Puts `nouveau` in the place of part k.
+    void remplacer(std::size_t k, std::string_view nouveau) {
+        const std::size_t ancien = debut[k + 1] - debut[k];
+        if (nouveau.size() != ancien) {
+            const std::size_t fin = debut[PARTIES];
+            if (fin - ancien + nouveau.size() > texte.size()) [[unlikely]] {
+                assert(!"t_affichage: capacity exceeded");
+                std::abort();
+            }
+            std::memmove(texte.data() + debut[k] + nouveau.size(), texte.data() + debut[k + 1],
+                         fin - debut[k + 1]);
+            for (std::size_t i = k + 1; i <= PARTIES; ++i) {
+                debut[i] = debut[i] - ancien + nouveau.size();
+            }
+        }
+        std::memcpy(texte.data() + debut[k], nouveau.data(), nouveau.size());
+    }
+};
+
+t_affichage affichage;
+
+} // namespace
+
+std::string_view texte_affichage(const t_jeu &j) {
+    t_affichage &a = affichage;
+    if (!a.pret) {
+        // Every part empty, then each rendered in its place.
+        a.debut.fill(0);
+        a.remplacer(PARTIE_PIED, PIED);
+    }
+    for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
+        if (!a.pret || a.lignes_montrees[ligne] != j.matrice_etat[ligne]) {
+            t_bloc t;
+            rendre_ligne(t, j.matrice_etat[ligne]);
+            a.remplacer(static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne), t.vue());
+            a.lignes_montrees[ligne] = j.matrice_etat[ligne];
+        }
+    }
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        const t_champs_montres p = champs_montres(j.piece[k]);
+        if (!a.pret || !(a.pieces_montrees[k] == p)) {
+            t_bloc t;
+            rendre_piece(t, p);
+            a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k), t.vue());
+            a.pieces_montrees[k] = p;
+        }
+    }
+    a.pret = true;
+    return {a.texte.data(), a.debut[PARTIES]};
+}

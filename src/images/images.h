@@ -1,0 +1,24 @@
+// The pictures of a state: the 127-line display text, the compact drawing, the SVG picture. Each
+// is text made from a record, handed back or put into a buffer that the caller gives.
+#pragma once
+
+#include "state/jeu.h"
+
+#include <string>
+#include <string_view>
+
+// The display: the board as cell codes, top row first, the column footer, then the ten pieces'
+// attributes; always 127 lines. The view lasts until the next call.
+std::string_view texte_affichage(const t_jeu &j);
+
+// The drawing: six lines of two characters a cell, top row first, then the column numbers.
+// `en_couleur` puts each piece on its colour with ANSI sequences. Appended to `sortie`.
+void dessin_plateau(const t_jeu &j, bool en_couleur, std::string &sortie);
+
+// The SVG picture: the board from the side, the pieces on it drawn and named, those off it
+// listed beside it, a legend of the staircases' rotations, the level and the mode as the title.
+// Appended to `sortie`; the same record always gives the same bytes.
+void image_svg(const t_jeu &j, std::string &sortie);
+
+// The mode as the front ends name it: "choix de pièce" or "en jeu" (UTF-8).
+std::string_view nom_du_mode(std::int32_t etat_jeu);
