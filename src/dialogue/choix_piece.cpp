@@ -49,6 +49,17 @@ constexpr bool accents_des_variantes() {
 }
 static_assert(accents_des_variantes());
 
+// The prompt follows nearly every turn and offers much the same pieces each time: its text is
+// kept for the last variant and set of pieces offered, and put together again only when they
+// change. Capacity: the heading, the question, ten lines and the blank line.
+struct t_invite_piece {
+    t_texte<512> texte;
+    const t_variante *variante = nullptr;
+    std::uint32_t offertes = 0;
+    std::int32_t nombre = 0;
+};
+t_invite_piece invite;
+
 } // namespace
 
 std::int32_t action_choix_enlever_ou_ajouter_piece() {
@@ -73,21 +84,32 @@ std::int32_t action_choix_piece() {
     const bool ajout = jeu.action.choix_enlever_ou_ajouter_piece != ENLEVER_PIECE;
     const t_variante &v = variantes[en_jeu][ajout];
     auto passe = [&](const t_piece &p) { return piece_offerte(p, jeu.etat_jeu, ajout); };
-    std::int32_t nombre_piece_disponible = 0;
-    ecrire(v.entete);
-    ecrire("Veuillez choisir une piece parmis la piece ci-dessous : \n");
+    std::uint32_t offertes = 0;
     for (const t_piece &p : jeu.piece) {
-        if (passe(p)) {
-            ecrire(" - ");
-            ecrire(p.nom);
-            ecrire(" (");
-            ecrire_nombre(p.id);
-            ecrire(")\n");
-            ++nombre_piece_disponible;
-        }
+        offertes |= passe(p) ? std::uint32_t{1} << p.id : 0;
     }
-    ecrire("\n");
-    if (nombre_piece_disponible == 0) {
+    if (invite.variante != &v || invite.offertes != offertes) {
+        invite.variante = &v;
+        invite.offertes = offertes;
+        invite.nombre = 0;
+        t_texte<512> &t = invite.texte;
+        t.vider();
+        t.mettre(v.entete);
+        t.mettre("Veuillez choisir une piece parmis la piece ci-dessous : \n");
+        for (const t_piece &p : jeu.piece) {
+            if (offertes & (std::uint32_t{1} << p.id)) {
+                t.mettre(" - ");
+                t.mettre(p.nom);
+                t.mettre(" (");
+                t.mettre_nombre(p.id);
+                t.mettre(")\n");
+                ++invite.nombre;
+            }
+        }
+        t.mettre("\n");
+    }
+    ecrire(invite.texte.vue());
+    if (invite.nombre == 0) {
         ecrire_message(v.aucune);
         return 0;
     }

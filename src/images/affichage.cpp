@@ -11,29 +11,6 @@
 
 namespace {
 
-// Names always point into the catalogue, so the same name is the same view: comparing where it
-// lies saves comparing its letters after every turn.
-struct t_nom_montre {
-    std::string_view texte;
-    bool operator==(const t_nom_montre &autre) const {
-        return texte.data() == autre.texte.data() && texte.size() == autre.texte.size();
-    }
-};
-
-// What the display shows of a piece, and nothing else: its block is rendered from this alone,
-// so a field shown is a field compared.
-struct t_champs_montres {
-    t_nom_montre nom;
-    std::int32_t id, dans_le_jeu, rotation_possible, rotation, ligne, colonne, hauteur, largeur,
-        piece_solution, priorite_solution;
-    bool operator==(const t_champs_montres &) const = default;
-};
-
-t_champs_montres champs_montres(const t_piece &p) {
-    return {{p.nom},   p.id,      p.dans_le_jeu, p.rotation_possible, p.rotation,         p.ligne,
-            p.colonne, p.hauteur, p.largeur,     p.piece_solution,    p.priorite_solution};
-}
-
 // One part of the display put together in place. Capacities are worked out for the widest part
 // (a piece block with every number at its widest), so running past one is a programming error.
 template <std::size_t N> struct t_morceau {
@@ -51,8 +28,29 @@ template <std::size_t N> struct t_morceau {
     }
     void mettre_nombre(std::int32_t n) {
         std::array<char, 11> chiffres; // "-2147483648"
-        const auto r = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
-        mettre({chiffres.data(), static_cast<std::size_t>(r.ptr - chiffres.data())});
+        char *fin = chiffres.data();
+        // Nearly every number shown is a code, a row or -1: those without the general path.
+        if (n >= -9 && n <= 99) {
+            if (n < 0) {
+                *fin++ = '-';
+                n = -n;
+            }
+            if (n >= 10) {
+                *fin++ = static_cast<char>('0' + n / 10);
+            }
+            *fin++ = static_cast<char>('0' + n % 10);
+        } else {
+            fin = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n).ptr;
+        }
+        const auto k = static_cast<std::size_t>(fin - chiffres.data());
+        if (k > N - taille) [[unlikely]] {
+            assert(!"t_morceau: capacity exceeded");
+            std::abort();
+        }
+        for (std::size_t i = 0; i < k; ++i) {
+            octets[taille + i] = chiffres[i];
+        }
+        taille += k;
     }
     std::string_view vue() const { return {octets.data(), taille}; }
 };
@@ -67,9 +65,9 @@ void rendre_ligne(t_bloc &t, const std::array<std::int32_t, TAILLE_PLATEAU> &cas
     t.mettre("\n");
 }
 
-void rendre_piece(t_bloc &t, const t_champs_montres &p) {
+void rendre_piece(t_bloc &t, const t_piece &p) {
     t.mettre("NOM : ");
-    t.mettre(p.nom.texte);
+    t.mettre(p.nom);
     t.mettre("\nID : ");
     t.mettre_nombre(p.id);
     t.mettre("\nDANS LE JEU : ");
@@ -101,12 +99,16 @@ constexpr std::size_t PARTIE_PIED = TAILLE_PLATEAU;
 
 // The display follows every turn, and a turn changes at most a piece or two. The whole text is
 // kept in one piece, so that it goes out in one copy; a part is rendered again only when what it
-// shows has changed, and the rest moves only when that part's length changed.
+// shows may have changed, and the rest moves only when that part's length changed.
+//
+// A part's record is compared byte for byte with the one it was rendered from: equal bytes are
+// equal fields, whatever lies in the padding, while padding that differs only renders a part
+// again to the same text. Its name points into the catalogue, so the same name is the same view.
 struct t_affichage {
     std::array<char, 6 * 80 + 32 + NOMBRE_PIECES * 320> texte;
     std::array<std::size_t, PARTIES + 1> debut{}; // where each part starts; the last, the end
     t_matrice lignes_montrees{};
-    std::array<t_champs_montres, NOMBRE_PIECES> pieces_montrees{};
+    std::array<t_piece, NOMBRE_PIECES> pieces_montrees{};
     bool pret = false;
 
     // Puts `nouveau` in the place of part k.
@@ -139,21 +141,25 @@ std::string_view texte_affichage(const t_jeu &j) {
         a.debut.fill(0);
         a.remplacer(PARTIE_PIED, PIED);
     }
-    for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
-        if (!a.pret || a.lignes_montrees[ligne] != j.matrice_etat[ligne]) {
-            t_bloc t;
-            rendre_ligne(t, j.matrice_etat[ligne]);
-            a.remplacer(static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne), t.vue());
-            a.lignes_montrees[ligne] = j.matrice_etat[ligne];
+    if (!a.pret || std::memcmp(&a.lignes_montrees, &j.matrice_etat, sizeof(t_matrice)) != 0) {
+        for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
+            if (!a.pret || a.lignes_montrees[ligne] != j.matrice_etat[ligne]) {
+                t_bloc t;
+                rendre_ligne(t, j.matrice_etat[ligne]);
+                a.remplacer(static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne), t.vue());
+                a.lignes_montrees[ligne] = j.matrice_etat[ligne];
+            }
         }
     }
-    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        const t_champs_montres p = champs_montres(j.piece[k]);
-        if (!a.pret || !(a.pieces_montrees[k] == p)) {
-            t_bloc t;
-            rendre_piece(t, p);
-            a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k), t.vue());
-            a.pieces_montrees[k] = p;
+    if (!a.pret || std::memcmp(&a.pieces_montrees, &j.piece, sizeof(j.piece)) != 0) {
+        for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+            const t_piece &p = j.piece[k];
+            if (!a.pret || std::memcmp(&a.pieces_montrees[k], &p, sizeof(t_piece)) != 0) {
+                t_bloc t;
+                rendre_piece(t, p);
+                a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k), t.vue());
+                std::memcpy(&a.pieces_montrees[k], &p, sizeof(t_piece));
+            }
         }
     }
     a.pret = true;

@@ -1,0 +1,397 @@
+// The game session: moves with their reasons, undo and redo, saving and opening, and the same
+// records as the dialogue fed the equivalent answers.
+#include "aide.h"
+#include "dialogue/dialogue.h"
+#include "invariant.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// One step of a table: a move and what it must give.
+struct t_pas {
+    const char *commentaire;
+    enum { poser, retirer, mode, reinitialiser, annuler, retablir } sorte;
+    std::int32_t piece = 0, rotation = 0, colonne = 0;
+    std::int32_t issue = 0;        // the refusal's value, or 1 / 0 for the moves that say yes or no
+    std::string_view ligne_0 = {}; // the bottom board line afterwards, when given
+};
+
+constexpr std::int32_t fait_pose = static_cast<std::int32_t>(t_refus_pose::aucun);
+constexpr std::int32_t fait_retrait = static_cast<std::int32_t>(t_refus_retrait::aucun);
+constexpr std::int32_t pose(t_refus_pose r) { return static_cast<std::int32_t>(r); }
+constexpr std::int32_t retrait(t_refus_retrait r) { return static_cast<std::int32_t>(r); }
+
+const t_pas partie[] = {
+    {"the knight in column 0", t_pas::poser, ID_CHEVALIER, 0, 0, fait_pose, "1 0 0 0 0 0"},
+    {"nothing on the knight", t_pas::poser, ID_TOUR_1, 0, 0, pose(t_refus_pose::sur_chevalier)},
+    {"the knight is laid once", t_pas::poser, ID_CHEVALIER, 0, 3, pose(t_refus_pose::deja_pose)},
+    {"the cube waits for game mode", t_pas::poser, ID_CUBE, 0, 1,
+     pose(t_refus_pose::pas_dans_ce_mode)},
+    {"a tower in column 1", t_pas::poser, ID_TOUR_1, 0, 1, fait_pose, "1 6 0 0 0 0"},
+    {"a column that does not exist", t_pas::poser, ID_TOUR_2, 0, 6,
+     pose(t_refus_pose::hors_plateau)},
+    {"a piece off the board does not come off", t_pas::retirer, ID_TOUR_2, 0, 0,
+     retrait(t_refus_retrait::pas_sur_le_plateau)},
+    {"the tower comes off", t_pas::retirer, ID_TOUR_1, 0, 0, fait_retrait, "1 0 0 0 0 0"},
+    {"undo puts it back", t_pas::annuler, 0, 0, 0, 1, "1 6 0 0 0 0"},
+    {"redo takes it off again", t_pas::retablir, 0, 0, 0, 1, "1 0 0 0 0 0"},
+    {"nothing more to redo", t_pas::retablir, 0, 0, 0, 0, "1 0 0 0 0 0"},
+    {"into game mode", t_pas::mode, 0, 0, 0, 1},
+    {"once only", t_pas::mode, 0, 0, 0, 0},
+    {"starting pieces stay in game", t_pas::retirer, ID_CHEVALIER, 0, 0,
+     retrait(t_refus_retrait::piece_de_depart_en_jeu)},
+    {"the typical turn", t_pas::poser, ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 2, fait_pose,
+     "1 0 22 22 27 0"},
+    {"a small staircase off balance", t_pas::poser, ID_PETIT_ESCALIER_1, R_DROITE_DROITE, 1,
+     pose(t_refus_pose::equilibre)},
+    {"an upright small staircase in column 5", t_pas::poser, ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 5,
+     fait_pose},
+    {"undo the staircase", t_pas::annuler, 0, 0, 0, 1, "1 0 22 22 27 0"},
+    {"the cube on the staircase", t_pas::poser, ID_CUBE, 0, 3, fait_pose},
+    {"the staircase is held down", t_pas::retirer, ID_GRAND_ESCALIER, 0, 0,
+     retrait(t_refus_retrait::piece_dessus)},
+    {"a new move forgets what was undone", t_pas::retablir, 0, 0, 0, 0},
+    {"a new game", t_pas::reinitialiser, 0, 0, 0, 1, "0 0 0 0 0 0"},
+    {"undo the new game", t_pas::annuler, 0, 0, 0, 1, "1 0 22 22 27 0"},
+};
+
+std::string ligne_du_bas() {
+    std::string s;
+    for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
+        s += std::to_string(jeu.matrice_etat[0][c]);
+        s += c < TAILLE_PLATEAU - 1 ? " " : "";
+    }
+    return s;
+}
+
+TEST(Session, UnePartieEnTable) {
+    session_commencer();
+    for (const t_pas &p : partie) {
+        const std::string avant(session_texte_etat());
+        std::int32_t issue = 0;
+        switch (p.sorte) {
+        case t_pas::poser:
+            issue = static_cast<std::int32_t>(session_poser(p.piece, p.rotation, p.colonne).refus);
+            break;
+        case t_pas::retirer:
+            issue = static_cast<std::int32_t>(session_retirer(p.piece));
+            break;
+        case t_pas::mode:
+            issue = session_mode_jeu();
+            break;
+        case t_pas::reinitialiser:
+            session_reinitialiser();
+            issue = 1;
+            break;
+        case t_pas::annuler:
+            issue = session_annuler();
+            break;
+        case t_pas::retablir:
+            issue = session_retablir();
+            break;
+        }
+        EXPECT_EQ(issue, p.issue) << p.commentaire;
+        const bool refuse = (p.sorte == t_pas::poser && issue != fait_pose) ||
+                            (p.sorte == t_pas::retirer && issue != fait_retrait) ||
+                            (p.sorte != t_pas::poser && p.sorte != t_pas::retirer && issue == 0);
+        if (refuse) {
+            EXPECT_EQ(session_texte_etat(), avant) << p.commentaire << ": a refusal changed it";
+        }
+        if (!p.ligne_0.empty()) {
+            EXPECT_EQ(ligne_du_bas(), p.ligne_0) << p.commentaire;
+        }
+        EXPECT_EQ(verifier_plateau(), 1) << p.commentaire;
+    }
+}
+
+TEST(Session, ApercuEtPiecesOffertes) {
+    session_commencer();
+    const auto ajout = session_pieces_offertes(true);
+    const auto retrait_possible = session_pieces_offertes(false);
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        EXPECT_EQ(ajout[k], jeu.piece[k].piece_de_depart == OUI) << k;
+        EXPECT_FALSE(retrait_possible[k]) << k;
+    }
+    session_poser(ID_TOUR_2, 0, 4);
+    session_mode_jeu();
+    // The preview changes nothing, and gives the cells that the drop then fills.
+    const std::string avant(session_texte_etat());
+    const t_pose apercu = session_apercu(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 3);
+    EXPECT_EQ(session_texte_etat(), avant);
+    ASSERT_EQ(apercu.refus, t_refus_pose::aucun);
+    EXPECT_EQ(apercu.ligne, 2); // on the tower, its end cell hanging over column 3
+    ASSERT_EQ(apercu.cellules.nombre, 2);
+    EXPECT_EQ(session_apercu(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 4).refus,
+              t_refus_pose::equilibre);
+    // A cube is laid in any rotation asked: it has none.
+    EXPECT_EQ(session_apercu(ID_CUBE, 5, 4).ligne, 2);
+    EXPECT_EQ(session_apercu(ID_GRAND_ESCALIER, R_HAUT_DROITE, 4).refus, t_refus_pose::aucun);
+    EXPECT_EQ(session_apercu(ID_GRAND_ESCALIER, R_AUCUNE, 0).refus, t_refus_pose::hors_plateau);
+    session_poser(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 3);
+    for (std::int32_t k = 0; k < apercu.cellules.nombre; ++k) {
+        const t_case &c = apercu.cellules.cases[k];
+        EXPECT_EQ(jeu.matrice_etat[c.ligne][c.colonne], c.code);
+    }
+    EXPECT_EQ(jeu.matrice_etat[2][3], M_PETIT_ESCALIER_2_GAUCHE_GAUCHE);
+    EXPECT_EQ(jeu.matrice_etat[1][3], M_VIDE);
+    EXPECT_TRUE(session_pieces_offertes(false)[ID_PETIT_ESCALIER_2]);
+}
+
+TEST(Session, ModifieeDepuisLaDerniereSauvegarde) {
+    session_commencer();
+    EXPECT_FALSE(session_modifiee());
+    session_poser(ID_PRINCESSE, 0, 0);
+    EXPECT_TRUE(session_modifiee());
+    ASSERT_TRUE(session_enregistrer("m.xml", 12));
+    EXPECT_FALSE(session_modifiee());
+    EXPECT_EQ(aide::lire_fichier_entier("m.xml"), session_texte_etat());
+    EXPECT_EQ(jeu.niveau, 12);
+    session_annuler();
+    EXPECT_TRUE(session_modifiee());
+    session_retablir();
+    EXPECT_FALSE(session_modifiee()); // back to what the file holds, the save's answers too
+    EXPECT_EQ(aide::lire_fichier_entier("m.xml"), session_texte_etat());
+    // A save that fails leaves the state to save, and keeps the answers as the dialogue does.
+    EXPECT_FALSE(session_enregistrer("sans/dossier.xml", 13));
+    EXPECT_TRUE(session_modifiee());
+    EXPECT_EQ(jeu.niveau, 13);
+    // Opening is a step; the state opened is the one saved.
+    t_refus refus;
+    ASSERT_TRUE(session_ouvrir_fichier("m.xml", refus)) << refus.raison;
+    EXPECT_FALSE(session_modifiee());
+    EXPECT_EQ(session_texte_etat(), aide::lire_fichier_entier("m.xml"));
+    EXPECT_TRUE(session_annuler());
+    EXPECT_EQ(jeu.niveau, 13);
+}
+
+TEST(Session, OuvrirRefuseGardeLEtat) {
+    session_commencer();
+    session_poser(ID_CHEVALIER, 0, 3);
+    session_enregistrer("o.xml", 2);
+    std::string texte = aide::lire_fichier_entier("o.xml");
+    session_poser(ID_PRINCESSE, 0, 0);
+    const std::string avant(session_texte_etat());
+    t_refus refus;
+    // The knight moved to a row that no drop reaches: the loader's line and reason.
+    const std::size_t ligne = texte.find("<ligne>0</ligne>");
+    ASSERT_NE(ligne, std::string::npos);
+    texte.replace(ligne, 16, "<ligne>2</ligne>");
+    EXPECT_FALSE(session_ouvrir_octets(texte, refus));
+    EXPECT_EQ(refus.ligne, 11);
+    EXPECT_NE(refus.raison.find("aucune suite de poses"), std::string::npos) << refus.raison;
+    EXPECT_EQ(session_texte_etat(), avant);
+    EXPECT_FALSE(session_ouvrir_octets("<jeu>", refus));
+    EXPECT_EQ(refus.ligne, 2);
+    EXPECT_FALSE(session_ouvrir_fichier("absent.xml", refus));
+    EXPECT_EQ(session_texte_etat(), avant);
+    EXPECT_TRUE(session_annuler()); // the princess's drop, not an open
+    EXPECT_EQ(jeu.piece[ID_PRINCESSE].dans_le_jeu, NON);
+}
+
+// At least 1,000 steps back, and no more than the history holds.
+TEST(Session, MilleEtVingtQuatrePasEnArriere) {
+    session_commencer();
+    for (std::int32_t k = 0; k < 1100; ++k) {
+        if (k % 2 == 0) {
+            ASSERT_EQ(session_poser(ID_CUBE_AVEC_APPENDICE_1, 0, k % 12 / 2).refus,
+                      t_refus_pose::aucun);
+        } else {
+            ASSERT_EQ(session_retirer(ID_CUBE_AVEC_APPENDICE_1), t_refus_retrait::aucun);
+        }
+    }
+    std::int32_t en_arriere = 0;
+    while (session_annuler()) {
+        ++en_arriere;
+    }
+    EXPECT_EQ(en_arriere, 1024);
+    EXPECT_EQ(jeu.piece[ID_CUBE_AVEC_APPENDICE_1].dans_le_jeu, NON); // 1100 - 1024 steps in
+    EXPECT_EQ(jeu.action.choix_enlever_ou_ajouter_piece, ENLEVER_PIECE);
+    std::int32_t en_avant = 0;
+    while (session_retablir()) {
+        ++en_avant;
+    }
+    EXPECT_EQ(en_avant, 1024);
+    EXPECT_EQ(verifier_plateau(), 1);
+}
+
+// The dialogue beside the session: a record of its own, swapped in while it reads the answers.
+struct t_dialogue {
+    t_jeu etat;
+    void repondre(const std::string &reponses) {
+        std::swap(jeu, etat);
+        aide::executer(reponses, [] {
+            while (tour_de_jeu() == 1) {
+            }
+        });
+        std::swap(jeu, etat);
+    }
+};
+
+std::string texte_de(const t_jeu &j) {
+    const t_jeu garde = jeu;
+    jeu = j;
+    std::string t(texte_etat_xml());
+    jeu = garde;
+    return t;
+}
+
+// What the test knows of each state of the session's history: the dialogue's record after the
+// equivalent answers; after a change of mode, where the dialogue would still be in the turn that
+// the next move's answers finish, the record before it, not to be compared.
+struct t_entree {
+    t_jeu dialogue;
+    bool comparable;
+};
+
+// Ten thousand random steps. After each: the board's invariant, undo then redo giving back the
+// same bytes, and the same state file as the dialogue's.
+TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
+    std::mt19937 alea(2026);
+    auto tirer = [&](std::int32_t bas, std::int32_t haut) {
+        return std::uniform_int_distribution<std::int32_t>(bas, haut)(alea);
+    };
+    init();
+    jeu.niveau = 0;
+    session_commencer();
+    std::deque<t_entree> entrees = {{jeu, true}};
+    std::size_t courant = 0;
+    std::vector<std::string> sauves; // files saved, for opening later
+    std::int32_t pas_faits = 0, comparaisons = 0;
+
+    for (std::int32_t n = 0; n < 10000; ++n) {
+        // The dialogue's record from which this step's answers start; after a change of mode, the
+        // record before it, which the next move's answers take into game mode.
+        const bool apres_mode = !entrees[courant].comparable;
+        const t_jeu base = entrees[courant].dialogue;
+        const std::string avant(session_texte_etat());
+        const std::int32_t menu = jeu.etat_jeu; // the answer that keeps the mode
+        std::string reponses;
+        bool pas = false;
+        bool comparable = true;
+        const std::int32_t sorte = tirer(0, 99);
+        if (sorte < 45) {
+            // Mostly a piece that the prompt offers, sometimes any.
+            const auto offertes = session_pieces_offertes(true);
+            std::vector<std::int32_t> choix;
+            for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+                if (offertes[k] || tirer(0, 4) == 0) {
+                    choix.push_back(k);
+                }
+            }
+            const std::int32_t piece =
+                choix.empty() ? tirer(0, NOMBRE_PIECES - 1)
+                              : choix[static_cast<std::size_t>(
+                                    tirer(0, static_cast<std::int32_t>(choix.size()) - 1))];
+            const std::int32_t rotation = tirer(0, 7);
+            const std::int32_t colonne = tirer(-1, 6);
+            pas = session_poser(piece, rotation, colonne).refus == t_refus_pose::aucun;
+            if (pas) {
+                EXPECT_TRUE(offertes[piece]);
+                reponses = std::to_string(menu) + " 1 " + std::to_string(piece) + " " +
+                           (est_escalier(piece) ? std::to_string(rotation) + " " : "") +
+                           std::to_string(colonne) + "\n";
+            }
+        } else if (sorte < 70) {
+            // Mostly a piece on the board, which may still be held down.
+            std::int32_t piece = tirer(0, NOMBRE_PIECES - 1);
+            for (std::int32_t essai = 0; essai < 4 && jeu.piece[piece].dans_le_jeu == NON;
+                 ++essai) {
+                piece = tirer(0, NOMBRE_PIECES - 1);
+            }
+            pas = session_retirer(piece) == t_refus_retrait::aucun;
+            if (pas) {
+                reponses = std::to_string(menu) + " 0 " + std::to_string(piece) + "\n";
+            }
+        } else if (sorte < 75) {
+            pas = session_mode_jeu();
+            comparable = false;
+        } else if (sorte < 77) {
+            session_reinitialiser();
+            pas = true;
+            reponses = "2\n";
+        } else if (sorte < 86) {
+            const bool fait = session_annuler();
+            EXPECT_EQ(fait, courant > 0) << "step " << n;
+            courant -= fait ? 1 : 0;
+        } else if (sorte < 95) {
+            const bool fait = session_retablir();
+            EXPECT_EQ(fait, courant + 1 < entrees.size()) << "step " << n;
+            courant += fait ? 1 : 0;
+        } else if (sorte < 98) {
+            if (apres_mode) {
+                continue; // the dialogue would save only after ending the turn: no equivalent
+            }
+            const std::int32_t niveau = tirer(-3, 40);
+            ASSERT_TRUE(session_enregistrer("s.xml", niveau));
+            sauves.push_back(aide::lire_fichier_entier("s.xml"));
+            const std::string niveau_lu =
+                menu == ETAT_JEU_EN_JEU ? std::string() : " " + std::to_string(niveau);
+            t_dialogue d{base};
+            d.repondre("4 d.xml" + niveau_lu + "\n");
+            EXPECT_EQ(aide::lire_fichier_entier("d.xml"), sauves.back()) << "step " << n;
+            entrees[courant].dialogue = d.etat;
+        } else if (!sauves.empty()) {
+            auto au_hasard = [&](std::size_t taille) {
+                return static_cast<std::size_t>(tirer(0, static_cast<std::int32_t>(taille) - 1));
+            };
+            std::string octets = sauves[au_hasard(sauves.size())];
+            const bool abime = tirer(0, 3) == 0;
+            if (abime) {
+                octets[au_hasard(octets.size())] ^= 0x10;
+            }
+            t_refus refus;
+            pas = session_ouvrir_octets(octets, refus);
+            if (!pas) {
+                EXPECT_TRUE(abime) << "step " << n << ": " << refus.raison;
+                EXPECT_EQ(session_texte_etat(), avant) << "step " << n;
+            } else {
+                if (!abime) {
+                    EXPECT_EQ(session_texte_etat(), octets) << "step " << n;
+                }
+                entrees.resize(courant + 1);
+                entrees.push_back({jeu, true});
+                ++courant;
+                pas = false; // recorded here: the dialogue opens it from the command line
+                ++pas_faits;
+            }
+        }
+        if (pas) {
+            ++pas_faits;
+            t_dialogue d{base};
+            d.repondre(reponses);
+            entrees.resize(courant + 1);
+            entrees.push_back({d.etat, comparable});
+            ++courant;
+        } else if (sorte < 70 || (sorte >= 70 && sorte < 75)) {
+            EXPECT_EQ(session_texte_etat(), avant) << "step " << n << ": a refusal changed it";
+        }
+        // The history keeps 1,024 steps back.
+        while (entrees.size() > 1025 && courant > 0) {
+            entrees.pop_front();
+            --courant;
+        }
+
+        ASSERT_EQ(verifier_plateau(), 1) << "step " << n;
+        const std::string maintenant(session_texte_etat());
+        if (session_annuler()) {
+            ASSERT_TRUE(session_retablir());
+            ASSERT_EQ(session_texte_etat(), maintenant) << "step " << n;
+        }
+        if (entrees[courant].comparable) {
+            ++comparaisons;
+            ASSERT_EQ(texte_de(entrees[courant].dialogue), maintenant) << "step " << n;
+        }
+    }
+    EXPECT_GT(pas_faits, 3000);
+    EXPECT_GT(comparaisons, 7000);
+}
+
+} // namespace
