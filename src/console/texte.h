@@ -1,5 +1,6 @@
 // Helpers of the console and the file layer: the one white-space test, numbers from words, a
-// fixed-capacity text put together in place, and system calls retried when a signal cuts them.
+// fixed-capacity text put together in place, quoting bytes for a terminal, the system's reasons
+// in the user's language, and system calls retried when a signal cuts them.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -79,3 +81,27 @@ template <class F> auto sans_interruption(F appel) {
         }
     }
 }
+
+// Bytes quoted so that they cannot act on a terminal: between double quotes, printable ASCII as
+// it is, a quote, a backslash, control bytes, DEL and bytes above 0x7F as \x and two hex digits.
+// At most `longueur_max` bytes, then "..." after the closing quote.
+inline std::string citer(std::string_view octets, std::size_t longueur_max = std::string::npos) {
+    std::string s = "\"";
+    for (std::size_t i = 0; i < octets.size() && i < longueur_max; ++i) {
+        const auto c = static_cast<unsigned char>(octets[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            s += static_cast<char>(c);
+        } else {
+            constexpr char hex[] = "0123456789abcdef";
+            s += "\\x";
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        }
+    }
+    s += octets.size() > longueur_max ? "\"..." : "\"";
+    return s;
+}
+
+// The system's reason for an error number, in the language of the user's LC_MESSAGES (as the C
+// library has it), else as the C locale says it.
+std::string raison_systeme(int erreur);

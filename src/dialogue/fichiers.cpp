@@ -7,13 +7,21 @@
 std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
     // A full disk may only show at the flush or the close: the save is done only when every
     // step succeeded.
-    if (!ecrire_etat_xml(nom_fichier)) {
-        ecrire("Erreur lors de la generation fichier ");
-        ecrire(nom_fichier);
-        ecrire("\n\n");
-        return -1;
+    const t_resultat_ecriture r = ecrire_etat_xml(nom_fichier);
+    if (r.issue == t_issue_ecriture::faite) {
+        return 1;
     }
-    return 1;
+    ecrire("Erreur lors de la generation fichier ");
+    ecrire(nom_fichier);
+    ecrire("\n\n");
+    if (r.issue == t_issue_ecriture::ancien_perdu) {
+        // The dialogue's message says no more than that the save failed; that the old file is
+        // damaged must not go unsaid.
+        ecrire_erreur("plateau: " + citer(nom_fichier) +
+                      ": la sauvegarde a echoue et l'ancien fichier n'a pas pu etre remis: " +
+                      raison_systeme(r.erreur) + "\n");
+    }
+    return -1;
 }
 
 std::int32_t chargement_fichier_xml(std::string_view nom_fichier) {

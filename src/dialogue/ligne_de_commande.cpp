@@ -6,7 +6,6 @@
 #include "state/jeu.h"
 #include "statefile/fichier_xml.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,9 +29,7 @@ constexpr std::string_view USAGE =
     "si la sortie standard n'a pas pu etre ecrite, 2 si la ligne de commande est fausse.\n";
 
 void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
-    std::string message = "plateau: ";
-    message.append(nom_fichier);
-    message += ": ";
+    std::string message = "plateau: " + citer(nom_fichier) + ": ";
     if (ligne > 0) {
         message += "ligne " + std::to_string(ligne) + ": ";
     }
@@ -59,7 +56,7 @@ int statut_final(int statut) {
     std::string message = "plateau: la sortie standard n'a pas pu etre ecrite";
     if (erreur != 0) {
         message += ": ";
-        message += std::strerror(erreur);
+        message += raison_systeme(erreur);
     }
     message += "\n";
     ecrire_erreur(message);

@@ -201,12 +201,13 @@ bool session_modifiee() {
     return historique.a(historique.courant).numero != historique.numero_enregistre;
 }
 
-bool session_enregistrer(std::string_view nom_fichier, std::int32_t niveau) {
+t_resultat_ecriture session_enregistrer(std::string_view nom_fichier, std::int32_t niveau) {
     jeu.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
     if (!est_en_jeu()) {
         jeu.niveau = niveau;
     }
-    const bool fait = ecrire_etat_xml(nom_fichier);
+    const t_resultat_ecriture r = ecrire_etat_xml(nom_fichier);
+    const bool fait = r.issue == t_issue_ecriture::faite;
     garder_present();
     t_instant &present = historique.a(historique.courant);
     if (fait) {
@@ -214,7 +215,7 @@ bool session_enregistrer(std::string_view nom_fichier, std::int32_t niveau) {
     } else if (present.numero == historique.numero_enregistre) {
         present.numero = historique.prochain_numero++; // the answers differ from the file now
     }
-    return fait;
+    return r;
 }
 
 bool session_ouvrir_fichier(std::string_view nom_fichier, t_refus &refus) {

@@ -44,9 +44,10 @@ bool session_peut_retablir();
 bool session_modifiee();
 
 // The menu's 4: the name, then in piece-choice mode the level (`niveau`, ignored in game mode),
-// through the atomic writer. True once the file is written; the record keeps the answers either
+// through the writer that never loses the old file. Done once the file is written; the record
+// keeps the answers either
 // way, as the dialogue's does.
-bool session_enregistrer(std::string_view nom_fichier, std::int32_t niveau);
+t_resultat_ecriture session_enregistrer(std::string_view nom_fichier, std::int32_t niveau);
 
 // Takes a saved state as the game's: the strict loader's rules and refusals, the board rebuilt
 // from the pieces, in-game mode when a piece of play lies on it. A step to undo. On refusal,

@@ -2,6 +2,8 @@
 // saved states. Nothing here prints: callers tell the user what happened.
 #pragma once
 
+#include "systeme.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,9 +12,9 @@
 // the next call.
 std::string_view texte_etat_xml();
 
-// Writes the state to the file named as typed, replacing it in one step. True once every step
-// succeeded.
-bool ecrire_etat_xml(std::string_view nom_fichier);
+// Writes the state to the file named as typed, replacing it so that it is never lost (see
+// remplacer_fichier). Done once every step succeeded.
+t_resultat_ecriture ecrire_etat_xml(std::string_view nom_fichier);
 
 // Hands every word of the file to `mot`, in order and in pieces as they are read, so that a word
 // of any length streams through: `fin` is true on the piece that ends a word (which may be

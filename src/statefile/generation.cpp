@@ -58,6 +58,6 @@ std::string_view texte_etat_xml() {
     return contenu.vue();
 }
 
-bool ecrire_etat_xml(std::string_view nom_fichier) {
+t_resultat_ecriture ecrire_etat_xml(std::string_view nom_fichier) {
     return remplacer_fichier(nom_fichier, texte_etat_xml());
 }

@@ -24,23 +24,7 @@ constexpr std::size_t TAILLE_MAX = TAILLE_MAX_ETAT;
 std::string nombre(std::int32_t n) { return std::to_string(n); }
 
 // A piece of the text as read, quoted, with bytes that would not show escaped.
-std::string extrait(std::string_view texte) {
-    constexpr std::size_t LONGUEUR_MAX = 60;
-    std::string s = "\"";
-    for (std::size_t i = 0; i < texte.size() && i < LONGUEUR_MAX; ++i) {
-        const auto c = static_cast<unsigned char>(texte[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            s += static_cast<char>(c);
-        } else {
-            constexpr char hex[] = "0123456789abcdef";
-            s += "\\x";
-            s += hex[c >> 4];
-            s += hex[c & 15];
-        }
-    }
-    s += texte.size() > LONGUEUR_MAX ? "\"..." : "\"";
-    return s;
-}
+std::string extrait(std::string_view texte) { return citer(texte, 60); }
 
 std::string_view sans_blancs_autour(std::string_view ligne) {
     while (!ligne.empty() && (ligne.front() == ' ' || ligne.front() == '\t')) {
@@ -270,11 +254,12 @@ std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
 
 std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_refus &refus) {
     const int f = ouvrir_en_lecture(nom_fichier);
+    const int erreur_ouverture = errno;
     if (f < 0) {
         refus = {0, std::string("ouverture impossible: ") +
                         (nom_fichier.find('\0') != std::string_view::npos
                              ? "le nom contient un octet nul"
-                             : std::strerror(errno))};
+                             : raison_systeme(erreur_ouverture))};
         return -1;
     }
     std::string octets;
@@ -288,7 +273,7 @@ std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_refus &refus) {
     const int erreur = errno;
     fermer_fichier(f);
     if (lus < 0) {
-        refus = {0, std::string("lecture impossible: ") + std::strerror(erreur)};
+        refus = {0, std::string("lecture impossible: ") + raison_systeme(erreur)};
         return -1;
     }
     if (octets.size() > TAILLE_MAX) {

@@ -1,9 +1,11 @@
-// Descriptor-level file access: saves that replace a file in one step, reads of bytes as they are.
+// Descriptor-level file access: saves that never lose the file they replace, reads of bytes as
+// they are.
 #include "systeme.h"
 
 #include "console/texte.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -16,7 +18,8 @@
 #include <process.h>
 #include <windows.h>
 namespace {
-constexpr int MODE_EN_PLACE = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT;
+constexpr int MODE_PERIPHERIQUE = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT;
+constexpr int MODE_ECRITURE = _O_WRONLY | _O_TEXT;
 constexpr int MODE_NOUVEAU = _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT;
 constexpr int MODE_LECTURE = _O_RDONLY | _O_BINARY;
 int ouvrir_systeme(const char *chemin, int mode) {
@@ -34,7 +37,34 @@ int renommer_systeme(const char *de, const char *vers) {
     return MoveFileExA(de, vers, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ? 0 : -1;
 }
 int supprimer_systeme(const char *chemin) { return _unlink(chemin); }
-int numero_de_processus() { return _getpid(); }
+int tronquer_systeme(int d, std::int64_t taille) {
+    const errno_t e = _chsize_s(d, taille);
+    errno = e;
+    return e == 0 ? 0 : -1;
+}
+int reserver_systeme(int, std::int64_t) { return 0; } // the write itself finds a full disk
+std::int64_t positionner_systeme(int d, std::int64_t p) { return _lseeki64(d, p, SEEK_SET); }
+int decrire_systeme(const char *chemin, bool, t_description &d) {
+    struct _stat64 s;
+    if (_stat64(chemin, &s) != 0) {
+        return -1;
+    }
+    d = {(s.st_mode & _S_IFMT) == _S_IFREG ? t_description::regulier : t_description::autre,
+         static_cast<std::uint64_t>(s.st_nlink),
+         static_cast<std::uint32_t>(s.st_mode & 0777),
+         0,
+         0,
+         s.st_size};
+    return 0;
+}
+std::int64_t lire_lien_systeme(const char *, char *, std::size_t) {
+    errno = EINVAL;
+    return -1;
+}
+int changer_droits_systeme(int, std::uint32_t) { return 0; }
+int changer_proprietaire_systeme(int, std::int64_t, std::int64_t) { return 0; }
+std::int64_t utilisateur_systeme() { return 0; }
+unsigned numero_de_processus() { return static_cast<unsigned>(_getpid()); }
 // NUL, CON and the like are devices whatever folder or extension the name carries; the system
 // says so of a handle that only looks at them.
 bool est_un_peripherique(const char *chemin) {
@@ -51,7 +81,8 @@ bool est_un_peripherique(const char *chemin) {
 #else
 #include <unistd.h>
 namespace {
-constexpr int MODE_EN_PLACE = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+constexpr int MODE_PERIPHERIQUE = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+constexpr int MODE_ECRITURE = O_WRONLY | O_CLOEXEC;
 constexpr int MODE_NOUVEAU = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 constexpr int MODE_LECTURE = O_RDONLY | O_CLOEXEC;
 int ouvrir_systeme(const char *chemin, int mode) { return open(chemin, mode, 0666); }
@@ -61,23 +92,75 @@ int synchroniser_systeme(int d) { return fsync(d); }
 int fermer_systeme(int d) { return close(d); }
 int renommer_systeme(const char *de, const char *vers) { return rename(de, vers); }
 int supprimer_systeme(const char *chemin) { return unlink(chemin); }
-int numero_de_processus() { return static_cast<int>(getpid()); }
+int tronquer_systeme(int d, std::int64_t taille) { return ftruncate(d, taille); }
+int reserver_systeme(int d, std::int64_t taille) {
+    if (taille == 0) {
+        return 0; // posix_fallocate refuses an empty range
+    }
+    const int e = posix_fallocate(d, 0, taille);
+    // A file system that cannot reserve room says so: the writes will find a full disk.
+    if (e == 0 || e == EOPNOTSUPP || e == EINVAL || e == ENOSYS) {
+        return 0;
+    }
+    errno = e;
+    return -1;
+}
+std::int64_t positionner_systeme(int d, std::int64_t p) { return lseek(d, p, SEEK_SET); }
+int decrire_systeme(const char *chemin, bool suivre, t_description &d) {
+    struct stat s;
+    if ((suivre ? stat(chemin, &s) : lstat(chemin, &s)) != 0) {
+        return -1;
+    }
+    d = {S_ISREG(s.st_mode)   ? t_description::regulier
+         : S_ISLNK(s.st_mode) ? t_description::lien
+                              : t_description::autre,
+         static_cast<std::uint64_t>(s.st_nlink),
+         static_cast<std::uint32_t>(s.st_mode & 07777),
+         static_cast<std::int64_t>(s.st_uid),
+         static_cast<std::int64_t>(s.st_gid),
+         static_cast<std::int64_t>(s.st_size)};
+    return 0;
+}
+std::int64_t lire_lien_systeme(const char *chemin, char *cible, std::size_t n) {
+    return readlink(chemin, cible, n);
+}
+int changer_droits_systeme(int d, std::uint32_t mode) { return fchmod(d, mode); }
+int changer_proprietaire_systeme(int d, std::int64_t proprietaire, std::int64_t groupe) {
+    return fchown(d, static_cast<uid_t>(proprietaire), static_cast<gid_t>(groupe));
+}
+std::int64_t utilisateur_systeme() { return static_cast<std::int64_t>(geteuid()); }
+std::int64_t groupe_utilisateur_systeme() { return static_cast<std::int64_t>(getegid()); }
+unsigned numero_de_processus() { return static_cast<unsigned>(getpid()); }
 } // namespace
 #endif
 
 namespace {
 
+#ifdef _WIN32
+std::int64_t groupe_utilisateur_systeme() { return 0; }
+#endif
+
 // Windows takes at most an unsigned int at a time.
 constexpr std::size_t MORCEAU_MAX = std::size_t{1} << 30;
 
-constexpr t_appels_fichiers appels_natifs = {
-    &ouvrir_systeme, &ecrire_systeme,   &lire_systeme,     &synchroniser_systeme,
-    &fermer_systeme, &renommer_systeme, &supprimer_systeme};
+constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme,         &ecrire_systeme,
+                                             &lire_systeme,           &synchroniser_systeme,
+                                             &fermer_systeme,         &renommer_systeme,
+                                             &supprimer_systeme,      &tronquer_systeme,
+                                             &reserver_systeme,       &positionner_systeme,
+                                             &decrire_systeme,        &lire_lien_systeme,
+                                             &changer_droits_systeme, &changer_proprietaire_systeme,
+                                             &utilisateur_systeme,    &groupe_utilisateur_systeme};
 const t_appels_fichiers *appels = &appels_natifs;
 t_traduction_nom traduction = nullptr;
 
 // Reused from call to call.
 std::string chemin;
+std::string temporaire;
+std::string ancien;
+
+t_resultat_ecriture faite() { return {t_issue_ecriture::faite, 0}; }
+t_resultat_ecriture echouee(int erreur) { return {t_issue_ecriture::echouee, erreur}; }
 
 // The path for a typed name; false when the name cannot be one.
 bool chemin_pour(std::string_view nom) {
@@ -104,6 +187,9 @@ bool ecrire_tout(int descripteur, std::string_view octets) {
                                   octets.size() < MORCEAU_MAX ? octets.size() : MORCEAU_MAX);
         });
         if (ecrits <= 0) {
+            if (ecrits == 0) {
+                errno = ENOSPC; // a write that takes nothing will take nothing more
+            }
             return false;
         }
         octets.remove_prefix(static_cast<std::size_t>(ecrits));
@@ -111,30 +197,112 @@ bool ecrire_tout(int descripteur, std::string_view octets) {
     return true;
 }
 
-// What used to be the only way: emptied on opening, then written. No flush to the disk, which
-// devices such as /dev/null refuse.
-bool ecrire_en_place(const char *c, std::string_view contenu) {
-    const int f = ouvrir(c, MODE_EN_PLACE);
+// A device or a FIFO takes the text as it is: no room to reserve, no flush to the disk, which
+// /dev/null refuses, and nothing to put back.
+t_resultat_ecriture ecrire_peripherique(const char *c, std::string_view contenu) {
+    const int f = ouvrir(c, MODE_PERIPHERIQUE);
+    if (f < 0) {
+        return echouee(errno);
+    }
+    bool ecrit = ecrire_tout(f, contenu);
+    int erreur = ecrit ? 0 : errno;
+    if (appels->fermer(f) != 0 && ecrit) {
+        ecrit = false;
+        erreur = errno;
+    }
+    return ecrit ? faite() : echouee(erreur);
+}
+
+// The whole of a regular file, at most `maximum` bytes; false when it cannot be read or is longer.
+bool lire_entier(const char *c, std::string &octets, std::size_t maximum) {
+    const int f = ouvrir(c, MODE_LECTURE);
     if (f < 0) {
         return false;
     }
-    const bool ecrit = ecrire_tout(f, contenu);
-    return appels->fermer(f) == 0 && ecrit;
+    octets.clear();
+    std::int64_t lus = 0;
+    do {
+        const std::size_t deja = octets.size();
+        octets.resize(deja + 65536);
+        lus = lire_fichier(f, octets.data() + deja, 65536);
+        octets.resize(deja + (lus > 0 ? static_cast<std::size_t>(lus) : 0));
+    } while (lus > 0 && octets.size() <= maximum);
+    const int erreur = errno;
+    appels->fermer(f);
+    if (lus < 0) {
+        errno = erreur;
+        return false;
+    }
+    if (octets.size() > maximum) {
+        errno = EFBIG;
+        return false;
+    }
+    return true;
+}
+
+// Written over from the start and cut to the text's length, then flushed.
+bool ecrire_par_dessus(int f, std::string_view octets) {
+    return appels->positionner(f, 0) == 0 && ecrire_tout(f, octets) &&
+           appels->tronquer(f, static_cast<std::int64_t>(octets.size())) == 0 &&
+           appels->synchroniser(f) == 0;
+}
+
+// A regular file written in place, so that every name of it and its owner stay: the old bytes
+// are kept first and put back on any failure. Nothing is cut before the end, so a failure part
+// way leaves old bytes to put back over, not an empty file.
+t_resultat_ecriture ecrire_en_place(const char *c, std::string_view contenu) {
+    if (!lire_entier(c, ancien, TAILLE_MAX_EN_PLACE)) {
+        return echouee(errno);
+    }
+    const int f = ouvrir(c, MODE_ECRITURE);
+    if (f < 0) {
+        return echouee(errno);
+    }
+    // Where the system can, a full disk shows here, before any byte changes.
+    if (contenu.size() > ancien.size() &&
+        appels->reserver(f, static_cast<std::int64_t>(contenu.size())) != 0) {
+        const int erreur = errno;
+        appels->fermer(f);
+        return echouee(erreur);
+    }
+    if (ecrire_par_dessus(f, contenu)) {
+        if (appels->fermer(f) == 0) {
+            return faite();
+        }
+        // The descriptor is gone, and with it what the close did not write: start again.
+        const int erreur = errno;
+        const int g = ouvrir(c, MODE_ECRITURE);
+        const bool remis = g >= 0 && ecrire_par_dessus(g, ancien);
+        if (g >= 0) {
+            appels->fermer(g);
+        }
+        return {remis ? t_issue_ecriture::echouee : t_issue_ecriture::ancien_perdu, erreur};
+    }
+    const int erreur = errno;
+    const bool remis = ecrire_par_dessus(f, ancien);
+    appels->fermer(f);
+    return {remis ? t_issue_ecriture::echouee : t_issue_ecriture::ancien_perdu, erreur};
 }
 
 #ifndef _WIN32
 // Follows symbolic links to the name of the file they lead to, so that the file is replaced and
-// the links stay. Gives up (keeping the last name) on a loop.
-void suivre_les_liens(std::string &c) {
-    for (int sauts = 0; sauts < 40; ++sauts) {
-        struct stat s;
-        if (lstat(c.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) {
-            return;
+// the links stay: as many as the system follows itself, and a loop or a longer chain refused
+// with the same error as opening it.
+bool suivre_les_liens(std::string &c) {
+    constexpr int SAUTS_MAX = 40;
+    for (int sauts = 0;; ++sauts) {
+        t_description d;
+        if (appels->decrire(c.c_str(), false, d) != 0 || d.sorte != t_description::lien) {
+            return true; // the end of the chain, which may not exist yet
         }
-        std::string cible(static_cast<std::size_t>(s.st_size > 0 ? s.st_size : 255) + 1, '\0');
-        const ssize_t n = readlink(c.c_str(), cible.data(), cible.size());
+        if (sauts == SAUTS_MAX) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string cible(static_cast<std::size_t>(d.taille > 0 ? d.taille : 255) + 1, '\0');
+        const std::int64_t n = appels->lire_lien(c.c_str(), cible.data(), cible.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= cible.size()) {
-            return;
+            return true; // changed under us: open the name itself, as the system would
         }
         cible.resize(static_cast<std::size_t>(n));
         const std::size_t barre = c.rfind('/');
@@ -146,27 +314,39 @@ void suivre_les_liens(std::string &c) {
 }
 #endif
 
-struct t_temporaire {
-    int descripteur; // -1 when none could be made
-    std::string nom;
-};
-
-// A new file beside `c`, named after it.
-t_temporaire creer_a_cote(const std::string &c) {
+// A new file in the folder of `c` under a short name of its own, whatever the length of `c`'s
+// own name; its name in `nom`. -1, with errno, when none can be made there.
+int creer_a_cote(const std::string &c, std::string &nom) {
     static unsigned compteur = 0;
-    std::string temporaire;
+    constexpr char SIGNES[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::size_t barre = c.find_last_of(
+#ifdef _WIN32
+        "/\\"
+#else
+        "/"
+#endif
+    );
+    const std::size_t dossier = barre == std::string::npos ? 0 : barre + 1;
     for (int essai = 0; essai < 100; ++essai) {
-        temporaire = c;
-        temporaire += ".~";
-        temporaire += std::to_string(numero_de_processus());
-        temporaire += '-';
-        temporaire += std::to_string(++compteur);
-        const int f = ouvrir(temporaire.c_str(), MODE_NOUVEAU);
+        // Names unlike any other process's, and unlike this one's earlier ones.
+        std::uint64_t graine = static_cast<std::uint64_t>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count()) *
+                                   6364136223846793005u +
+                               (static_cast<std::uint64_t>(numero_de_processus()) << 20) +
+                               ++compteur;
+        nom.assign(c, 0, dossier);
+        nom += ".plateau-";
+        for (int k = 0; k < 6; ++k) {
+            nom += SIGNES[graine % (sizeof(SIGNES) - 1)];
+            graine /= sizeof(SIGNES) - 1;
+        }
+        const int f = ouvrir(nom.c_str(), MODE_NOUVEAU);
         if (f >= 0 || errno != EEXIST) {
-            return {f, std::move(temporaire)};
+            return f;
         }
     }
-    return {-1, {}};
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -179,50 +359,89 @@ void fichiers_brancher(const t_appels_fichiers *nouveaux) {
 
 void fichiers_traduire_noms(t_traduction_nom nouvelle) { traduction = nouvelle; }
 
-bool remplacer_fichier(std::string_view nom, std::string_view contenu) {
+t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu) {
     if (!chemin_pour(nom)) {
-        return false;
+        return echouee(EINVAL);
     }
 #ifdef _WIN32
     if (est_un_peripherique(chemin.c_str())) {
-        return ecrire_en_place(chemin.c_str(), contenu);
+        return ecrire_peripherique(chemin.c_str(), contenu);
     }
 #else
-    suivre_les_liens(chemin);
-#endif
-    struct stat avant;
-    const bool existe = stat(chemin.c_str(), &avant) == 0;
-    if (existe && !S_ISREG(avant.st_mode)) {
-        return ecrire_en_place(chemin.c_str(), contenu);
-    }
-#ifndef _WIN32
-    // Every name of the file must see the save: a new file would take only this one.
-    if (existe && avant.st_nlink > 1) {
-        return ecrire_en_place(chemin.c_str(), contenu);
+    if (!suivre_les_liens(chemin)) {
+        return echouee(errno);
     }
 #endif
-    const t_temporaire t = creer_a_cote(chemin);
-    const int f = t.descripteur;
-    if (f < 0) {
-        return ecrire_en_place(chemin.c_str(), contenu);
+    t_description avant{};
+    const bool existe = appels->decrire(chemin.c_str(), true, avant) == 0;
+    if (!existe && errno != ENOENT) {
+        return echouee(errno); // a folder that cannot be searched, a name too long...
     }
-    bool reussi = true;
-#ifndef _WIN32
+    if (existe && avant.sorte != t_description::regulier) {
+        return ecrire_peripherique(chemin.c_str(), contenu);
+    }
+    bool en_place = false;
     if (existe) {
-        reussi = fchmod(f, avant.st_mode & 07777) == 0;
+        // Only a user who may write the file may replace it, as `echo > file` would say.
+        const int f = ouvrir(chemin.c_str(), MODE_ECRITURE);
+        if (f < 0) {
+            return echouee(errno);
+        }
+        appels->fermer(f);
+        // Every name of the file must see the save: a new file would take only this one.
+        en_place = avant.liens > 1;
     }
-#endif
-    reussi = reussi && ecrire_tout(f, contenu) && appels->synchroniser(f) == 0;
-    reussi = appels->fermer(f) == 0 && reussi;
-    reussi = reussi && appels->renommer(t.nom.c_str(), chemin.c_str()) == 0;
-    if (!reussi) {
-        appels->supprimer(t.nom.c_str());
+    if (!en_place) {
+        const int f = creer_a_cote(chemin, temporaire);
+        if (f < 0) {
+            // A folder where no new file can be made still lets the file itself be written. A
+            // full disk, a quota or a name too long are failures like any other.
+            const int erreur = errno;
+            if (!existe || (erreur != EACCES && erreur != EPERM)) {
+                return echouee(erreur);
+            }
+            return ecrire_en_place(chemin.c_str(), contenu);
+        }
+        bool reussi = true;
+        if (existe) {
+            // The owner first: giving a file away clears its set-id bits, which the mode then
+            // puts back. Where the owner cannot be kept, the file is written in place.
+            if (avant.proprietaire != appels->utilisateur() ||
+                avant.groupe != appels->groupe_utilisateur()) {
+                if (appels->changer_proprietaire(f, avant.proprietaire, avant.groupe) != 0) {
+                    appels->fermer(f);
+                    appels->supprimer(temporaire.c_str());
+                    return ecrire_en_place(chemin.c_str(), contenu);
+                }
+            }
+            reussi = appels->changer_droits(f, avant.mode) == 0;
+        }
+        reussi = reussi && appels->reserver(f, static_cast<std::int64_t>(contenu.size())) == 0 &&
+                 ecrire_tout(f, contenu) && appels->synchroniser(f) == 0;
+        int erreur = reussi ? 0 : errno;
+        if (appels->fermer(f) != 0 && reussi) {
+            reussi = false;
+            erreur = errno;
+        }
+        if (reussi && appels->renommer(temporaire.c_str(), chemin.c_str()) != 0) {
+            reussi = false;
+            erreur = errno;
+        }
+        if (!reussi) {
+            appels->supprimer(temporaire.c_str());
+            return echouee(erreur);
+        }
+        return faite();
     }
-    return reussi;
+    return ecrire_en_place(chemin.c_str(), contenu);
 }
 
 int ouvrir_en_lecture(std::string_view nom) {
-    return chemin_pour(nom) ? ouvrir(chemin.c_str(), MODE_LECTURE) : -1;
+    if (!chemin_pour(nom)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ouvrir(chemin.c_str(), MODE_LECTURE);
 }
 
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n) {

@@ -6,14 +6,37 @@
 #include <string>
 #include <string_view>
 
-// Puts `contenu` under the name as typed, in text mode where the platform has one. A regular
-// file, or a name that does not exist yet, is replaced in one step: the text goes to a new file
-// beside it, flushed to the disk, closed and renamed over the name, so that a failure at any step
-// leaves the old file as it was and nothing else behind. A new file gets the permissions that
-// creating it gives; a replaced one keeps its own. A symbolic link is followed and the file it
-// names replaced. Devices, FIFOs, files with more than one hard link, and folders where no file
-// can be made beside the name are written in place. False on any failure.
-bool remplacer_fichier(std::string_view nom, std::string_view contenu);
+// How a save ended.
+enum class t_issue_ecriture : std::int32_t {
+    faite,        // every step succeeded
+    echouee,      // nothing changed: the old file, if any, is as it was
+    ancien_perdu, // written in place, failed, and the old bytes could not be put back either
+};
+struct t_resultat_ecriture {
+    t_issue_ecriture issue;
+    int erreur; // the system's error number of the failure, 0 when done
+};
+
+// The most bytes of an old file that a save written in place keeps to put back on a failure; a
+// longer file that would have to be written in place is left alone and the save fails.
+inline constexpr std::size_t TAILLE_MAX_EN_PLACE = std::size_t{1} << 20;
+
+// Puts `contenu` under the name as typed, in text mode where the platform has one.
+// - A regular file, or a name that does not exist yet, is replaced in one step: the text goes to
+//   a new file of a short name of its own in the same folder, flushed to the disk, closed and
+//   renamed over the name. A full disk, a quota, a name too long, or any failed step leave the
+//   old file as it was and nothing beside it.
+// - A new file gets the permissions that creating it gives; a replaced one keeps its mode, and
+//   its owner and group where the user may give them.
+// - The save fails, untouched, when the user may not write the file.
+// - A symbolic link is followed to the file it names, which is replaced (or made, when the
+//   link dangles); a loop of links fails as opening it would.
+// - A file with several names, one whose owner cannot be kept, and one in a folder where no new
+//   file can be made, are written in place: the old bytes are kept first (up to
+//   TAILLE_MAX_EN_PLACE), room is reserved, the file is written over and cut to length, and on
+//   a failure the old bytes are put back.
+// - Devices and FIFOs are written as they are.
+t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu);
 
 // For reading: bytes as they are, whatever the platform's text mode would do to them. -1 when the
 // name cannot name a file (it holds a NUL byte) or the file cannot be opened.
@@ -22,8 +45,18 @@ int ouvrir_en_lecture(std::string_view nom);
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n);
 bool fermer_fichier(int descripteur);
 
-// The seams of the layer, so that a run can be kept inside a folder or a failure provoked at any
-// step. The system calls that every file operation goes through:
+// What the layer needs to know of a name.
+struct t_description {
+    enum { regulier, lien, autre } sorte;
+    std::uint64_t liens; // hard links
+    std::uint32_t mode;  // permission bits
+    std::int64_t proprietaire, groupe;
+    std::int64_t taille;
+};
+
+// The seams of the layer, so that a run can be kept in memory or inside a folder, or a failure
+// provoked at any step. The system calls that every file operation goes through, with the
+// platform's open flags; each returns -1 and sets errno on a failure, as the system's own do.
 struct t_appels_fichiers {
     int (*ouvrir)(const char *chemin, int drapeaux);
     std::int64_t (*ecrire)(int descripteur, const char *octets, std::size_t n);
@@ -32,6 +65,17 @@ struct t_appels_fichiers {
     int (*fermer)(int descripteur);
     int (*renommer)(const char *de, const char *vers); // replacing `vers` in one step
     int (*supprimer)(const char *chemin);
+    int (*tronquer)(int descripteur, std::int64_t taille);
+    int (*reserver)(int descripteur, std::int64_t taille); // the room for `taille` bytes
+    std::int64_t (*positionner)(int descripteur, std::int64_t position);
+    // stat (`suivre`) or lstat
+    int (*decrire)(const char *chemin, bool suivre, t_description &description);
+    std::int64_t (*lire_lien)(const char *chemin, char *cible, std::size_t n);
+    int (*changer_droits)(int descripteur, std::uint32_t mode);
+    int (*changer_proprietaire)(int descripteur, std::int64_t proprietaire, std::int64_t groupe);
+    // the user's own, to tell whether a file's owner must be given back
+    std::int64_t (*utilisateur)();
+    std::int64_t (*groupe_utilisateur)();
 };
 // The platform's own calls.
 const t_appels_fichiers &appels_du_systeme();

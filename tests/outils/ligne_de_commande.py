@@ -63,12 +63,12 @@ def main():
         avant = sorted(os.listdir(d))
         r = lancer(programme, ["abime.xml"], d, b"4 x.xml 1\n")
         verifier(r.returncode == 1 and not r.stdout and
-                 r.stderr.startswith(b"plateau: abime.xml: ligne 86: "),
+                 r.stderr.startswith(b"plateau: \"abime.xml\": ligne 86: "),
                  "refused file: status %d, stdout %r, stderr %r" % (r.returncode, r.stdout[:40],
                                                                    r.stderr))
         r = lancer(programme, ["absent.xml"], d)
         verifier(r.returncode == 1 and not r.stdout and
-                 r.stderr.startswith(b"plateau: absent.xml: ouverture impossible: "),
+                 r.stderr.startswith(b"plateau: \"absent.xml\": ouverture impossible: "),
                  "missing file: status %d, %r" % (r.returncode, r.stderr))
         verifier(sorted(os.listdir(d)) == avant, "a refused file changed the folder")
 

@@ -107,9 +107,12 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
         t_etape sorte;
         int appel;
     } cas[] = {
-        {"the first write", ECRITURE, 1}, {"a later write", ECRITURE, 3},
-        {"the last write", ECRITURE, 5},  {"the flush to the disk", SYNCHRONISATION, 1},
-        {"the close", FERMETURE, 1},      {"the rename", RENOMMAGE, 1},
+        {"the first write", ECRITURE, 1},
+        {"a later write", ECRITURE, 3},
+        {"the last write", ECRITURE, 5},
+        {"the flush to the disk", SYNCHRONISATION, 1},
+        {"the close (the first is the check that the file may be written)", FERMETURE, 2},
+        {"the rename", RENOMMAGE, 1},
     };
     ASSERT_GT(nouveau.size(), 4000u); // five writes of 1,000 bytes at most
     for (const auto &c : cas) {

@@ -150,7 +150,7 @@ TEST(Session, ModifieeDepuisLaDerniereSauvegarde) {
     EXPECT_FALSE(session_modifiee());
     session_poser(ID_PRINCESSE, 0, 0);
     EXPECT_TRUE(session_modifiee());
-    ASSERT_TRUE(session_enregistrer("m.xml", 12));
+    ASSERT_EQ(session_enregistrer("m.xml", 12).issue, t_issue_ecriture::faite);
     EXPECT_FALSE(session_modifiee());
     EXPECT_EQ(aide::lire_fichier_entier("m.xml"), session_texte_etat());
     EXPECT_EQ(jeu.niveau, 12);
@@ -160,7 +160,7 @@ TEST(Session, ModifieeDepuisLaDerniereSauvegarde) {
     EXPECT_FALSE(session_modifiee()); // back to what the file holds, the save's answers too
     EXPECT_EQ(aide::lire_fichier_entier("m.xml"), session_texte_etat());
     // A save that fails leaves the state to save, and keeps the answers as the dialogue does.
-    EXPECT_FALSE(session_enregistrer("sans/dossier.xml", 13));
+    EXPECT_EQ(session_enregistrer("sans/dossier.xml", 13).issue, t_issue_ecriture::echouee);
     EXPECT_TRUE(session_modifiee());
     EXPECT_EQ(jeu.niveau, 13);
     // Opening is a step; the state opened is the one saved.
@@ -330,7 +330,7 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
                 continue; // the dialogue would save only after ending the turn: no equivalent
             }
             const std::int32_t niveau = tirer(-3, 40);
-            ASSERT_TRUE(session_enregistrer("s.xml", niveau));
+            ASSERT_EQ(session_enregistrer("s.xml", niveau).issue, t_issue_ecriture::faite);
             sauves.push_back(aide::lire_fichier_entier("s.xml"));
             const std::string niveau_lu =
                 menu == ETAT_JEU_EN_JEU ? std::string() : " " + std::to_string(niveau);
