@@ -15,3 +15,21 @@ def conclure(bilan="", au_plus=20):
         print("FAIL " + f)
     print("%s%d problem(s)" % (bilan + ", " if bilan else "", len(FAUTES)))
     return 1 if FAUTES else 0
+
+
+# Saves to /dev/full or /dev/null as root must not be able to replace the device for the whole
+# machine: such runs go into a mount namespace of their own where /dev is read only.
+PROTEGER = ["unshare", "-m", "--propagation", "private", "sh", "-c",
+            "mount --bind /dev /dev && mount -o remount,bind,ro /dev && exec \"$@\"", "sh"]
+SAUTE = 77  # the exit status that CTest takes as a skipped test
+
+
+def commande_protegee(commande):
+    """`commande`, run where /dev cannot be written when this runs as root; None when root cannot
+    make such a place (the caller skips what saves to devices)."""
+    import os
+    import subprocess
+    if not hasattr(os, "geteuid") or os.geteuid() != 0:
+        return commande
+    essai = subprocess.run(PROTEGER + ["true"], capture_output=True)
+    return PROTEGER + commande if essai.returncode == 0 else None

@@ -19,6 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "modele"))
 import modele  # noqa: E402
 from arbre import arbre  # noqa: E402
+from constats import SAUTE, commande_protegee  # noqa: E402
 
 NON_NOMBRES = ["abc", "1.5", "12abc", "-", "+", "99999999999", "-2147483649", "x1", "\xe9"]
 NOMS = ["a.xml", "b.xml", "a.xml", ".", "absent/c.xml", "d.xml"]
@@ -71,7 +72,11 @@ def main():
     ap.add_argument("--lanceur", default="")
     args = ap.parse_args()
     rng = random.Random(args.graine)
-    commande = shlex.split(args.lanceur) + [os.path.abspath(args.programme)]
+    # Some sessions save to /dev/full.
+    commande = commande_protegee(shlex.split(args.lanceur) + [os.path.abspath(args.programme)])
+    if commande is None:
+        print("SKIP: sessions save to /dev/full, and root cannot make /dev read only")
+        return SAUTE
     reussies = echouees = 0
     for n in range(args.nombre):
         entree = session(rng, rng.randint(1, args.tours))

@@ -20,6 +20,7 @@ import sys
 import tempfile
 
 from arbre import arbre
+from constats import SAUTE, commande_protegee
 
 
 def echapper(ligne):
@@ -77,6 +78,13 @@ def main():
             with open(base + ".args") as f:
                 commande += f.read().split()
         with open(base + ".in", "rb") as entree:
+            if b"/dev/" in entree.read():
+                commande = commande_protegee(commande)
+                if commande is None:
+                    print("SKIP %s: saves to a device, and root cannot make /dev read only"
+                          % args.nom)
+                    return SAUTE
+            entree.seek(0)
             try:
                 r = subprocess.run(commande, stdin=entree, stdout=subprocess.PIPE, cwd=travail,
                                    timeout=20)

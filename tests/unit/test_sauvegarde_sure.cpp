@@ -9,11 +9,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -206,12 +212,93 @@ TEST_F(SauvegardeSure, LiensEtFichiersSpeciaux) {
     EXPECT_EQ(sauver(cible), 1);
     EXPECT_EQ(aide::lire_fichier_entier(dossier / "autre_nom.xml"), nouveau);
     EXPECT_EQ(fs::hard_link_count(cible), 2u);
+}
 
-    // Devices are written in place: /dev/null takes it, /dev/full says it is full.
-    EXPECT_EQ(sauver("/dev/null"), 1);
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(sauver("/dev/full"), -1);
-    EXPECT_EQ(message, "Erreur lors de la generation fichier /dev/full\n\n");
+// Runs `f` in a child with a mount namespace of its own, so that what it mounts (or makes read
+// only) is seen by nobody else; its exit status says whether all went as it should. Without the
+// right to make one, `sans_espace` says what to do: skip, or run `f` here.
+template <class F> void dans_un_espace_prive(F f, bool dev_en_lecture_seule) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                std::_Exit(77);
+            }
+            // A save gone wrong can then not replace a device for the whole machine.
+            if (dev_en_lecture_seule &&
+                (mount("/dev", "/dev", nullptr, MS_BIND, nullptr) != 0 ||
+                 mount(nullptr, "/dev", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)) {
+                std::_Exit(77);
+            }
+            std::_Exit(f() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+bool peut_faire_un_espace_prive() {
+    const pid_t p = fork();
+    if (p == 0) {
+        std::_Exit(unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+    }
+    int statut = 0;
+    waitpid(p, &statut, 0);
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
+// Devices are written as they are: /dev/null takes it, /dev/full says it is full. As root the
+// saves run where /dev is read only, so that a fault cannot replace a device.
+TEST_F(SauvegardeSure, PeripheriquesEcritsTelsQuels) {
+    auto essai = [this] {
+        const bool nul = sauver("/dev/null") == 1 && fs::is_character_file("/dev/null");
+        const bool plein = sauver("/dev/full") == -1 &&
+                           message == "Erreur lors de la generation fichier /dev/full\n\n" &&
+                           fs::is_character_file("/dev/full");
+        return nul && plein;
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(essai()); // an ordinary user cannot replace what lies in /dev
+        return;
+    }
+    if (!peut_faire_un_espace_prive()) {
+        GTEST_SKIP() << "root without the right to make a mount namespace: /dev unprotected";
+    }
+    dans_un_espace_prive(essai, true);
+}
+
+// A file system too small for the new state: the save fails before any byte of the old file
+// changes, replaced in one step or written in place.
+TEST_F(SauvegardeSure, SystemeDeFichiersPlein) {
+    if (geteuid() != 0 || !peut_faire_un_espace_prive()) {
+        GTEST_SKIP() << "needs root and a mount namespace of its own, to mount a small tmpfs";
+    }
+    dans_un_espace_prive(
+        [this] {
+            const fs::path petit = dossier / "petit";
+            fs::create_directories(petit);
+            if (mount("tmpfs", petit.c_str(), "tmpfs", 0, "size=16k") != 0) {
+                return false;
+            }
+            const fs::path seul = petit / "seul.xml", lie = petit / "lie.xml";
+            aide::ecrire_fichier_entier(seul, ANCIEN);
+            aide::ecrire_fichier_entier(lie, ANCIEN);
+            fs::create_hard_link(lie, petit / "autre.xml");
+            // What is left once the two old files have their page each: not a new state's.
+            std::ofstream bourre(petit / "bourre", std::ios::binary);
+            const std::string page(4096, 'b');
+            while (bourre.write(page.data(), static_cast<std::streamsize>(page.size())) &&
+                   bourre.flush()) {
+            }
+            bourre.close();
+            fs::resize_file(petit / "bourre", fs::file_size(petit / "bourre") - 2048);
+            const bool echecs = sauver(seul) == -1 && sauver(lie) == -1;
+            return echecs && aide::lire_fichier_entier(seul) == ANCIEN &&
+                   aide::lire_fichier_entier(lie) == ANCIEN &&
+                   aide::lire_fichier_entier(petit / "autre.xml") == ANCIEN &&
+                   contenu_du_dossier(petit) ==
+                       std::vector<std::string>{"autre.xml", "bourre", "lie.xml", "seul.xml"};
+        },
+        false);
 }
 
 // No file can be made beside the name: as root, a folder without the right to write still takes
@@ -237,3 +324,268 @@ TEST_F(SauvegardeSure, DossierSansPlacePourUnNouveauFichier) {
 }
 
 } // namespace
+
+namespace {
+
+// The cut to length, counted as the other steps are.
+int compte_tronquer = 0;
+int tronquer_a = 0;
+int tronquer_injecte(int d, std::int64_t taille) {
+    if (++compte_tronquer == tronquer_a) {
+        errno = EIO;
+        return -1;
+    }
+    return appels_du_systeme().tronquer(d, taille);
+}
+
+// Every name that a file goes by, with the bytes found there.
+std::vector<std::string> octets_de(const std::vector<fs::path> &noms) {
+    std::vector<std::string> v;
+    for (const auto &n : noms) {
+        v.push_back(aide::lire_fichier_entier(n));
+    }
+    return v;
+}
+
+struct t_faute {
+    const char *commentaire;
+    t_etape sorte;
+    int appel;
+    bool tronquer; // the cut rather than `sorte`
+};
+
+// At the first, a middle and the last write, the flush and the cut.
+constexpr t_faute fautes[] = {
+    {"the first write", ECRITURE, 1, false}, {"a middle write", ECRITURE, 3, false},
+    {"the last write", ECRITURE, 5, false},  {"the flush", SYNCHRONISATION, 1, false},
+    {"the cut", ECRITURE, 0, true},
+};
+
+} // namespace
+
+// Awkward targets, each with a fault at every step: afterwards every name of the file holds the
+// old bytes, and nothing else lies beside it.
+TEST_F(SauvegardeSure, CiblesDifficilesGardentLAncien) {
+    struct t_cible {
+        const char *commentaire;
+        std::function<std::vector<fs::path>()> preparer; // the name saved first, then the others
+    };
+    const std::string long_nom(250, 'L');
+    const t_cible cibles[] = {
+        {"a 250-byte name, which leaves no room for a suffix",
+         [&] {
+             aide::ecrire_fichier_entier(dossier / long_nom, ANCIEN);
+             return std::vector<fs::path>{dossier / long_nom};
+         }},
+        {"two hard links",
+         [&] {
+             aide::ecrire_fichier_entier(cible, ANCIEN);
+             fs::create_hard_link(cible, dossier / "b.xml");
+             return std::vector<fs::path>{cible, dossier / "b.xml"};
+         }},
+    };
+    t_appels_fichiers injectes = appels_injectes();
+    injectes.tronquer = &tronquer_injecte;
+    for (const auto &c : cibles) {
+        for (const t_faute &f : fautes) {
+            for (const auto &e : fs::directory_iterator(dossier)) {
+                fs::remove(e.path());
+            }
+            const std::vector<fs::path> noms = c.preparer();
+            sorte = f.sorte;
+            a_l_appel = f.tronquer ? 0 : f.appel;
+            tronquer_a = f.tronquer ? 1 : 0;
+            compte_tronquer = 0;
+            std::fill(std::begin(comptes), std::end(comptes), 0);
+            fichiers_brancher(&injectes);
+            const std::int32_t r = sauver(noms.front());
+            fichiers_brancher(nullptr);
+            // The long name is replaced in one step and never cut: its cut cannot fail.
+            const bool sans_coupe = f.tronquer && noms.size() == 1;
+            EXPECT_EQ(r, sans_coupe ? 1 : -1) << c.commentaire << ", " << f.commentaire;
+            const std::string attendu(sans_coupe ? nouveau : std::string(ANCIEN));
+            EXPECT_EQ(octets_de(noms), std::vector<std::string>(noms.size(), attendu))
+                << c.commentaire << ", " << f.commentaire;
+            EXPECT_EQ(contenu_du_dossier(dossier).size(), noms.size()) << c.commentaire;
+        }
+    }
+    tronquer_a = 0;
+}
+
+// The old bytes are kept before writing in place; a file too long to keep is left alone.
+TEST_F(SauvegardeSure, EnPlaceAuPlusUnMebioctetGarde) {
+    aide::ecrire_fichier_entier(cible, std::string(TAILLE_MAX_EN_PLACE + 1, 'x'));
+    fs::create_hard_link(cible, dossier / "b.xml");
+    EXPECT_EQ(sauver(cible), -1);
+    EXPECT_EQ(fs::file_size(dossier / "b.xml"), TAILLE_MAX_EN_PLACE + 1);
+    aide::ecrire_fichier_entier(cible, std::string(TAILLE_MAX_EN_PLACE, 'x'));
+    EXPECT_EQ(sauver(cible), 1);
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "b.xml"), nouveau);
+}
+
+// When the old bytes cannot be put back either, the message says so on standard error.
+int ecritures_avant_panne = 0;
+std::int64_t ecrire_puis_plus_rien(int d, const char *o, std::size_t n) {
+    if (--ecritures_avant_panne < 0) {
+        errno = EIO;
+        return -1;
+    }
+    return appels_du_systeme().ecrire(d, o, n < 1000 ? n : 1000);
+}
+
+TEST_F(SauvegardeSure, AncienPerduEstDit) {
+    aide::ecrire_fichier_entier(cible, ANCIEN);
+    fs::create_hard_link(cible, dossier / "b.xml");
+    t_appels_fichiers a = appels_du_systeme();
+    a.ecrire = &ecrire_puis_plus_rien;
+    ecritures_avant_panne = 2; // two pieces of the new state, then no write at all
+    fichiers_brancher(&a);
+    int tube[2];
+    ASSERT_EQ(pipe(tube), 0);
+    const int erreur = dup(2);
+    dup2(tube[1], 2);
+    EXPECT_EQ(sauver(cible), -1);
+    dup2(erreur, 2);
+    close(erreur);
+    close(tube[1]);
+    fichiers_brancher(nullptr);
+    char lu[512] = {};
+    const auto n = read(tube[0], lu, sizeof(lu) - 1);
+    close(tube[0]);
+    EXPECT_EQ(message, "Erreur lors de la generation fichier " + cible.string() + "\n\n");
+    EXPECT_GT(n, 0);
+    EXPECT_NE(std::string(lu).find("l'ancien fichier n'a pas pu etre remis"), std::string::npos)
+        << lu;
+}
+
+// Runs `f` in a child as the unprivileged user 65534, when this test runs as root; its exit
+// status says whether all went as it should.
+template <class F> void en_utilisateur_ordinaire(F f) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to become an ordinary user";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                setresuid(65534, 65534, 65534) != 0) {
+                std::fprintf(stderr, "cannot become user 65534\n");
+                std::_Exit(3);
+            }
+            std::_Exit(f() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SauvegardeSure, DossierFermeEcritEnPlaceSansPerte) {
+    aide::ecrire_fichier_entier(cible, ANCIEN);
+    ASSERT_EQ(chmod(cible.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dossier.c_str(), 0555), 0);
+    const t_appels_fichiers injectes = appels_injectes();
+    for (const t_faute &f : fautes) {
+        if (f.tronquer) {
+            continue; // the cut's injection is counted in the child; the writes cover it
+        }
+        en_utilisateur_ordinaire([&] {
+            sorte = f.sorte;
+            a_l_appel = f.appel;
+            std::fill(std::begin(comptes), std::end(comptes), 0);
+            fichiers_brancher(&injectes);
+            const bool refuse = sauver(cible) == -1;
+            fichiers_brancher(nullptr);
+            return refuse && aide::lire_fichier_entier(cible) == ANCIEN;
+        });
+    }
+    en_utilisateur_ordinaire([&] {
+        return sauver(cible) == 1 && aide::lire_fichier_entier(cible) == nouveau &&
+               contenu_du_dossier(dossier) == std::vector<std::string>{"etat.xml"};
+    });
+    chmod(dossier.c_str(), 0755);
+}
+
+TEST_F(SauvegardeSure, DroitsEtProprietaires) {
+    // A file that the user may not write is refused and left alone, as `echo > file` is.
+    aide::ecrire_fichier_entier(cible, ANCIEN);
+    ASSERT_EQ(chmod(cible.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dossier.c_str(), 0777), 0);
+    en_utilisateur_ordinaire(
+        [&] { return sauver(cible) == -1 && aide::lire_fichier_entier(cible) == ANCIEN; });
+    if (geteuid() != 0) {
+        return;
+    }
+    // Root saving over another user's file: the new file is still theirs, with its mode.
+    ASSERT_EQ(chown(cible.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(cible.c_str(), 0604), 0);
+    EXPECT_EQ(sauver(cible), 1);
+    struct stat s;
+    ASSERT_EQ(stat(cible.c_str(), &s), 0);
+    EXPECT_EQ(s.st_uid, 65534u);
+    EXPECT_EQ(s.st_gid, 65534u);
+    EXPECT_EQ(s.st_mode & 07777, 0604u);
+    EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
+}
+
+// Where the owner cannot be given back, the file is written in place and stays the user's.
+int refuser_proprietaire(int, std::int64_t, std::int64_t) {
+    errno = EPERM;
+    return -1;
+}
+std::int64_t un_autre() { return 4242; }
+
+TEST_F(SauvegardeSure, ProprietaireImpossibleAGarderEnPlace) {
+    aide::ecrire_fichier_entier(cible, ANCIEN);
+    struct stat avant;
+    ASSERT_EQ(stat(cible.c_str(), &avant), 0);
+    t_appels_fichiers a = appels_du_systeme();
+    a.utilisateur = &un_autre;
+    a.changer_proprietaire = &refuser_proprietaire;
+    fichiers_brancher(&a);
+    EXPECT_EQ(sauver(cible), 1);
+    fichiers_brancher(nullptr);
+    struct stat apres;
+    ASSERT_EQ(stat(cible.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_ino, avant.st_ino); // the same file, written over
+    EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
+    EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
+}
+
+TEST_F(SauvegardeSure, ChainesEtBouclesDeLiens) {
+    // A loop fails as opening it would, and the links stay links.
+    fs::create_symlink("l2", dossier / "l1");
+    fs::create_symlink("l1", dossier / "l2");
+    EXPECT_EQ(sauver(dossier / "l1"), -1);
+    EXPECT_TRUE(fs::is_symlink(dossier / "l1"));
+    EXPECT_TRUE(fs::is_symlink(dossier / "l2"));
+    // A target one character long, and an absolute target under a folder name.
+    fs::create_symlink("c", dossier / "court");
+    EXPECT_EQ(sauver(dossier / "court"), 1);
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "c"), nouveau);
+    fs::create_directories(dossier / "sous");
+    fs::create_symlink(dossier / "sous" / "absolu.xml", dossier / "vers_absolu");
+    EXPECT_EQ(sauver(dossier / "vers_absolu"), 1);
+    EXPECT_EQ(aide::lire_fichier_entier(dossier / "sous" / "absolu.xml"), nouveau);
+    // A chain of exactly 40 links is followed to its end, as the system follows it; 41 is a
+    // loop.
+    for (const int longueur : {40, 41}) {
+        const std::string chaine = "chaine" + std::to_string(longueur) + "-";
+        for (int k = 0; k < longueur; ++k) {
+            const std::string suivant =
+                k + 1 < longueur ? chaine + std::to_string(k + 1) : chaine + "fin.xml";
+            fs::create_symlink(suivant, dossier / (chaine + std::to_string(k)));
+        }
+        EXPECT_EQ(sauver(dossier / (chaine + "0")), longueur == 40 ? 1 : -1) << longueur;
+        EXPECT_EQ(fs::exists(dossier / (chaine + "fin.xml")), longueur == 40) << longueur;
+    }
+}
+
+// The new file is made beside the target, so that the rename stays on its file system.
+TEST_F(SauvegardeSure, TemporaireACoteDeLaCible) {
+    if (!fs::is_directory("/dev/shm")) {
+        GTEST_SKIP() << "no /dev/shm";
+    }
+    const fs::path ailleurs =
+        fs::path("/dev/shm") / ("plateau-" + std::to_string(getpid()) + ".xml");
+    EXPECT_EQ(sauver(ailleurs), 1);
+    EXPECT_EQ(aide::lire_fichier_entier(ailleurs), nouveau);
+    fs::remove(ailleurs);
+}
