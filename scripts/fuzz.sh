@@ -1,32 +1,45 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each, seeded with the transcripts' inputs; ends with
-# one line a target: how many inputs ran and what was found.
-# Usage: scripts/fuzz.sh [SECONDS]   (default 60, for each target)
+# Builds the fuzz targets with clang and runs each, seeded with the transcripts' inputs and the
+# states saved by the round-trip test; ends with one line a target: how many inputs ran, how many
+# a second, and what was found.
+# Usage: scripts/fuzz.sh [SECONDS] [WORKERS]   (default 60 s for each target, 1 worker)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duree=${1:-60}
+ouvriers=${2:-1}
 command -v clang++ >/dev/null || { echo "clang++ is needed (Debian: clang, libclang-rt-dev)"; exit 1; }
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat plateau >/dev/null
 mkdir -p build-fuzz/trouvailles
 journal=$(mktemp)
-trap 'rm -f "$journal"' EXIT
+etats=$(mktemp -d)
+trap 'rm -rf "$journal" "$etats"' EXIT
+# Saved states of random sessions, as the round-trip test makes them.
+python3 tests/outils/aller_retour.py build-fuzz/plateau --nombre 40 --graine 3 --garder "$etats" \
+  >/dev/null
 statut=0
 for cible in fuzz_dialogue fuzz_etat; do
   corpus=build-fuzz/corpus-$cible
   mkdir -p "$corpus"
-  # The dialogue starts from the transcripts' inputs, the reader from the states they save.
   if [ $cible = fuzz_dialogue ]; then
+    # The transcripts' inputs, and saved states to start from, each followed by a few turns.
     cp tests/transcripts/*.in "$corpus"/
+    for e in "$etats"/*; do
+      { cat "$e"; printf '\n1 1 9 3 2\n1 0 9\n0 1 5 2\n4 s.xml 3\n3 s.xml\n'; } > "$corpus/$(basename "$e").in"
+    done
   else
     find tests/transcripts tests/donnees -name '*.xml' -exec cp {} "$corpus"/ \;
+    cp "$etats"/* "$corpus"/
   fi
-  if build-fuzz/tests/fuzz/$cible -max_total_time="$duree" -max_len=$([ $cible = fuzz_etat ] && echo 20000 || echo 4096) -timeout=10 \
-       -rss_limit_mb=4096 -artifact_prefix=build-fuzz/trouvailles/ "$corpus" >"$journal" 2>&1; then
-    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$journal" | tail -n 1)
-    echo "fuzz $cible: ${runs:-?} inputs in ${duree} s, nothing found"
+  if build-fuzz/tests/fuzz/$cible -max_total_time="$duree" -max_len=$([ $cible = fuzz_etat ] && echo 20000 || echo 8192) -timeout=10 \
+       -rss_limit_mb=4096 -jobs="$ouvriers" -workers="$ouvriers" \
+       -artifact_prefix=build-fuzz/trouvailles/ "$corpus" >"$journal" 2>&1; then
+    if [ "$ouvriers" -gt 1 ]; then cat fuzz-*.log >> "$journal" 2>/dev/null || true; rm -f fuzz-*.log; fi
+    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$journal" | awk '{s+=$1} END {print s+0}')
+    echo "fuzz $cible: $runs inputs in ${duree} s with $ouvriers worker(s), $((runs / duree / ouvriers)) a second a worker, nothing found"
   else
     statut=1
+    rm -f fuzz-*.log
     tail -n 30 "$journal"
     echo "fuzz $cible: FOUND a failure, kept in build-fuzz/trouvailles/"
   fi

@@ -64,6 +64,28 @@ std::int32_t retirer_tout(std::int32_t piece_de_depart, std::array<bool, NOMBRE_
     return fautive;
 }
 
+// Whether the pieces still laid would all come off in some order, the two kinds mixed: then only
+// the rule that the starting pieces are laid first stands in the way. The board is left as it is.
+bool seul_l_ordre_empeche(std::array<bool, NOMBRE_PIECES> pose) {
+    const t_matrice garde = jeu.matrice_etat;
+    for (bool retiree = true; retiree;) {
+        retiree = false;
+        for (const t_piece &p : jeu.piece) {
+            if (pose[p.id] && retirer_si_retombe(p)) {
+                pose[p.id] = false;
+                retiree = true;
+            }
+        }
+    }
+    jeu.matrice_etat = garde;
+    for (const bool encore : pose) {
+        if (encore) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string nombre(std::int32_t n) { return std::to_string(n); }
 
 std::string nom_et_rotation(const t_piece &p) {
@@ -169,11 +191,12 @@ t_reconstruction reconstruire_plateau() {
         const std::int32_t fautive = retirer_tout(depart, pose);
         if (fautive >= 0) {
             const t_piece &p = jeu.piece[fautive];
+            const bool ordre = p.piece_de_depart == NON && seul_l_ordre_empeche(pose);
             return refus(p, &t_piece::ligne,
                          std::string(p.nom) + " ne peut pas se trouver en ligne " +
                              nombre(p.ligne) + ", colonne " + nombre(p.colonne) +
                              ": aucune suite de poses ne l'y amene" +
-                             (p.piece_de_depart == OUI ? "" : " (pieces de depart d'abord)"));
+                             (ordre ? " (pieces de depart d'abord)" : ""));
         }
     }
     for (const t_piece &p : jeu.piece) {

@@ -14,10 +14,24 @@
 #include <string_view>
 #include <system_error>
 
-// White space as the C locale's isspace sees it, whatever the locale: words end there.
-constexpr bool est_blanc(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// Marks a loop that only copies or scans bytes: a coverage-guided fuzzer learns nothing from its
+// compares, which would otherwise take most of its time.
+#if defined(__clang__)
+#define PLATEAU_SANS_SUIVI __attribute__((no_sanitize("coverage")))
+#else
+#define PLATEAU_SANS_SUIVI
+#endif
+
+// White space as the C locale's isspace sees it, whatever the locale: words end there. Looked
+// up rather than compared six times, since every byte read passes through here.
+inline constexpr std::array<bool, 256> BLANCS = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        t[static_cast<unsigned char>(c)] = true;
+    }
+    return t;
+}();
+constexpr bool est_blanc(char c) { return BLANCS[static_cast<unsigned char>(c)]; }
 
 // A word is a number when it is one whole: an optional sign, decimal digits, a value within 32
 // bits ("+-1", "1.5" and "12abc" are none). `valeur` is written only for a number.
@@ -42,7 +56,7 @@ inline bool nombre_du_mot(std::string_view mot, std::int32_t &valeur) {
 // programming error: it stops the program rather than cutting a text short without a word.
 template <std::size_t N> class t_texte {
   public:
-    void mettre(std::string_view s) {
+    PLATEAU_SANS_SUIVI void mettre(std::string_view s) {
         if (s.empty()) {
             return; // an empty view may carry a null pointer, which memcpy must not see
         }

@@ -12,7 +12,7 @@ std::array<char, std::size_t{1} << 16> tampon;
 
 } // namespace
 
-bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_mot mot) {
+PLATEAU_SANS_SUIVI bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_mot mot) {
     const int f = ouvrir_en_lecture(nom_fichier);
     if (f < 0) {
         return false;

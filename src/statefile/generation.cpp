@@ -12,7 +12,8 @@ namespace {
 t_texte<16384> contenu;
 
 // One line "<tabs><balise>value</balise>\n".
-void element(std::string_view tabs, std::string_view balise, std::int32_t valeur) {
+PLATEAU_SANS_SUIVI void element(std::string_view tabs, std::string_view balise,
+                                std::int32_t valeur) {
     contenu.mettre(tabs);
     contenu.mettre("<");
     contenu.mettre(balise);
@@ -31,7 +32,7 @@ void balise_piece(std::string_view ouverture, std::int32_t i) {
 
 } // namespace
 
-std::string_view texte_etat_xml() {
+PLATEAU_SANS_SUIVI std::string_view texte_etat_xml() {
     contenu.vider();
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {

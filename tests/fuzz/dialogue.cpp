@@ -1,8 +1,11 @@
 // Fuzz target: any bytes as standard input to the whole dialogue, the board checked after every
-// turn. File names map into a scratch folder of this run, so no input writes anywhere else.
-#include "console/console.h"
+// turn. An input that starts with a saved state (up to its "</jeu>") first opens it as the
+// command line would. Files live in memory, a few of them, so no input writes anywhere and none
+// waits for a disk.
 #include "dialogue/dialogue.h"
+#include "console/console.h"
 #include "invariant.h"
+#include "memoire.h"
 #include "state/jeu.h"
 #include "statefile/systeme.h"
 
@@ -10,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,6 @@ namespace {
 // Every name lands on one of these few files, so that saves and reads meet each other.
 constexpr std::uint32_t NOMBRE_FICHIERS_BROUILLON = 16;
 
-std::filesystem::path dossier;
 std::string_view reste;
 std::size_t morceau = 1;
 
@@ -28,7 +29,7 @@ void vers_le_brouillon(std::string_view nom, std::string &chemin) {
     for (unsigned char c : nom) {
         empreinte = (empreinte ^ c) * 16777619u;
     }
-    chemin = (dossier / ("f" + std::to_string(empreinte % NOMBRE_FICHIERS_BROUILLON))).string();
+    chemin = "f" + std::to_string(empreinte % NOMBRE_FICHIERS_BROUILLON);
 }
 
 std::int64_t lire_octets(char *octets, std::size_t n) {
@@ -40,54 +41,55 @@ std::int64_t lire_octets(char *octets, std::size_t n) {
 
 std::int64_t jeter(const char *, std::size_t n) { return static_cast<std::int64_t>(n); }
 
-// Saves go through every step but the wait for the disk, which would slow each input down a
-// hundredfold and prove nothing here.
-int sans_attente(int) { return 0; }
-
-void retirer_le_brouillon() {
-    std::error_code ignore;
-    std::filesystem::remove_all(dossier, ignore);
+void verifier_entre_les_tours() {
+    if (verifier_plateau() != 1) {
+        std::fprintf(stderr, "board invariant broken (%d)\n", verifier_plateau());
+        std::abort();
+    }
+    if (jeu.etat_jeu != ETAT_JEU_CHOIX_PIECE && jeu.etat_jeu != ETAT_JEU_EN_JEU) {
+        std::fprintf(stderr, "mode %d between turns\n", jeu.etat_jeu);
+        std::abort();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    std::string modele = (std::filesystem::temp_directory_path() / "plateau-fuzz-XXXXXX").string();
-    if (mkdtemp(modele.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    dossier = modele;
-    std::atexit(&retirer_le_brouillon);
     fichiers_traduire_noms(&vers_le_brouillon);
-    static t_appels_fichiers appels = appels_du_systeme();
-    appels.synchroniser = &sans_attente;
-    fichiers_brancher(&appels);
+    fichiers_brancher(&appels_en_memoire());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t taille) {
-    // Each run starts as the program does: zeroed record, empty scratch folder.
+    // Each run starts as the program does: zeroed record, no file. Some runs meet a full disk
+    // at one of their writes.
     jeu = t_jeu{};
-    for (const auto &f : std::filesystem::directory_iterator(dossier)) {
-        std::filesystem::remove(f.path());
-    }
+    memoire_vider(taille % 5 == 0 ? static_cast<std::uint32_t>(taille % 23) : 0);
     reste = {reinterpret_cast<const char *>(octets), taille};
-    morceau = 1 + taille % 7;
+    // Half the inputs come a few bytes at a time, as from a terminal; the others at once.
+    morceau = taille % 2 == 0 ? 1 + taille % 7 : taille + 1;
     console_brancher(&lire_octets, &jeter);
     init();
+    constexpr std::string_view FIN_ETAT = "</jeu>";
+    const std::size_t fin = reste.find(FIN_ETAT);
+    if (reste.starts_with("<jeu>") && fin != std::string_view::npos) {
+        memoire_deposer("f-etat", reste.substr(0, fin + FIN_ETAT.size()));
+        reste.remove_prefix(fin + FIN_ETAT.size());
+        t_refus refus;
+        fichiers_traduire_noms(nullptr);
+        const bool ouvert = ouvrir_etat("f-etat", refus) == 1;
+        fichiers_traduire_noms(&vers_le_brouillon);
+        if (!ouvert) {
+            console_brancher(nullptr, nullptr);
+            return 0; // refused, as `plateau FILE` ends with status 1
+        }
+        verifier_entre_les_tours();
+    }
     affich_etat_jeu();
     std::int32_t suite = 1;
     while (suite == 1) {
         suite = tour_de_jeu(); // the turn cut by the end of input is checked too
-        if (verifier_plateau() != 1) {
-            std::fprintf(stderr, "board invariant broken (%d)\n", verifier_plateau());
-            std::abort();
-        }
-        if (jeu.etat_jeu != ETAT_JEU_CHOIX_PIECE && jeu.etat_jeu != ETAT_JEU_EN_JEU) {
-            std::fprintf(stderr, "mode %d between turns\n", jeu.etat_jeu);
-            std::abort();
-        }
+        verifier_entre_les_tours();
     }
     console_brancher(nullptr, nullptr);
     return 0;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Every state saved in random sessions opens again as it was.
 
-Usage: aller_retour.py PROGRAM [--nombre N] [--graine S] [--lanceur CMD]
+Usage: aller_retour.py PROGRAM [--nombre N] [--graine S] [--lanceur CMD] [--garder DIR]
+
+--garder keeps the saved states in DIR (the fuzzers' seeds).
 
 Each session plays random turns with saves under new names. Each saved file is then opened with
 `plateau FILE`: the display must be the 127 lines that the session showed right after that save,
@@ -71,6 +73,7 @@ def main():
     ap.add_argument("--nombre", type=int, default=60)
     ap.add_argument("--graine", type=int, default=1)
     ap.add_argument("--lanceur", default="")
+    ap.add_argument("--garder", help="a folder that keeps a copy of every state saved")
     args = ap.parse_args()
     rng = random.Random(args.graine)
     commande = shlex.split(args.lanceur) + [os.path.abspath(args.programme)]
@@ -87,6 +90,9 @@ def main():
                 affichage = b"\n".join(sortie[m.end():].split(b"\n")[:127]) + b"\n"
                 with open(os.path.join(d, nom), "rb") as f:
                     sauve = f.read()
+                if args.garder:
+                    with open(os.path.join(args.garder, "etat-%d-%s" % (n, nom)), "wb") as f:
+                        f.write(sauve)
                 en_jeu = any(valeur(sauve, b"dans_le_jeu", i) == 1 for i in PIECES_DE_JEU)
                 niveau = b"" if en_jeu else b" %d" % valeur(sauve, b"niveau")
                 r = subprocess.run(commande + [nom], input=b"4 resauve.xml" + niveau + b"\n",

@@ -13,6 +13,7 @@ Usage: flux_rebelles.py PROGRAM
 
 import os
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -61,6 +62,39 @@ def main():
                              "%s to /dev/full: status %d, %r" % (options, r.returncode, r.stderr))
             except subprocess.TimeoutExpired:
                 FAUTES.append("output to /dev/full: no end within 20 s")
+
+        # Once a write to standard output has failed for good, nothing more is written: what
+        # arrives is the output's beginning, with no hole. On /dev/full, one write and no more.
+        tours = b"0 1 5 2\n0 0 5\n" * 200
+        complet = subprocess.run([programme], input=tours, capture_output=True, cwd=d,
+                                 timeout=20).stdout
+        lecture, ecriture = os.pipe()
+        os.set_blocking(ecriture, False)
+        p = subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=ecriture,
+                             stderr=subprocess.DEVNULL, cwd=d)
+        os.close(ecriture)
+        p.communicate(tours, timeout=20)  # nobody reads the pipe until the program has ended
+        recu = b""
+        while True:
+            morceau = os.read(lecture, 65536)
+            if not morceau:
+                break
+            recu += morceau
+        os.close(lecture)
+        verifier(p.returncode == 1 and 0 < len(recu) < len(complet) and complet.startswith(recu),
+                 "non-blocking pipe: status %d, %d of %d bytes, a prefix: %s"
+                 % (p.returncode, len(recu), len(complet), complet.startswith(recu)))
+        if shutil.which("strace"):
+            trace = os.path.join(d, "trace")
+            with open("/dev/full", "wb") as plein:
+                subprocess.run(["strace", "-f", "-e", "trace=write", "-o", trace, programme],
+                               input=tours, stdout=plein, stderr=subprocess.DEVNULL, cwd=d,
+                               timeout=60)
+            with open(trace) as f:
+                ecritures = [l for l in f if "write(1," in l]
+            os.remove(trace)
+            verifier(len(ecritures) == 1, "/dev/full: %d writes to standard output, not 1"
+                     % len(ecritures))
 
         fd = os.open(d, os.O_RDONLY)
         try:

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""The command line: help, version, options that end, wrong commands, refused files.
+"""The command line: help, version, options that end, wrong commands, refused files, what
+reaches standard error (quoted names, the system's reason in the user's language), and states
+that arrive slowly.
 
 Usage: ligne_de_commande.py PROGRAM VERSION   (VERSION: the one the build was given)
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 from constats import conclure, verifier
 
@@ -75,6 +79,69 @@ def main():
         # A reset after opening gives the start state again.
         r = lancer(programme, ["--", "-1"], d, b"2\n")
         verifier(r.stdout.endswith(depart), "reset after opening: not the start state")
+
+        # A usage error: the reason, a blank line, then the usage.
+        r = lancer(programme, ["--inconnue"], d)
+        verifier(r.stderr.startswith(b"plateau: option inconnue : --inconnue\n\nUsage : plateau"),
+                 "usage error: %r" % r.stderr[:80])
+
+        # --image opens a file named "-", and needs no standard input.
+        shutil.copy(os.path.join(d, "-1"), os.path.join(d, "-"))
+        r = lancer(programme, ["--image", "-"], d)
+        verifier(r.returncode == 0 and r.stdout.startswith(b"<?xml"),
+                 "--image -: status %d, %r" % (r.returncode, r.stderr[:80]))
+        r = subprocess.run([programme, "--image", "--", "-1"], stdin=subprocess.DEVNULL,
+                           capture_output=True, cwd=d, timeout=20, close_fds=True,
+                           preexec_fn=lambda: os.close(0))
+        verifier(r.returncode == 0 and r.stdout.startswith(b"<?xml"),
+                 "--image with standard input closed: status %d, %r"
+                 % (r.returncode, r.stderr[:80]))
+
+        # A state that arrives through a pipe one byte at a time still opens.
+        fifo = os.path.join(d, "tube.xml")
+        os.mkfifo(fifo)
+        with open(os.path.join(d, "-1"), "rb") as f:
+            etat = f.read()
+
+        def goutte_a_goutte():
+            with open(fifo, "wb", buffering=0) as t:
+                for octet in etat:
+                    t.write(bytes([octet]))
+        ecrivain = threading.Thread(target=goutte_a_goutte)
+        ecrivain.start()
+        r = lancer(programme, ["--image", "tube.xml"], d)
+        ecrivain.join()
+        os.remove(fifo)
+        verifier(r.returncode == 0 and r.stdout == lancer(programme, ["--image", "--", "-1"], d).stdout,
+                 "a state one byte at a time: status %d, %r" % (r.returncode, r.stderr[:120]))
+
+        # A name on standard error cannot act on the terminal: its control bytes are escaped.
+        r = lancer(programme, ["\x1b[2J\x1b]0;x\x07\nz.xml"], d)
+        verifier(r.returncode == 1 and b"\x1b" not in r.stderr and b"\x07" not in r.stderr and
+                 r.stderr.startswith(b'plateau: "\\x1b[2J\\x1b]0;x\\x07\\x0az.xml": ')
+                 and r.stderr.count(b"\n") == 1,
+                 "control bytes in a name: %r" % r.stderr)
+
+        # The system's reason in the language of LC_MESSAGES, where a French locale can be made.
+        locales = os.path.join(d, "locales")
+        os.mkdir(locales)
+        fait = shutil.which("localedef") and subprocess.run(
+            ["localedef", "-i", "fr_FR", "-f", "UTF-8", os.path.join(locales, "fr_FR.UTF-8")],
+            capture_output=True).returncode in (0, 1)
+        if fait and os.path.isdir(os.path.join(locales, "fr_FR.UTF-8")):
+            env = dict(os.environ, LC_ALL="fr_FR.UTF-8", LOCPATH=locales)
+            r = subprocess.run([programme, "absent.xml"], capture_output=True, cwd=d, env=env,
+                               timeout=20)
+            verifier(b"Aucun fichier ou dossier" in r.stderr,
+                     "French locale: the reason is not in French: %r" % r.stderr)
+            env = dict(os.environ, LC_ALL="C")
+            r = subprocess.run([programme, "absent.xml"], capture_output=True, cwd=d, env=env,
+                               timeout=20)
+            verifier(b"No such file or directory" in r.stderr,
+                     "C locale: the reason is not the C library's own: %r" % r.stderr)
+        else:
+            print("SKIP the French reason: no localedef or no fr_FR locale source here")
+        shutil.rmtree(locales)
 
     return conclure()
 

@@ -103,6 +103,13 @@ def main():
         verifier(sortie.endswith(b"(4)\n\n") and not sortie.endswith(b"(4)\n\n\n"),
                  "terminal: a line end added after a finished line")
 
+        # A word, then Ctrl-D twice: the first hands the word over, the second ends the input.
+        try:
+            statut, _ = au_terminal([programme], b"abc\x04", environnement("C.UTF-8"), d)
+            verifier(statut == 0, "abc then Ctrl-D twice: status %d" % statut)
+        except subprocess.TimeoutExpired:
+            verifier(False, "abc then Ctrl-D twice: the program did not end")
+
         # The drawing: in colour at a terminal, plain under NO_COLOR and through a pipe.
         tour = b"0\n1\n0\n2\n"
         _, couleur = au_terminal([programme, "--dessin"], tour, environnement("C.UTF-8"), d)

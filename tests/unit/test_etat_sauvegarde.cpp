@@ -81,8 +81,9 @@ std::int32_t ouvrir(const std::string &contenu, t_refus &refus) {
 struct t_cas_refus {
     const char *commentaire;
     std::function<std::string(std::string_view)> abimer;
-    std::int32_t ligne;      // the line named
-    std::string_view raison; // part of the reason
+    std::int32_t ligne;           // the line named
+    std::string_view raison;      // part of the reason
+    std::string_view absent = {}; // what the reason must not say
 };
 
 const std::vector<t_cas_refus> &cas_refus() {
@@ -165,12 +166,38 @@ const std::vector<t_cas_refus> &cas_refus() {
          130, "colonne de 0 a 4"},
         // The board
         {"two pieces in one cell", remplacer(85, "\t\t<colonne>3</colonne>"), 86, "meme case"},
-        {"a cube in the air", remplacer(41, "\t\t<ligne>3</ligne>"), 41, "aucune suite de poses"},
+        {"a cube in the air: no order of drops helps", remplacer(41, "\t\t<ligne>3</ligne>"), 41,
+         "aucune suite de poses", "pieces de depart d'abord"},
         {"the knight on a cube: starting pieces come first", editer([](auto &l) {
              l[9] = "\t\t<colonne>3</colonne>"; // the knight over the cube in column 3
              l[10] = "\t\t<ligne>1</ligne>";
          }),
-         41, "aucune suite de poses"},
+         41, "ne l'y amene (pieces de depart d'abord)"},
+        {"the knight in the air: a starting piece, no suffix",
+         remplacer(11, "\t\t<ligne>2</ligne>"), 11, "aucune suite de poses",
+         "pieces de depart d'abord"},
+
+        {"two faults: the first that the rules check names its piece", editer([](auto &l) {
+             l[84] = "\t\t<colonne>9</colonne>";  // the tower's column, checked with its piece
+             l[144] = "\t\t<colonne>9</colonne>"; // the large staircase's, checked later
+         }),
+         85, "<colonne> vaut 9"},
+        // Which line a footprint names for a piece off the board
+        {"off the board, a width no rotation has", remplacer(57, "\t\t<largeur>5</largeur>"), 57,
+         "ne peut occuper"},
+        {"off the board, a height alone wrong", editer([](auto &l) {
+             l[56] = "\t\t<largeur>1</largeur>";
+             l[57] = "\t\t<hauteur>3</hauteur>";
+         }),
+         58, "ne peut occuper"},
+        // The excerpt of the line read: 60 bytes at most, bytes that would not show escaped, and
+        // nothing of the next line
+        {"a long line is cut at 60 bytes", remplacer(85, std::string(70, 'x')), 85,
+         "lu \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"...",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {"quotes, backslashes, control bytes, DEL and bytes above 0x7F escaped",
+         remplacer(85, "a\"b\\c\x01\x1b\x7f\xe9 d"), 85,
+         "lu \"a\\x22b\\x5cc\\x01\\x1b\\x7f\\xe9 d\"", "<ligne>"},
         {"a staircase on the knight", editer([](auto &l) {
              l[114] = "\t\t<colonne>4</colonne>";
              l[115] = "\t\t<ligne>2</ligne>";
@@ -184,6 +211,9 @@ const std::vector<t_cas_refus> &cas_refus() {
         // The choices
         {"a save records choice 4", remplacer(156, "\t\t<choix_mode_de_jeu>3</choix_mode_de_jeu>"),
          156, "attendu 4"},
+        {"add or remove is not -2",
+         remplacer(157, "\t\t<choix_enlever_ou_ajouter_piece>-2</choix_enlever_ou_ajouter_piece>"),
+         157, "-1, 0 ou 1"},
         {"add or remove is -1, 0 or 1",
          remplacer(157, "\t\t<choix_enlever_ou_ajouter_piece>2</choix_enlever_ou_ajouter_piece>"),
          157, "-1, 0 ou 1"},
@@ -203,6 +233,10 @@ TEST(EtatSauvegarde, ChaqueRegleRefuseeASaLigne) {
         EXPECT_EQ(refus.ligne, c.ligne) << c.commentaire << ": " << refus.raison;
         EXPECT_NE(refus.raison.find(c.raison), std::string::npos)
             << c.commentaire << ": " << refus.raison;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(refus.raison.find(c.absent), std::string::npos)
+                << c.commentaire << ": " << refus.raison;
+        }
     }
 }
 
@@ -289,6 +323,18 @@ TEST(EtatSauvegarde, FichierIlisible) {
     EXPECT_NE(refus.raison.find("lecture impossible"), std::string::npos);
     EXPECT_EQ(ouvrir_etat("/dev/zero", refus), -1);
     EXPECT_NE(refus.raison.find("octets"), std::string::npos);
+}
+
+// A state padded with blanks to exactly the most that the reader takes opens; a byte more is
+// refused without being looked at.
+TEST(EtatSauvegarde, UnMebioctetAuPlus) {
+    const std::string base = etat_de_base();
+    std::string plein = base + std::string(TAILLE_MAX_ETAT - base.size(), ' ');
+    t_refus refus;
+    EXPECT_EQ(ouvrir(plein, refus), 1) << refus.ligne << ": " << refus.raison;
+    EXPECT_EQ(ouvrir(plein + " ", refus), -1);
+    EXPECT_EQ(refus.ligne, 0);
+    EXPECT_NE(refus.raison.find("octets"), std::string::npos) << refus.raison;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ class FichierXml : public ::testing::Test {
         fs::remove_all(dossier);
         fs::create_directories(dossier);
         init();
+        jeu.niveau = 0; // init keeps the level, which an earlier test may have set
     }
     void TearDown() override { fs::remove_all(dossier); }
 
@@ -164,6 +165,27 @@ TEST_F(FichierXml, EchecsDeLaLecture) {
         EXPECT_EQ(resultat, -1) << nom;
         EXPECT_EQ(s.texte, "Erreur lors de la lecture du fichier " + nom + "\n");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A name with a NUL byte names no file: after a save under the part before the NUL, a save
+// under the whole name writes nothing there, and reading it reads nothing.
+TEST_F(FichierXml, NomAvecNulApresUneSauvegarde) {
+    const std::string nom = chemin("a.xml");
+    aide::executer("", [&] { EXPECT_EQ(generation_fichier_xml(nom), 1); });
+    const std::string avant = aide::lire_fichier_entier(nom);
+    jeu.niveau = 5;
+    const std::string avec_nul = nom + std::string("\0b", 2);
+    std::int32_t resultat = 0;
+    auto s = aide::executer("", [&] { resultat = generation_fichier_xml(avec_nul); });
+    EXPECT_EQ(resultat, -1);
+    EXPECT_EQ(aide::lire_fichier_entier(nom), avant);
+    s = aide::executer("", [&] { resultat = chargement_fichier_xml(avec_nul); });
+    EXPECT_EQ(resultat, -1);
+    EXPECT_EQ(s.texte, "Erreur lors de la lecture du fichier " + avec_nul + "\n");
 }
 
 } // namespace
