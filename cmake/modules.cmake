@@ -14,6 +14,9 @@ set(PLATEAU_VOIT_images images state board)
 set(PLATEAU_VOIT_session session state board statefile images)
 # A front end: everything below it, and never another front end.
 set(PLATEAU_VOIT_dialogue dialogue state console board statefile images session)
+set(PLATEAU_VOIT_ecran ecran state console board statefile images session)
+# The entry point, which picks a front end.
+set(PLATEAU_VOIT_principal principal dialogue ecran state console board statefile images session)
 
 # Gives `cible` an include path that shows exactly the modules named after it.
 function(plateau_vue cible)

@@ -56,3 +56,7 @@ std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus);
 
 // The whole program: the options, then the dialogue. The exit status.
 int programme(int argc, const char *const *argv);
+
+// A command line that is wrong: the reason, a blank line and the usage on standard error; the
+// exit status, 2.
+int erreur_de_commande(std::string_view pourquoi);

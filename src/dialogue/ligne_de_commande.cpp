@@ -13,10 +13,15 @@ namespace {
 
 constexpr std::string_view USAGE =
     "Usage : plateau [OPTION]... [FICHIER]\n"
+    "        plateau --ecran [FICHIER]\n"
     "Jeu de pieces a empiler sur un plateau de 6 x 6, en dialogue sur l'entree et la sortie\n"
     "standard. Sans FICHIER, la partie part de l'etat de depart ; avec FICHIER, de l'etat\n"
     "qu'une sauvegarde (choix 4 du menu) y a ecrit.\n"
     "\n"
+    "      --ecran    le jeu en plein ecran dans un terminal (80 x 24 au moins) : fleches ou\n"
+    "                 h l pour la colonne, fleches ou k j et 0 a 9 pour la piece, r tourne,\n"
+    "                 Entree pose, x retire, m passe en jeu, u annule, U retablit,\n"
+    "                 s enregistre, o ouvre, n recommence, ? aide, q quitte\n"
     "      --dessin   dessine le plateau au-dessus de chaque menu (en couleur dans un\n"
     "                 terminal, sauf si NO_COLOR est defini)\n"
     "      --image    ecrit une image SVG de l'etat de FICHIER sur la sortie standard, sans\n"
@@ -38,15 +43,6 @@ void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view 
     ecrire_erreur(message);
 }
 
-int mauvaise_commande(std::string_view pourquoi) {
-    std::string message = "plateau: ";
-    message.append(pourquoi);
-    message += "\n\n";
-    ecrire_erreur(message);
-    ecrire_erreur(USAGE);
-    return 2;
-}
-
 // Output that could not be written is a failure of the whole run, told on standard error.
 int statut_final(int statut) {
     int erreur = 0;
@@ -64,6 +60,15 @@ int statut_final(int statut) {
 }
 
 } // namespace
+
+int erreur_de_commande(std::string_view pourquoi) {
+    std::string message = "plateau: ";
+    message.append(pourquoi);
+    message += "\n\n";
+    ecrire_erreur(message);
+    ecrire_erreur(USAGE);
+    return 2;
+}
 
 std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus) {
     return session_ouvrir_fichier(nom_fichier, refus) ? 1 : -1;
@@ -90,17 +95,17 @@ int programme(int argc, const char *const *argv) {
                 ecrire("plateau " PLATEAU_VERSION "\n");
                 return statut_final(0);
             } else {
-                return mauvaise_commande("option inconnue : " + std::string(argument));
+                return erreur_de_commande("option inconnue : " + std::string(argument));
             }
             continue;
         }
         if (fichier != nullptr) {
-            return mauvaise_commande("un seul FICHIER a la fois");
+            return erreur_de_commande("un seul FICHIER a la fois");
         }
         fichier = argv[i];
     }
     if (image && fichier == nullptr) {
-        return mauvaise_commande("--image demande un FICHIER");
+        return erreur_de_commande("--image demande un FICHIER");
     }
     if (fichier == nullptr) {
         partie();

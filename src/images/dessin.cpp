@@ -39,13 +39,16 @@ void mettre_couleur(std::string &s, const t_apparence &a) {
 
 } // namespace
 
+std::string_view texte_de_case(std::int32_t code) {
+    return code >= 0 && code < static_cast<std::int32_t>(CASES.size()) ? CASES[code] : "??";
+}
+
 void dessin_plateau(const t_jeu &j, bool en_couleur, std::string &sortie) {
     for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
         const std::size_t debut = sortie.size();
         for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
             const std::int32_t code = j.matrice_etat[ligne][colonne];
-            const std::string_view texte =
-                code >= 0 && code < static_cast<std::int32_t>(CASES.size()) ? CASES[code] : "??";
+            const std::string_view texte = texte_de_case(code);
             const std::int32_t piece = piece_du_code(code);
             if (colonne > 0) {
                 sortie += ' ';

@@ -20,5 +20,9 @@ void dessin_plateau(const t_jeu &j, bool en_couleur, std::string &sortie);
 // Appended to `sortie`; the same record always gives the same bytes.
 void image_svg(const t_jeu &j, std::string &sortie);
 
+// The two characters that the drawing gives a cell code: the piece's short name, or for a
+// staircase's end cell its slope mark and which staircase it ends; ". " for an empty cell.
+std::string_view texte_de_case(std::int32_t code);
+
 // The mode as the front ends name it: "choix de pièce" or "en jeu" (UTF-8).
 std::string_view nom_du_mode(std::int32_t etat_jeu);

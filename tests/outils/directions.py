@@ -19,6 +19,9 @@ PERMIS = {
     "images": {"images", "state", "board"},
     "session": {"session", "state", "board", "statefile", "images"},
     "dialogue": {"dialogue", "state", "console", "board", "statefile", "images", "session"},
+    "ecran": {"ecran", "state", "console", "board", "statefile", "images", "session"},
+    "principal": {"principal", "dialogue", "ecran", "state", "console", "board", "statefile",
+                  "images", "session"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 

@@ -11,7 +11,9 @@ set(cas
     "session|console/texte.h|non"
     "state|console/texte.h|non"        # the record uses nothing of the project
     "statefile|board/plateau.h|non"    # side by side, not along an arrow
-    "dialogue|session/session.h|oui")
+    "dialogue|session/session.h|oui"
+    "dialogue|ecran/ecran.h|non"       # a front end never uses another
+    "ecran|dialogue/dialogue.h|non")
 if(DEFINED ENV{TMPDIR})
   set(racine_temporaire $ENV{TMPDIR})
 else()

@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""The full-screen game as its player meets it: `plateau --ecran` in a pseudo-terminal, its
+screen read by a terminal emulator (pyte).
+
+Usage: ecran.py PROGRAM
+
+- key sequences and the screen cells that each must show (board cells, the message line), at
+  80 x 24 and 120 x 40, with and without colour;
+- a resize, and a terminal too small;
+- quitting with q and with Ctrl-C: the terminal's modes afterwards are those before;
+- a save after moves and undos, byte for byte the dialogue's save of the equivalent answers;
+- a refused file: status 1, its message, nothing drawn; no terminal: status 2;
+- a storm of 20,000 random keys: no crash, no hang, the board always one that the rules allow
+  (saved now and then, and opened by the strict loader), the terminal restored at the end.
+"""
+
+import fcntl
+import os
+import random
+import select
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+import pyte
+
+from constats import FAUTES, conclure, verifier
+
+ESC = "\x1b"
+# As a terminal sends them once the program has asked for the keypad's own sequences.
+GAUCHE, DROITE, HAUT, BAS = ESC + "OD", ESC + "OC", ESC + "OA", ESC + "OB"
+
+
+class Partie:
+    """The program in a pseudo-terminal of `colonnes` x `lignes`, and what its screen shows."""
+
+    def __init__(self, programme, dossier, colonnes=80, lignes=24, couleur=True, args=()):
+        self.maitre, self.esclave = os.openpty()
+        self.taille(colonnes, lignes, signaler=False)
+        self.modes_avant = termios.tcgetattr(self.esclave)
+        env = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "LC_ALL", "LANG")}
+        env.update(TERM="xterm-256color", LANG="C.UTF-8")
+        if not couleur:
+            env["NO_COLOR"] = "1"
+
+        def terminal_de_controle():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.p = subprocess.Popen([programme, "--ecran"] + list(args), stdin=self.esclave,
+                                  stdout=self.esclave, stderr=self.esclave, cwd=dossier, env=env,
+                                  preexec_fn=terminal_de_controle)
+        self.ecran = pyte.Screen(colonnes, lignes)
+        self.flux = pyte.ByteStream(self.ecran)
+        self.brut = b""
+        self.attendre()
+
+    def taille(self, colonnes, lignes, signaler=True):
+        fcntl.ioctl(self.maitre, termios.TIOCSWINSZ, struct.pack("HHHH", lignes, colonnes, 0, 0))
+        if signaler:
+            self.ecran.resize(lignes, colonnes)
+            self.attendre()
+
+    def attendre(self, calme=0.1, au_plus=5.0):
+        """Reads the output until it has been quiet for `calme` seconds."""
+        fin = time.time() + au_plus
+        while time.time() < fin:
+            pret, _, _ = select.select([self.maitre], [], [], calme)
+            if not pret:
+                return
+            try:
+                octets = os.read(self.maitre, 65536)
+            except OSError:
+                return
+            if not octets:
+                return
+            self.brut += octets
+            self.flux.feed(octets)
+
+    def touches(self, *touches, calme=0.1):
+        for t in touches:
+            os.write(self.maitre, t.encode())
+            self.attendre(calme)
+
+    def ligne(self, y):
+        return self.ecran.display[y]
+
+    def texte(self):
+        return "\n".join(self.ecran.display)
+
+    def finir(self, au_plus=5):
+        try:
+            statut = self.p.wait(timeout=au_plus)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            statut = None
+        self.attendre(0.05, 1)
+        modes = termios.tcgetattr(self.esclave)
+        os.close(self.esclave)
+        os.close(self.maitre)
+        return statut, modes
+
+
+def geometrie(colonnes, lignes):
+    """Where the board lies: cell width and height, left edge, top row (as the program has it)."""
+    lc, hc = (6, 3) if colonnes >= 110 and lignes >= 36 else (4, 2)
+    return lc, hc, 4, 1 + 3 * hc
+
+
+def case(partie, ligne, colonne):
+    """The two characters shown in cell (ligne, colonne) of the board; "~" before them where the
+    chosen piece's ghost shows where it would rest."""
+    lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
+    y = y0 + (5 - ligne) * hc + hc // 2
+    x = x0 + colonne * lc + (lc - 2) // 2
+    fantome = partie.ligne(y)[x0 + colonne * lc] == "░"
+    return ("~" if fantome else "") + partie.ligne(y)[x:x + 2]
+
+
+def style_case(partie, ligne, colonne):
+    lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
+    return partie.ecran.buffer[y0 + (5 - ligne) * hc + hc // 2][x0 + colonne * lc + 1]
+
+
+def message(partie):
+    return partie.ligne(partie.ecran.lines - 3).rstrip()
+
+
+# Key sequences from the start, and what the screen must show then: cells as (row, column,
+# text), and a part of the message line.
+SEQUENCES = [
+    ("the knight dropped in column 2", ["0", DROITE, "l", "\r"],
+     [(0, 2, "Ch"), (1, 2, "Ch"), (0, 0, " ·")], "CHEVALIER posée en colonne 2, ligne 0."),
+    ("nothing on the knight", ["0", "l", "l", "\r", "5", "\r"], [(2, 2, " ·")],
+     "Rien ne peut être posé sur le chevalier."),
+    ("a piece of play waits for game mode", ["2"], [], "ne se joue pas dans ce mode"),
+    ("the typical turn", ["m", "9", "r", "r", "l", "l", "\r"],
+     [(0, 2, "E "), (0, 3, "E "), (0, 4, "\\E")], "GRAND_ESCALIER posée en colonne 2, ligne 0."),
+    ("off balance", ["m", "8", "l", "\r", "7", "h", "r", "r", "r", "\r"],
+     [(0, 1, "e2"), (1, 1, "\\2"), (0, 0, " ·")], "L'escalier ne serait pas en équilibre."),
+    ("undo, then redo", ["5", "\r", "u"], [(0, 0, "~T1"), (2, 0, " ·")], "Annulé."),
+    ("redo", ["5", "\r", "u", "U"], [(0, 0, "T1")], "Rétabli."),
+    ("in game, the pieces of play", ["5", "\r", "m", "x"], [(0, 0, "T1"), (2, 0, "~Cu")],
+     "Cette pièce n'est pas sur le plateau."),
+    ("a new game, confirmed", ["5", "\r", "n", "o"], [(0, 0, "~T1"), (2, 0, " ·")],
+     "Nouvelle partie."),
+    ("a new game, declined", ["5", "\r", "n", "n"], [(0, 0, "T1")], "La partie continue."),
+]
+
+
+def sequences(programme, d):
+    for colonnes, lignes in ((80, 24), (120, 40)):
+        for couleur in (True, False):
+            for nom, touches, cases, attendu in SEQUENCES:
+                quoi = "%s (%d x %d, %s)" % (nom, colonnes, lignes,
+                                             "colour" if couleur else "no colour")
+                p = Partie(programme, d, colonnes, lignes, couleur)
+                p.touches(*touches)
+                for ligne, colonne, texte in cases:
+                    vu = case(p, ligne, colonne)
+                    verifier(vu == texte, "%s: cell (%d, %d) shows %r, not %r"
+                             % (quoi, ligne, colonne, vu, texte))
+                    if texte.strip() not in ("", "·") and not texte.startswith("~"):
+                        s = style_case(p, ligne, colonne)
+                        verifier(s.bg != "default" if couleur else s.reverse,
+                                 "%s: cell (%d, %d) is not drawn as a piece (bg %s, reverse %s)"
+                                 % (quoi, ligne, colonne, s.bg, s.reverse))
+                verifier(attendu in message(p), "%s: message %r" % (quoi, message(p)))
+                p.touches("q", "o")
+                statut, _ = p.finir()
+                verifier(statut == 0, "%s: status %r" % (quoi, statut))
+
+
+def redimensionner(programme, d):
+    p = Partie(programme, d)
+    p.touches("0", "\r")
+    p.taille(120, 40)
+    verifier(case(p, 0, 0) == "Ch" and "plateau — choix de pièce" in p.ligne(0),
+             "after a resize to 120 x 40: %r" % case(p, 0, 0))
+    p.taille(60, 20)
+    verifier("Agrandissez la fenêtre (80 x 24 au moins)" in p.texte(),
+             "too small a terminal says nothing")
+    p.taille(80, 24)
+    verifier(case(p, 1, 0) == "Ch", "back at 80 x 24: %r" % case(p, 1, 0))
+    p.touches("q", "o")
+    verifier(p.finir()[0] == 0, "resize: the program did not end")
+
+
+def quitter(programme, d):
+    for nom, touches, statut_voulu in (("q", ["q"], 0), ("q after a move", ["0", "\r", "q", "o"], 0),
+                                       ("Ctrl-C", ["0", "\r", "\x03"], 128 + signal.SIGINT)):
+        p = Partie(programme, d)
+        p.touches(*touches)
+        statut, modes = p.finir()
+        verifier(statut == statut_voulu, "%s: status %r" % (nom, statut))
+        verifier(modes == p.modes_avant, "%s: the terminal's modes are not restored" % nom)
+        verifier(b"\x1b[?1049l" in p.brut, "%s: the screen is not given back" % nom)
+    # SIGTERM as Ctrl-C.
+    p = Partie(programme, d)
+    p.p.send_signal(signal.SIGTERM)
+    statut, modes = p.finir()
+    verifier(statut == 128 + signal.SIGTERM and modes == p.modes_avant,
+             "SIGTERM: status %r, modes restored %s" % (statut, modes == p.modes_avant))
+
+
+def sauvegarde(programme, d):
+    p = Partie(programme, d)
+    p.touches("0", "\r", "5", "l", "l", "\r", "3", "l", "\r", "u", "m", "9", "r", "r", "\r",
+              "u", "U", "s")
+    p.touches(*"écran.xml", "\r")
+    verifier("Partie enregistrée dans écran.xml" in message(p), "save: %r" % message(p))
+    p.touches("q")
+    verifier(p.finir()[0] == 0, "after a save, q quits at once")
+    with tempfile.TemporaryDirectory(prefix="plateau-ecran-dialogue-") as ref:
+        subprocess.run([programme], input=b"0 1 0 0\n0 1 5 2\n1 1 9 3 3\n4 d.xml\n", cwd=ref,
+                       capture_output=True, check=True)
+        with open(os.path.join(ref, "d.xml"), "rb") as f:
+            voulu = f.read()
+    with open(os.path.join(d, "écran.xml"), "rb") as f:
+        verifier(f.read() == voulu, "the screen's save differs from the dialogue's")
+    # In piece-choice mode the level is asked for; Escape cancels.
+    p = Partie(programme, d)
+    p.touches("1", "\r", "s", *"niveau.xml", "\r", *"12", "\r")
+    p.touches("s", *"x.xml", "\r", ESC)
+    verifier("annulée" in message(p), "Escape does not cancel: %r" % message(p))
+    p.touches("q")
+    p.finir()
+    with tempfile.TemporaryDirectory(prefix="plateau-ecran-dialogue-") as ref:
+        subprocess.run([programme], input=b"0 1 1 0\n4 n.xml 12\n", cwd=ref, capture_output=True,
+                       check=True)
+        with open(os.path.join(ref, "n.xml"), "rb") as f:
+            voulu = f.read()
+    with open(os.path.join(d, "niveau.xml"), "rb") as f:
+        verifier(f.read() == voulu, "the level's save differs from the dialogue's")
+    verifier(not os.path.exists(os.path.join(d, "x.xml")), "a cancelled save wrote a file")
+
+
+def refuse(programme, d):
+    with open(os.path.join(d, "niveau.xml"), "rb") as f:
+        texte = f.read()
+    with open(os.path.join(d, "abime.xml"), "wb") as f:
+        f.write(texte.replace(b"<ligne>0</ligne>", b"<ligne>3</ligne>", 1))
+    p = Partie(programme, d, args=["abime.xml"])
+    statut, modes = p.finir()
+    verifier(statut == 1 and b'plateau: "abime.xml": ligne ' in p.brut and b"\x1b[" not in p.brut,
+             "refused file: status %r, %r" % (statut, p.brut[:120]))
+    # Opening from the screen: the reason shows, the state stays.
+    p = Partie(programme, d)
+    p.touches("0", "\r", "o", *"abime.xml", "\r")
+    verifier("ligne" in message(p) and case(p, 0, 0) == "Ch", "refused open: %r" % message(p))
+    p.touches("o", *"niveau.xml", "\r")
+    verifier("Partie ouverte depuis niveau.xml" in message(p) and case(p, 0, 0) == "Pr",
+             "open: %r" % message(p))
+    p.touches("q")
+    p.finir()
+    for entree in (subprocess.DEVNULL,):
+        r = subprocess.run([programme, "--ecran"], stdin=entree, capture_output=True, timeout=10)
+        verifier(r.returncode == 2 and r.stderr.count(b"\n") == 1 and not r.stdout,
+                 "no terminal: status %d, %r" % (r.returncode, r.stderr))
+
+
+def tempete(programme, d, nombre=20000):
+    rng = random.Random(20261222)
+    touches = [GAUCHE, DROITE, HAUT, BAS, "h", "l", "k", "j", "r", "\r", " ", "x", ESC + "[3~",
+               "m", "u", "U", "\x12", "n", "o", "s", "?", ESC] + list("0123456789") + \
+              ["q", "abc", "z.xml", "\x7f", "-5", "\x1b[M !!"]
+    p = Partie(programme, d)
+    envoyees = 0
+    controles = 0
+
+    def en_vie(p):
+        """q on a state just saved quits at once: that end must be clean; then play goes on."""
+        if p.p.poll() is None:
+            return p
+        statut, modes = p.finir()
+        verifier(statut == 0 and modes == p.modes_avant,
+                 "storm: after %d keys, status %r, modes restored %s"
+                 % (envoyees, statut, modes == p.modes_avant))
+        return Partie(programme, d)
+
+    while envoyees < nombre:
+        p = en_vie(p)
+        lot = "".join(rng.choice(touches) for _ in range(40))
+        # Quitting would end the storm early: a q is always followed by a "no".
+        lot = lot.replace("q", "qn")
+        os.write(p.maitre, lot.encode())
+        envoyees += 40
+        p.attendre(0.02, 2)
+        if rng.random() < 0.02:
+            c, l = rng.choice(((80, 24), (120, 40), (70, 20), (100, 30)))
+            p.taille(c, l)
+        if envoyees % 2000 == 0:
+            # Out of any prompt, then saved and opened by the strict loader.
+            p.touches(ESC, ESC, "?", ESC, calme=0.1)
+            p = en_vie(p)
+            p.taille(80, 24)
+            en_jeu = "en jeu" in p.ligne(0)
+            nom = "tempete%d.xml" % controles
+            p.touches("s", *nom, "\r", calme=0.1)
+            if not en_jeu:
+                p.touches("7", "\r", calme=0.1)
+            chemin = os.path.join(d, nom)
+            if not os.path.exists(chemin):
+                FAUTES.append("storm, after %d keys: no save (%r)"
+                              % (envoyees, p.texte()[-400:]))
+            else:
+                r = subprocess.run([programme, chemin], stdin=subprocess.DEVNULL,
+                                   capture_output=True, timeout=10)
+                verifier(r.returncode == 0, "storm, after %d keys: the board saved is not one the "
+                         "rules allow: %r" % (envoyees, r.stderr))
+            controles += 1
+    p.touches(ESC, ESC, "?", ESC, "q", "o")
+    statut, modes = p.finir(10)
+    verifier(statut == 0, "storm: status %r at the end" % statut)
+    verifier(modes == p.modes_avant, "storm: the terminal is not restored")
+    verifier(controles >= 9, "storm: only %d checks of the board" % controles)
+
+
+def main():
+    programme = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory(prefix="plateau-ecran-") as d:
+        sequences(programme, d)
+        redimensionner(programme, d)
+        quitter(programme, d)
+        sauvegarde(programme, d)
+        refuse(programme, d)
+        tempete(programme, d)
+    return conclure("the full-screen game")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
