@@ -33,8 +33,8 @@ void dire_sur_erreur(const std::string &texte) { std::fputs(texte.c_str(), stder
 #ifdef PLATEAU_SANS_NCURSES
 
 int jouer_a_l_ecran(const char *) {
-    dire_sur_erreur("plateau: --ecran n'existe pas dans cette version (sans ncurses) ; le jeu se "
-                    "joue aussi dans la page web\n");
+    dire_sur_erreur("plateau: --ecran n'existe pas dans cette version (sans ncurses) ; le "
+                    "dialogue, sans option, reste le meme\n");
     return 2;
 }
 
