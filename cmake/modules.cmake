@@ -15,6 +15,7 @@ set(PLATEAU_VOIT_session session state board statefile images)
 # A front end: everything below it, and never another front end.
 set(PLATEAU_VOIT_dialogue dialogue state console board statefile images session)
 set(PLATEAU_VOIT_ecran ecran state console board statefile images session)
+set(PLATEAU_VOIT_page page state console board statefile images session)
 # The entry point, which picks a front end.
 set(PLATEAU_VOIT_principal principal dialogue ecran state console board statefile images session)
 

@@ -33,8 +33,18 @@ int ecrire_erreur_systeme(const char *octets, std::size_t n) {
 #include <cstring>
 #include <langinfo.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// Under node every standard stream looks like a terminal from inside; node itself knows.
+EM_JS(int, sortie_est_un_terminal, (), {
+    return typeof process != = "undefined" && process.stdout && process.stdout.isTTY ? 1 : 0;
+});
+namespace {
+bool est_un_terminal() { return sortie_est_un_terminal() != 0; }
+#else
 namespace {
 bool est_un_terminal() { return isatty(1) != 0; }
+#endif
 ssize_t lire_systeme(char *octets, std::size_t n) { return read(0, octets, n); }
 ssize_t ecrire_systeme(const char *octets, std::size_t n) { return write(1, octets, n); }
 ssize_t ecrire_erreur_systeme(const char *octets, std::size_t n) { return write(2, octets, n); }
@@ -50,7 +60,17 @@ std::int64_t lire_entree_standard(char *octets, std::size_t n) {
 }
 
 std::int64_t ecrire_sortie_standard(const char *octets, std::size_t n) {
+#ifdef __EMSCRIPTEN__
+    // Node makes its pipes non-blocking, whoever reads them: a full pipe is only a wait there.
+    for (;;) {
+        const auto ecrits = sans_interruption([&] { return ecrire_systeme(octets, n); });
+        if (ecrits >= 0 || errno != EAGAIN) {
+            return ecrits;
+        }
+    }
+#else
     return sans_interruption([&] { return ecrire_systeme(octets, n); });
+#endif
 }
 
 t_source source = &lire_entree_standard;
@@ -70,6 +90,7 @@ char dernier_octet = '\n'; // of all the output so far: nothing yet counts as a 
 // What console_preparer found: standard output is a terminal, whose character set is UTF-8.
 bool terminal = false;
 bool terminal_utf8 = false;
+bool terminal_declare = false; // a front end said what the sink is: nothing to look at
 
 std::string mot_lu; // a word that spans two fills; kept so that its room is reused
 
@@ -265,7 +286,16 @@ void ecrire_erreur(std::string_view texte) {
     }
 }
 
+void console_declarer_terminal(bool utf8) {
+    terminal_declare = true;
+    terminal = true;
+    terminal_utf8 = utf8;
+}
+
 void console_preparer() {
+    if (terminal_declare) {
+        return;
+    }
     terminal = est_un_terminal();
 #ifndef _WIN32
     if (terminal) {

@@ -55,6 +55,10 @@ void ecrire_erreur(std::string_view texte);
 // character set; on Windows a real console is given the code page of the accented letters.
 void console_preparer();
 
+// For a front end whose plugged sink is a terminal of its own (the page's console view): the
+// program then writes as at a terminal of that character set, whatever console_preparer sees.
+void console_declarer_terminal(bool utf8);
+
 // True when standard output is a terminal, not a dumb one, and NO_COLOR is not set: colours may
 // be used.
 bool console_couleurs();

@@ -24,5 +24,9 @@ void image_svg(const t_jeu &j, std::string &sortie);
 // staircase's end cell its slope mark and which staircase it ends; ". " for an empty cell.
 std::string_view texte_de_case(std::int32_t code);
 
+// The board alone, as the SVG picture draws it: the cells, the pieces on them, the row and
+// column numbers. For a page that lays its own controls over it.
+void image_svg_plateau(const t_jeu &j, std::string &sortie);
+
 // The mode as the front ends name it: "choix de pièce" or "en jeu" (UTF-8).
 std::string_view nom_du_mode(std::int32_t etat_jeu);

@@ -286,33 +286,9 @@ void legende(t_svg &d) {
     }
 }
 
-} // namespace
-
-std::string_view nom_du_mode(std::int32_t etat_jeu) {
-    return etat_jeu == ETAT_JEU_EN_JEU ? "en jeu" : "choix de pièce";
-}
-
-void image_svg(const t_jeu &j, std::string &sortie) {
-    t_svg d{sortie};
-    d.mettre(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-        "width=\"");
-    d.mettre(LARGEUR);
-    d.mettre("\" height=\"");
-    d.mettre(HAUTEUR);
-    d.mettre("\" viewBox=\"0 0 ");
-    d.mettre(LARGEUR);
-    d.mettre(" ");
-    d.mettre(HAUTEUR);
-    d.mettre("\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n");
-    const std::string titre = "Niveau " + std::to_string(j.niveau) + " \xE2\x80\x94 " +
-                              std::string(nom_du_mode(j.etat_jeu));
-    d.mettre("<title>");
-    d.mettre(titre);
-    d.mettre("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
-    d.texte(GAUCHE, 40, 24, "#000000", titre, "start", true);
-
-    // The empty board, its row numbers beside it and its column numbers under it.
+// The board: its cells, its row numbers beside it and its column numbers under it, the pieces on
+// it.
+void plateau(t_svg &d, const t_jeu &j) {
     for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
         for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
             d.mettre("<rect x=\"");
@@ -343,6 +319,51 @@ void image_svg(const t_jeu &j, std::string &sortie) {
             piece_sur_le_plateau(d, p);
         }
     }
+}
+
+} // namespace
+
+std::string_view nom_du_mode(std::int32_t etat_jeu) {
+    return etat_jeu == ETAT_JEU_EN_JEU ? "en jeu" : "choix de pièce";
+}
+
+void image_svg_plateau(const t_jeu &j, std::string &sortie) {
+    t_svg d{sortie};
+    // Exactly the board, so that a page's grid of cells lies over it.
+    d.mettre("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"");
+    d.mettre(GAUCHE);
+    d.mettre(" ");
+    d.mettre(HAUT);
+    d.mettre(" ");
+    d.mettre(COTE);
+    d.mettre(" ");
+    d.mettre(COTE);
+    d.mettre("\" preserveAspectRatio=\"none\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n");
+    plateau(d, j);
+    d.mettre("</svg>\n");
+}
+
+void image_svg(const t_jeu &j, std::string &sortie) {
+    t_svg d{sortie};
+    d.mettre(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "width=\"");
+    d.mettre(LARGEUR);
+    d.mettre("\" height=\"");
+    d.mettre(HAUTEUR);
+    d.mettre("\" viewBox=\"0 0 ");
+    d.mettre(LARGEUR);
+    d.mettre(" ");
+    d.mettre(HAUTEUR);
+    d.mettre("\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n");
+    const std::string titre = "Niveau " + std::to_string(j.niveau) + " \xE2\x80\x94 " +
+                              std::string(nom_du_mode(j.etat_jeu));
+    d.mettre("<title>");
+    d.mettre(titre);
+    d.mettre("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
+    d.texte(GAUCHE, 40, 24, "#000000", titre, "start", true);
+
+    plateau(d, j);
 
     // The pieces off the board, each with its colour, short name and name.
     d.texte(LISTE, HAUT + 16, 17, "#000000", "Hors du plateau");

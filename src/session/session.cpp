@@ -226,6 +226,24 @@ bool session_ouvrir_octets(std::string_view octets, t_refus &refus) {
     return ouvrir([&] { return analyse_etat_xml(octets, refus); }, refus);
 }
 
+bool session_reprendre(std::string_view octets, std::int32_t etat_jeu, std::int32_t choix_mode,
+                       t_refus &refus) {
+    const bool ouvert = session_ouvrir_octets(octets, refus);
+    if (ouvert) {
+        // Only what the dialogue itself could have left: into game mode, never out of it.
+        if (etat_jeu == ETAT_JEU_EN_JEU) {
+            jeu.etat_jeu = ETAT_JEU_EN_JEU;
+        }
+        if (choix_mode >= -1 && choix_mode <= ETAT_JEU_GENERER_FICHIER) {
+            jeu.action.choix_mode_de_jeu = choix_mode;
+        }
+        garder_present();
+        // The record is what was there before the visit ended, not what some file holds.
+        historique.numero_enregistre = 0;
+    }
+    return ouvert;
+}
+
 std::string_view session_texte_etat() { return texte_etat_xml(); }
 
 std::string session_image_svg() {

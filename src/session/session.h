@@ -55,6 +55,12 @@ t_resultat_ecriture session_enregistrer(std::string_view nom_fichier, std::int32
 bool session_ouvrir_fichier(std::string_view nom_fichier, t_refus &refus);
 bool session_ouvrir_octets(std::string_view octets, t_refus &refus);
 
+// Opening a record that a front end kept for itself (the page, between visits): the saved state
+// as for opening it, then the mode (game mode stays game mode even with no piece of play on the
+// board) and the menu's last answer as they were. A step to undo, not a change to save.
+bool session_reprendre(std::string_view octets, std::int32_t etat_jeu, std::int32_t choix_mode,
+                       t_refus &refus);
+
 // The state file's text for the record as it is: what a save would write.
 std::string_view session_texte_etat();
 

@@ -166,6 +166,7 @@ t_resultat_ecriture echouee(int erreur) { return {t_issue_ecriture::echouee, err
 bool chemin_pour(std::string_view nom) {
     // The system would stop at the NUL and open a shorter name than the one typed.
     if (nom.find('\0') != std::string_view::npos) {
+        errno = EINVAL;
         return false;
     }
     if (traduction != nullptr) {
@@ -173,6 +174,22 @@ bool chemin_pour(std::string_view nom) {
     } else {
         chemin.assign(nom);
     }
+#ifdef __EMSCRIPTEN__
+    // The page's file system in memory takes any length; a real one refuses a name over 255
+    // bytes, and so does the page, rather than keep a name that no disk would.
+    std::size_t debut = 0;
+    for (std::size_t barre = chemin.find('/');; barre = chemin.find('/', debut)) {
+        const std::size_t fin = barre == std::string::npos ? chemin.size() : barre;
+        if (fin - debut > 255) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        if (barre == std::string::npos) {
+            break;
+        }
+        debut = barre + 1;
+    }
+#endif
     return true;
 }
 
@@ -361,7 +378,7 @@ void fichiers_traduire_noms(t_traduction_nom nouvelle) { traduction = nouvelle; 
 
 t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu) {
     if (!chemin_pour(nom)) {
-        return echouee(EINVAL);
+        return echouee(errno);
     }
 #ifdef _WIN32
     if (est_un_peripherique(chemin.c_str())) {
@@ -438,7 +455,6 @@ t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view con
 
 int ouvrir_en_lecture(std::string_view nom) {
     if (!chemin_pour(nom)) {
-        errno = EINVAL;
         return -1;
     }
     return ouvrir(chemin.c_str(), MODE_LECTURE);

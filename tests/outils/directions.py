@@ -20,6 +20,7 @@ PERMIS = {
     "session": {"session", "state", "board", "statefile", "images"},
     "dialogue": {"dialogue", "state", "console", "board", "statefile", "images", "session"},
     "ecran": {"ecran", "state", "console", "board", "statefile", "images", "session"},
+    "page": {"page", "state", "console", "board", "statefile", "images", "session"},
     "principal": {"principal", "dialogue", "ecran", "state", "console", "board", "statefile",
                   "images", "session"},
 }

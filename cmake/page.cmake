@@ -1,0 +1,39 @@
+# The WebAssembly build: the program under node for the transcripts, and the page's site.
+# Under node the program works on the real file system, so that the transcripts see its files.
+target_link_options(plateau PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    -sALLOW_MEMORY_GROWTH=1)
+
+# The page: one module for both views. The game calls the session through page_* functions; the
+# console view runs main in an instance of its own, its input awaited from the page's terminal.
+set(site ${PROJECT_BINARY_DIR}/site)
+add_executable(plateau_page src/principal/main.cpp src/page/page.cpp)
+plateau_vue(plateau_page ${PLATEAU_VOIT_principal} page)
+target_link_libraries(plateau_page PRIVATE plateau_dialogue plateau_ecran)
+set(exportees _main _malloc _free _page_tampon _page_commencer _page_etat _page_noms_des_cases
+              _page_apercu _page_poser _page_retirer _page_mode_jeu _page_reinitialiser
+              _page_annuler _page_retablir _page_enregistrer _page_ouvrir _page_memoire
+              _page_reprendre _page_image_plateau _page_brancher_console)
+list(JOIN exportees "," exportees)
+target_link_options(plateau_page PRIVATE
+                    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=creerPlateau -sINVOKE_RUN=0
+                    -sEXIT_RUNTIME=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+                    -sEXPORTED_FUNCTIONS=${exportees}
+                    -sEXPORTED_RUNTIME_METHODS=ccall,callMain,FS,UTF8ToString)
+set_target_properties(plateau_page PROPERTIES OUTPUT_NAME plateau RUNTIME_OUTPUT_DIRECTORY ${site})
+
+# The page's own files and the terminal view's library, copied from the project and from npm's
+# folder (scripts/dependances.sh web installs it): nothing is fetched when the page runs.
+set(xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
+if(NOT EXISTS ${xterm}/lib/xterm.js)
+  message(FATAL_ERROR "xterm.js is missing: scripts/dependances.sh web (npm ci in web/)")
+endif()
+file(GLOB fichiers_page CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/site/*)
+add_custom_command(
+  OUTPUT ${site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${fichiers_page} ${site}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${site}/
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -P ${PROJECT_SOURCE_DIR}/cmake/cache_du_site.cmake
+  DEPENDS ${fichiers_page} plateau_page ${PROJECT_SOURCE_DIR}/cmake/cache_du_site.cmake
+  COMMENT "The page's site in ${site}")
+add_custom_target(site ALL DEPENDS ${site}/sw.js)
