@@ -36,9 +36,15 @@ int ecrire_erreur_systeme(const char *octets, std::size_t n) {
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // Under node every standard stream looks like a terminal from inside; node itself knows.
+// clang-format off
 EM_JS(int, sortie_est_un_terminal, (), {
-    return typeof process != = "undefined" && process.stdout && process.stdout.isTTY ? 1 : 0;
+    try {
+        return process.stdout.isTTY ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
 });
+// clang-format on
 namespace {
 bool est_un_terminal() { return sortie_est_un_terminal() != 0; }
 #else

@@ -298,10 +298,14 @@ EXPORTEE const char *page_image_plateau() {
 
 // The console view's ends: a line typed in the page's terminal, or the end of input (0); and
 // the output, handed over as it is flushed.
-EM_ASYNC_JS(int, lire_depuis_la_page, (char *octets, int n),
-            { return await Module.lireConsole(octets, n); });
-EM_JS(void, ecrire_vers_la_page, (const char *octets, int n),
-      { Module.ecrireConsole(HEAPU8.slice(octets, octets + n)); });
+// clang-format off
+EM_ASYNC_JS(int, lire_depuis_la_page, (char *octets, int n), {
+    return await Module.lireConsole(octets, n);
+});
+EM_JS(void, ecrire_vers_la_page, (const char *octets, int n), {
+    Module.ecrireConsole(HEAPU8.slice(octets, octets + n));
+});
+// clang-format on
 
 namespace {
 

@@ -29,7 +29,18 @@
       const { resoudre } = attente;
       attente = null;
       resoudre(0);
+      // At the end of input the dialogue ends at once; its last output comes before this.
+      setTimeout(terminer, 200);
     }
+  }
+
+  // The whole text of the run, its last 256 KiB, as the terminal shows it line after line.
+  const JOURNAL_MAX = 1 << 18;
+  function journaliser(texte) {
+    const j = $("journal");
+    let t = j.textContent + texte;
+    if (t.length > JOURNAL_MAX) t = t.slice(t.length - JOURNAL_MAX);
+    j.textContent = t;
   }
 
   function remettre(texte) {
@@ -43,6 +54,7 @@
     for (const c of donnees) {
       if (c === "\r") {
         terminal.write("\r\n");
+        journaliser(ligne + "\n");
         remettre(ligne + "\n");
         ligne = "";
       } else if (c === "\x7f" || c === "\b") {
@@ -94,6 +106,13 @@
     }
   }
 
+  function terminer() {
+    if (!instance) return;
+    listerFichiers();
+    instance = null;
+    terminal.write("\r\n[Le dialogue est terminé : « Relancer le dialogue » le reprend.]\r\n");
+  }
+
   async function lancer() {
     if (!terminal) {
       terminal = new Terminal({ convertEol: true, cols: 100, rows: 30, scrollback: 5000 });
@@ -101,6 +120,7 @@
       terminal.onData(frappe);
     }
     terminal.reset();
+    $("journal").textContent = "";
     ligne = "";
     pret = [];
     fin = false;
@@ -109,11 +129,7 @@
     const module = await creerPlateau({
       print: () => {},
       printErr: (t) => terminal.write(t + "\r\n"),
-      onExit: () => {
-        terminal.write("\r\n[Le dialogue est terminé : « Relancer le dialogue » le reprend.]\r\n");
-        listerFichiers();
-        instance = null;
-      },
+      onExit: terminer,
     });
     instance = module;
     module.lireConsole = (octets, n) => new Promise((resoudre) => {
@@ -122,7 +138,9 @@
       servir();
     });
     module.ecrireConsole = (octets) => {
-      terminal.write(decodeur.decode(octets, { stream: true }));
+      const texte = decodeur.decode(octets, { stream: true });
+      terminal.write(texte);
+      journaliser(texte);
     };
     module.FS.mkdir(DOSSIER);
     for (const [nom, octets] of deposes) {
