@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing (Debian packages; root or sudo).
+# Installs what building and testing need, when it is missing (Debian packages; root or sudo),
+# and the page's npm packages, as the lock file pins them.
 # Usage: scripts/dependances.sh [windows]   -- "windows" adds the cross compiler and Wine.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 manquants=()
 command -v cmake >/dev/null || manquants+=(cmake)
@@ -18,14 +20,24 @@ command -v file >/dev/null || manquants+=(file)
 command -v localedef >/dev/null || manquants+=(locales)          # the French reasons' test
 command -v strace >/dev/null || manquants+=(strace)              # counts writes in tests
 command -v unshare >/dev/null || manquants+=(util-linux)         # /dev read only for saves as root
+command -v emcc >/dev/null || manquants+=(emscripten)             # the page, in WebAssembly
+command -v chromium >/dev/null || manquants+=(chromium)          # the page's tests
+command -v node >/dev/null || manquants+=(nodejs)
+command -v npm >/dev/null || manquants+=(npm)
 if [ "${1:-}" = windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || manquants+=(g++-mingw-w64-x86-64-posix)
   dpkg -s wine64 >/dev/null 2>&1 || manquants+=(wine64)
 fi
-[ ${#manquants[@]} -eq 0 ] && exit 0
+if [ ${#manquants[@]} -gt 0 ]; then
+  echo "Installing: ${manquants[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq "${manquants[@]}" >/dev/null
+fi
 
-echo "Installing: ${manquants[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq "${manquants[@]}" >/dev/null
+# The terminal view's library and the browser tests' driver (which downloads no browser).
+if [ ! -f web/node_modules/playwright-core/package.json ] ||
+   [ ! -f web/node_modules/@xterm/xterm/lib/xterm.js ]; then
+  (cd web && npm ci --no-audit --no-fund >/dev/null)
+fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: the optimised build, the same tests built with the
-# address and undefined-behaviour sanitizers, a short fuzzing run, and the Windows build under
-# Wine where its tools are here. Fails when a test leaves anything in the tree or the temporary
+# address and undefined-behaviour sanitizers, a short fuzzing run, the Windows build under Wine
+# where its tools are here, and the page under node and in headless Chromium. Fails when a test leaves anything in the tree or the temporary
 # folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +41,16 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && dpkg -s wine64 >/dev/nu
   ctest --preset windows -j "$taches"
 else
   echo "MinGW-w64 or Wine is missing: Windows build skipped (scripts/dependances.sh windows)"
+fi
+
+# The page: the site built with emscripten, the transcripts under node, and the page played in
+# headless Chromium, its saves compared with the optimised build's.
+if command -v emcc >/dev/null && command -v node >/dev/null; then
+  cmake --preset web
+  cmake --build --preset web -j "$taches"
+  ctest --preset web
+else
+  echo "emscripten or node is missing: the page is not built (scripts/dependances.sh)"
 fi
 
 # The packages: the Debian one must pass lintian with no error.
