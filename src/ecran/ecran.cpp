@@ -648,6 +648,7 @@ int jouer_a_l_ecran(const char *fichier) {
     timeout(200);
     curs_set(0);
     mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, nullptr);
+    mouseinterval(0); // a press is a click at once: no wait to tell it from a double click
     preparer_couleurs();
     garder_un_choix();
     for (;;) {

@@ -6,6 +6,7 @@ Usage: ecran.py PROGRAM
 
 - key sequences and the screen cells that each must show (board cells, the message line), at
   80 x 24 and 120 x 40, with and without colour;
+- clicks on a column and on a piece of the board;
 - a resize, and a terminal too small;
 - quitting with q and with Ctrl-C: the terminal's modes afterwards are those before;
 - a save after moves and undos, byte for byte the dialogue's save of the equivalent answers;
@@ -175,6 +176,29 @@ def sequences(programme, d):
                 verifier(statut == 0, "%s: status %r" % (quoi, statut))
 
 
+def clic(partie, ligne, colonne):
+    """A click in the middle of a board cell, as an xterm reports it (SGR, 1-based)."""
+    lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
+    x, y = x0 + colonne * lc + lc // 2 + 1, y0 + (5 - ligne) * hc + hc // 2 + 1
+    partie.touches("\x1b[<0;%d;%dM" % (x, y), "\x1b[<0;%d;%dm" % (x, y))
+
+
+def souris(programme, d):
+    p = Partie(programme, d)
+    clic(p, 0, 3)  # a column: the cursor goes there
+    lc, hc, x0, y0 = geometrie(80, 24)
+    numero = p.ecran.buffer[y0 + 6 * hc][x0 + 3 * lc + lc // 2]
+    verifier(numero.data == "3" and numero.reverse, "a click does not move the cursor to column 3")
+    p.touches("\r")
+    verifier(case(p, 0, 3) == "Ch", "after a click on column 3 the knight is not there")
+    p.touches("5")
+    clic(p, 1, 3)  # a piece of the board: it is chosen
+    verifier(any(l.startswith(" " * 32 + ">[0]") for l in p.ecran.display),
+             "a click on the knight does not choose it")
+    p.touches("q", "o")
+    p.finir()
+
+
 def redimensionner(programme, d):
     p = Partie(programme, d)
     p.touches("0", "\r")
@@ -324,6 +348,7 @@ def main():
     programme = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="plateau-ecran-") as d:
         sequences(programme, d)
+        souris(programme, d)
         redimensionner(programme, d)
         quitter(programme, d)
         sauvegarde(programme, d)
