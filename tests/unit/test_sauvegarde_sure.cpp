@@ -458,17 +458,19 @@ TEST_F(SauvegardeSure, AncienPerduEstDit) {
         << lu;
 }
 
-// Runs `f` in a child as the unprivileged user 65534, when this test runs as root; its exit
-// status says whether all went as it should.
-template <class F> void en_utilisateur_ordinaire(F f) {
+// Runs `f` in a child as the unprivileged user 65534, when this test runs as root, working in
+// `dossier`: the folders above it may be closed to that user (a test run's temporary folder is
+// root's own), and names relative to it need no way through them. Its exit status says whether
+// all went as it should.
+template <class F> void en_utilisateur_ordinaire(const fs::path &dossier, F f) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root, to become an ordinary user";
     }
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                setresuid(65534, 65534, 65534) != 0) {
+            if (chdir(dossier.c_str()) != 0 || setgroups(0, nullptr) != 0 ||
+                setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) {
                 std::fprintf(stderr, "cannot become user 65534\n");
                 std::_Exit(3);
             }
@@ -486,19 +488,19 @@ TEST_F(SauvegardeSure, DossierFermeEcritEnPlaceSansPerte) {
         if (f.tronquer) {
             continue; // the cut's injection is counted in the child; the writes cover it
         }
-        en_utilisateur_ordinaire([&] {
+        en_utilisateur_ordinaire(dossier, [&] {
             sorte = f.sorte;
             a_l_appel = f.appel;
             std::fill(std::begin(comptes), std::end(comptes), 0);
             fichiers_brancher(&injectes);
-            const bool refuse = sauver(cible) == -1;
+            const bool refuse = sauver("etat.xml") == -1;
             fichiers_brancher(nullptr);
-            return refuse && aide::lire_fichier_entier(cible) == ANCIEN;
+            return refuse && aide::lire_fichier_entier("etat.xml") == ANCIEN;
         });
     }
-    en_utilisateur_ordinaire([&] {
-        return sauver(cible) == 1 && aide::lire_fichier_entier(cible) == nouveau &&
-               contenu_du_dossier(dossier) == std::vector<std::string>{"etat.xml"};
+    en_utilisateur_ordinaire(dossier, [&] {
+        return sauver("etat.xml") == 1 && aide::lire_fichier_entier("etat.xml") == nouveau &&
+               contenu_du_dossier(".") == std::vector<std::string>{"etat.xml"};
     });
     chmod(dossier.c_str(), 0755);
 }
@@ -508,8 +510,9 @@ TEST_F(SauvegardeSure, DroitsEtProprietaires) {
     aide::ecrire_fichier_entier(cible, ANCIEN);
     ASSERT_EQ(chmod(cible.c_str(), 0444), 0);
     ASSERT_EQ(chmod(dossier.c_str(), 0777), 0);
-    en_utilisateur_ordinaire(
-        [&] { return sauver(cible) == -1 && aide::lire_fichier_entier(cible) == ANCIEN; });
+    en_utilisateur_ordinaire(dossier, [&] {
+        return sauver("etat.xml") == -1 && aide::lire_fichier_entier("etat.xml") == ANCIEN;
+    });
     if (geteuid() != 0) {
         return;
     }
