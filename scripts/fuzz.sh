@@ -31,15 +31,22 @@ for cible in fuzz_dialogue fuzz_etat; do
     find tests/transcripts tests/donnees -name '*.xml' -exec cp {} "$corpus"/ \;
     cp "$etats"/* "$corpus"/
   fi
-  if build-fuzz/tests/fuzz/$cible -max_total_time="$duree" -max_len=$([ $cible = fuzz_etat ] && echo 20000 || echo 8192) -timeout=10 \
-       -rss_limit_mb=4096 -jobs="$ouvriers" -workers="$ouvriers" \
-       -artifact_prefix=build-fuzz/trouvailles/ "$corpus" >"$journal" 2>&1; then
-    if [ "$ouvriers" -gt 1 ]; then cat fuzz-*.log >> "$journal" 2>/dev/null || true; rm -f fuzz-*.log; fi
+  # Several workers each keep a log (fuzz-N.log) in the working folder: the build's own.
+  paralleles=()
+  [ "$ouvriers" -gt 1 ] && paralleles=(-jobs="$ouvriers" -workers="$ouvriers")
+  racine=$PWD
+  mkdir -p build-fuzz/journaux
+  if (cd build-fuzz/journaux && rm -f fuzz-*.log &&
+      "$racine/build-fuzz/tests/fuzz/$cible" -max_total_time="$duree" \
+        -max_len=$([ $cible = fuzz_etat ] && echo 20000 || echo 8192) -timeout=10 \
+        -rss_limit_mb=4096 "${paralleles[@]}" -artifact_prefix="$racine/build-fuzz/trouvailles/" \
+        "$racine/$corpus") >"$journal" 2>&1; then
+    cat build-fuzz/journaux/fuzz-*.log >> "$journal" 2>/dev/null || true
     runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$journal" | awk '{s+=$1} END {print s+0}')
     echo "fuzz $cible: $runs inputs in ${duree} s with $ouvriers worker(s), $((runs / duree / ouvriers)) a second a worker, nothing found"
   else
     statut=1
-    rm -f fuzz-*.log
+    cat build-fuzz/journaux/fuzz-*.log >> "$journal" 2>/dev/null || true
     tail -n 30 "$journal"
     echo "fuzz $cible: FOUND a failure, kept in build-fuzz/trouvailles/"
   fi

@@ -176,22 +176,23 @@ async function tempete(contexte, nombre = 2000) {
     "Escape", "?", "s", "n", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Delete"];
   const boutons = ["tourner", "retirer", "mode-jeu", "annuler", "retablir", "nouvelle-partie", "confirmer",
     "refuser", "aide"];
+  // A control hidden or disabled at that moment takes no click, as a player's finds nothing.
+  const cliquer = async (selecteur) => {
+    const el = await page.$(selecteur);
+    if (el && await el.isVisible() && await el.isEnabled()) await el.click();
+  };
   for (let k = 0; k < nombre; ++k) {
     const sorte = hasard(10);
-    try {
-      if (sorte < 4) {
-        await page.keyboard.press(touches[hasard(touches.length)]);
-      } else if (sorte < 6) {
-        await page.click(t("colonne-" + hasard(6)), { timeout: 200 });
-      } else if (sorte < 8) {
-        await page.click(t("piece-" + hasard(10)), { timeout: 200 });
-      } else if (sorte < 9) {
-        await page.click(t(boutons[hasard(boutons.length)]), { timeout: 200 });
-      } else {
-        await page.click(`${t("plateau")} [data-ligne="${hasard(6)}"][data-colonne="${hasard(6)}"]`, { timeout: 200 });
-      }
-    } catch (e) {
-      // A control hidden or disabled at that moment: as a player's click on nothing.
+    if (sorte < 4) {
+      await page.keyboard.press(touches[hasard(touches.length)]);
+    } else if (sorte < 6) {
+      await cliquer(t("colonne-" + hasard(6)));
+    } else if (sorte < 8) {
+      await cliquer(t("piece-" + hasard(10)));
+    } else if (sorte < 9) {
+      await cliquer(t(boutons[hasard(boutons.length)]));
+    } else {
+      await cliquer(`${t("plateau")} [data-ligne="${hasard(6)}"][data-colonne="${hasard(6)}"]`);
     }
   }
   await page.keyboard.press("Escape");
