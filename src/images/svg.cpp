@@ -34,21 +34,49 @@ struct t_svg {
     void mettre(std::string_view t) { s.append(t); }
     void mettre(int n) { s += std::to_string(n); }
 
-    // A closed path through points given in pixels, in the piece's colour and outline.
-    void chemin(std::string_view couleur, std::initializer_list<std::pair<int, int>> points) {
+    // A closed path through points given in pixels, in the piece's colour and outline; a point
+    // with an arc is reached along a circle of that radius, bulging outwards.
+    struct t_point {
+        int x, y;
+        int arc = 0;
+    };
+    void chemin(std::string_view couleur, std::initializer_list<t_point> points) {
         mettre("<path fill=\"");
         mettre(couleur);
         mettre(TRAIT);
         mettre(" d=\"");
-        char commande = 'M';
-        for (const auto &[x, y] : points) {
-            s += commande;
-            mettre(x);
+        bool premier = true;
+        for (const t_point &p : points) {
+            if (premier) {
+                s += 'M';
+            } else if (p.arc > 0) {
+                s += 'A';
+                mettre(p.arc);
+                s += ' ';
+                mettre(p.arc);
+                mettre(" 0 0 1 ");
+            } else {
+                s += 'L';
+            }
+            mettre(p.x);
             s += ' ';
-            mettre(y);
-            commande = 'L';
+            mettre(p.y);
+            premier = false;
         }
         mettre("Z\"/>\n");
+    }
+
+    // A dark bar without outline: a slit or a line drawn on a piece.
+    void barre(int x, int y, int l, int h) {
+        mettre("<rect x=\"");
+        mettre(x);
+        mettre("\" y=\"");
+        mettre(y);
+        mettre("\" width=\"");
+        mettre(l);
+        mettre("\" height=\"");
+        mettre(h);
+        mettre("\" fill=\"#111111\"/>\n");
     }
 
     void rectangle(int x, int y, int l, int h, std::string_view couleur) {
@@ -107,46 +135,9 @@ void casque(t_svg &d, const t_apparence &a, int x, int y, int l, int h) {
                       {x + r + 4, y},
                       {x + r + 14, y + 4},
                       {x + r + 6, base_dome - r + 4}});
-    d.mettre("<path fill=\"");
-    d.mettre(a.fond);
-    d.mettre(TRAIT);
-    d.mettre(" d=\"M");
-    d.mettre(x);
-    d.mettre(" ");
-    d.mettre(y + h);
-    d.mettre("L");
-    d.mettre(x);
-    d.mettre(" ");
-    d.mettre(base_dome);
-    d.mettre("A");
-    d.mettre(r);
-    d.mettre(" ");
-    d.mettre(r);
-    d.mettre(" 0 0 1 ");
-    d.mettre(x + l);
-    d.mettre(" ");
-    d.mettre(base_dome);
-    d.mettre("L");
-    d.mettre(x + l);
-    d.mettre(" ");
-    d.mettre(y + h);
-    d.mettre("Z\"/>\n");
-    const int fente = y + h * 2 / 5;
-    d.mettre("<rect x=\"");
-    d.mettre(x + l / 6);
-    d.mettre("\" y=\"");
-    d.mettre(fente);
-    d.mettre("\" width=\"");
-    d.mettre(l - l / 3);
-    d.mettre("\" height=\"");
-    d.mettre(h / 16);
-    d.mettre("\" fill=\"#111111\"/>\n<rect x=\"");
-    d.mettre(x);
-    d.mettre("\" y=\"");
-    d.mettre(y + h * 5 / 8);
-    d.mettre("\" width=\"");
-    d.mettre(l);
-    d.mettre("\" height=\"3\" fill=\"#111111\"/>\n");
+    d.chemin(a.fond, {{x, y + h}, {x, base_dome}, {x + l, base_dome, r}, {x + l, y + h}});
+    d.barre(x + l / 6, y + h * 2 / 5, l - l / 3, h / 16);
+    d.barre(x, y + h * 5 / 8, l, 3);
 }
 
 // A cube with an appendage: the cube low in its cell, a rounded knob on top, on the left for the
@@ -155,38 +146,12 @@ void cube_a_appendice(t_svg &d, const t_apparence &a, int x, int y, int l, int h
     const int haut_du_cube = y + h * 3 / 10;
     const int r = l / 5;
     const int centre = a_gauche ? x + l / 3 : x + l - l / 3;
-    d.mettre("<path fill=\"");
-    d.mettre(a.fond);
-    d.mettre(TRAIT);
-    d.mettre(" d=\"M");
-    d.mettre(x);
-    d.mettre(" ");
-    d.mettre(haut_du_cube);
-    d.mettre("L");
-    d.mettre(centre - r);
-    d.mettre(" ");
-    d.mettre(haut_du_cube);
-    d.mettre("A");
-    d.mettre(r);
-    d.mettre(" ");
-    d.mettre(r);
-    d.mettre(" 0 0 1 ");
-    d.mettre(centre + r);
-    d.mettre(" ");
-    d.mettre(haut_du_cube);
-    d.mettre("L");
-    d.mettre(x + l);
-    d.mettre(" ");
-    d.mettre(haut_du_cube);
-    d.mettre("L");
-    d.mettre(x + l);
-    d.mettre(" ");
-    d.mettre(y + h);
-    d.mettre("L");
-    d.mettre(x);
-    d.mettre(" ");
-    d.mettre(y + h);
-    d.mettre("Z\"/>\n");
+    d.chemin(a.fond, {{x, haut_du_cube},
+                      {centre - r, haut_du_cube},
+                      {centre + r, haut_du_cube, r},
+                      {x + l, haut_du_cube},
+                      {x + l, y + h},
+                      {x, y + h}});
 }
 
 // Piece `id` in `rotation`, its footprint's top left corner at (x, y), with cells of side `c`.

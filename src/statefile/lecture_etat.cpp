@@ -253,33 +253,24 @@ std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
 }
 
 std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_refus &refus) {
-    const int f = ouvrir_en_lecture(nom_fichier);
-    const int erreur_ouverture = errno;
-    if (f < 0) {
+    std::string octets;
+    int erreur = 0;
+    switch (lire_fichier_entier(nom_fichier, octets, TAILLE_MAX, erreur)) {
+    case t_lecture_entiere::lu:
+        return analyse_etat_xml(octets, refus);
+    case t_lecture_entiere::ouverture_impossible:
         refus = {0, std::string("ouverture impossible: ") +
                         (nom_fichier.find('\0') != std::string_view::npos
                              ? "le nom contient un octet nul"
-                             : raison_systeme(erreur_ouverture))};
+                             : raison_systeme(erreur))};
         return -1;
-    }
-    std::string octets;
-    std::int64_t lus = 0;
-    do {
-        const std::size_t deja = octets.size();
-        octets.resize(deja + 65536);
-        lus = lire_fichier(f, octets.data() + deja, 65536);
-        octets.resize(deja + (lus > 0 ? static_cast<std::size_t>(lus) : 0));
-    } while (lus > 0 && octets.size() <= TAILLE_MAX);
-    const int erreur = errno;
-    fermer_fichier(f);
-    if (lus < 0) {
+    case t_lecture_entiere::lecture_impossible:
         refus = {0, std::string("lecture impossible: ") + raison_systeme(erreur)};
         return -1;
+    case t_lecture_entiere::trop_long:
+        break;
     }
-    if (octets.size() > TAILLE_MAX) {
-        refus = {0, "plus de " + nombre(static_cast<std::int32_t>(TAILLE_MAX)) +
-                        " octets: ce n'est pas un etat sauvegarde"};
-        return -1;
-    }
-    return analyse_etat_xml(octets, refus);
+    refus = {0, "plus de " + nombre(static_cast<std::int32_t>(TAILLE_MAX)) +
+                    " octets: ce n'est pas un etat sauvegarde"};
+    return -1;
 }

@@ -230,11 +230,13 @@ t_resultat_ecriture ecrire_peripherique(const char *c, std::string_view contenu)
     return ecrit ? faite() : echouee(erreur);
 }
 
-// The whole of a regular file, at most `maximum` bytes; false when it cannot be read or is longer.
-bool lire_entier(const char *c, std::string &octets, std::size_t maximum) {
+// The whole of a file, at most `maximum` bytes (and one more, to tell that it is longer).
+t_lecture_entiere lire_entier(const char *c, std::string &octets, std::size_t maximum,
+                              int &erreur) {
     const int f = ouvrir(c, MODE_LECTURE);
     if (f < 0) {
-        return false;
+        erreur = errno;
+        return t_lecture_entiere::ouverture_impossible;
     }
     octets.clear();
     std::int64_t lus = 0;
@@ -244,17 +246,13 @@ bool lire_entier(const char *c, std::string &octets, std::size_t maximum) {
         lus = lire_fichier(f, octets.data() + deja, 65536);
         octets.resize(deja + (lus > 0 ? static_cast<std::size_t>(lus) : 0));
     } while (lus > 0 && octets.size() <= maximum);
-    const int erreur = errno;
+    erreur = errno;
     appels->fermer(f);
     if (lus < 0) {
-        errno = erreur;
-        return false;
+        return t_lecture_entiere::lecture_impossible;
     }
-    if (octets.size() > maximum) {
-        errno = EFBIG;
-        return false;
-    }
-    return true;
+    erreur = 0;
+    return octets.size() > maximum ? t_lecture_entiere::trop_long : t_lecture_entiere::lu;
 }
 
 // Written over from the start and cut to the text's length, then flushed.
@@ -268,8 +266,10 @@ bool ecrire_par_dessus(int f, std::string_view octets) {
 // are kept first and put back on any failure. Nothing is cut before the end, so a failure part
 // way leaves old bytes to put back over, not an empty file.
 t_resultat_ecriture ecrire_en_place(const char *c, std::string_view contenu) {
-    if (!lire_entier(c, ancien, TAILLE_MAX_EN_PLACE)) {
-        return echouee(errno);
+    int erreur_lecture = 0;
+    const t_lecture_entiere l = lire_entier(c, ancien, TAILLE_MAX_EN_PLACE, erreur_lecture);
+    if (l != t_lecture_entiere::lu) {
+        return echouee(l == t_lecture_entiere::trop_long ? EFBIG : erreur_lecture);
     }
     const int f = ouvrir(c, MODE_ECRITURE);
     if (f < 0) {
@@ -458,6 +458,15 @@ int ouvrir_en_lecture(std::string_view nom) {
         return -1;
     }
     return ouvrir(chemin.c_str(), MODE_LECTURE);
+}
+
+t_lecture_entiere lire_fichier_entier(std::string_view nom, std::string &octets,
+                                      std::size_t maximum, int &erreur) {
+    if (!chemin_pour(nom)) {
+        erreur = errno;
+        return t_lecture_entiere::ouverture_impossible;
+    }
+    return lire_entier(chemin.c_str(), octets, maximum, erreur);
 }
 
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n) {
