@@ -11,8 +11,9 @@ Usage: ecran.py PROGRAM
 - quitting with q and with Ctrl-C: the terminal's modes afterwards are those before;
 - a save after moves and undos, byte for byte the dialogue's save of the equivalent answers;
 - a refused file: status 1, its message, nothing drawn; no terminal: status 2;
-- a storm of 20,000 random keys: no crash, no hang, the board always one that the rules allow
-  (saved now and then, and opened by the strict loader), the terminal restored at the end.
+- a storm of 20,000 random keys: no crash, no hang; after every 40 keys the board on the screen
+  is made of whole pieces, and every 1,000 keys it is saved and opened by the strict loader, so
+  it is one that the rules allow; the terminal restored at the end.
 """
 
 import fcntl
@@ -287,6 +288,34 @@ def refuse(programme, d):
                  "no terminal: status %d, %r" % (r.returncode, r.stderr))
 
 
+# The cells that each piece fills, by its short name: a staircase's end cell shows a slope mark and
+# which staircase it ends.
+TAILLES = {"Ch": 2, "Pr": 2, "Cu": 1, "A1": 1, "A2": 1, "T1": 2, "T2": 2}
+
+
+def plateau_sain(partie):
+    """What the screen shows of the board is made of whole pieces: each piece's cells as many as
+    its footprint has, a staircase with one end cell. None when the board is not on the screen."""
+    if partie.ecran.columns < 80 or partie.ecran.lines < 24 or "plateau —" not in partie.ligne(0):
+        return None
+    vues = {}
+    for ligne in range(6):
+        for colonne in range(6):
+            texte = case(partie, ligne, colonne).lstrip("~")
+            if texte.strip() in ("", "·"):
+                continue
+            vues[texte] = vues.get(texte, 0) + 1
+    for nom, n in TAILLES.items():
+        if vues.get(nom, 0) not in (0, n):
+            return False
+    for marque in ("1", "2", "E"):
+        pleines = vues.get("e" + marque if marque != "E" else "E ", 0)
+        bouts = vues.get("\\" + marque, 0) + vues.get("/" + marque, 0)
+        if bouts > 1 or (bouts == 0 and pleines > 0) or (bouts == 1 and pleines not in (1, 2)):
+            return False
+    return True
+
+
 def tempete(programme, d, nombre=20000):
     rng = random.Random(20261222)
     touches = [GAUCHE, DROITE, HAUT, BAS, "h", "l", "k", "j", "r", "\r", " ", "x", ESC + "[3~",
@@ -295,6 +324,7 @@ def tempete(programme, d, nombre=20000):
     p = Partie(programme, d)
     envoyees = 0
     controles = 0
+    vus = 0  # the times the board was on the screen to look at
 
     def en_vie(p):
         """q on a state just saved quits at once: that end must be clean; then play goes on."""
@@ -314,10 +344,15 @@ def tempete(programme, d, nombre=20000):
         os.write(p.maitre, lot.encode())
         envoyees += 40
         p.attendre(0.02, 2)
+        # Whatever the keys did, the board on the screen is made of whole pieces.
+        sain = plateau_sain(p)
+        vus += sain is not None
+        verifier(sain is not False,
+                 "storm, after %d keys: the board shows broken pieces:\n%s" % (envoyees, p.texte()))
         if rng.random() < 0.02:
             c, l = rng.choice(((80, 24), (120, 40), (70, 20), (100, 30)))
             p.taille(c, l)
-        if envoyees % 2000 == 0:
+        if envoyees % 1000 == 0:
             # Out of any prompt, then saved and opened by the strict loader.
             p.touches(ESC, ESC, "?", ESC, calme=0.1)
             p = en_vie(p)
@@ -341,7 +376,8 @@ def tempete(programme, d, nombre=20000):
     statut, modes = p.finir(10)
     verifier(statut == 0, "storm: status %r at the end" % statut)
     verifier(modes == p.modes_avant, "storm: the terminal is not restored")
-    verifier(controles >= 9, "storm: only %d checks of the board" % controles)
+    verifier(controles >= 19, "storm: only %d checks of the board" % controles)
+    verifier(vus >= nombre // 40 // 4, "storm: the board was on the screen only %d times" % vus)
 
 
 def main():
