@@ -206,7 +206,7 @@ bool entree_finie() { return fin_signalee; }
 namespace {
 
 // Out of line, so that the common path of ecrire stays small enough to be inlined.
-[[gnu::noinline]] void ecrire_hors_tampon(std::string_view texte) {
+[[gnu::noinline]] PLATEAU_SANS_SUIVI void ecrire_hors_tampon(std::string_view texte) {
     vider_sortie();
     if (texte.size() > tampon_sortie.reste()) {
         ecrire_puits(texte.data(), texte.size());
@@ -217,7 +217,7 @@ namespace {
 
 } // namespace
 
-void ecrire(std::string_view texte) {
+PLATEAU_SANS_SUIVI void ecrire(std::string_view texte) {
     if (texte.empty()) {
         return;
     }

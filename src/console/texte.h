@@ -64,7 +64,7 @@ template <std::size_t N> class t_texte {
         std::memcpy(octets_.data() + taille_, s.data(), s.size());
         taille_ += s.size();
     }
-    void mettre_nombre(std::int32_t n) {
+    PLATEAU_SANS_SUIVI void mettre_nombre(std::int32_t n) {
         std::array<char, 11> chiffres; // "-2147483648"
         const auto r = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
         mettre({chiffres.data(), static_cast<std::size_t>(r.ptr - chiffres.data())});

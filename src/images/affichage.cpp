@@ -9,6 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+// A loop that only copies or compares bytes: a coverage-guided fuzzer learns nothing from it.
+#if defined(__clang__)
+#define SANS_SUIVI __attribute__((no_sanitize("coverage")))
+#else
+#define SANS_SUIVI
+#endif
+
 namespace {
 
 // One part of the display put together in place. Capacities are worked out for the widest part
@@ -16,7 +23,7 @@ namespace {
 template <std::size_t N> struct t_morceau {
     std::array<char, N> octets;
     std::size_t taille = 0;
-    void mettre(std::string_view s) {
+    SANS_SUIVI void mettre(std::string_view s) {
         if (s.size() > N - taille) [[unlikely]] {
             assert(!"t_morceau: capacity exceeded");
             std::abort();
@@ -26,7 +33,7 @@ template <std::size_t N> struct t_morceau {
             taille += s.size();
         }
     }
-    void mettre_nombre(std::int32_t n) {
+    SANS_SUIVI void mettre_nombre(std::int32_t n) {
         std::array<char, 11> chiffres; // "-2147483648"
         char *fin = chiffres.data();
         // Nearly every number shown is a code, a row or -1: those without the general path.
@@ -134,7 +141,7 @@ t_affichage affichage;
 
 } // namespace
 
-std::string_view texte_affichage(const t_jeu &j) {
+SANS_SUIVI std::string_view texte_affichage(const t_jeu &j) {
     t_affichage &a = affichage;
     if (!a.pret) {
         // Every part empty, then each rendered in its place.

@@ -57,7 +57,12 @@ std::int32_t code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_
 
 } // namespace
 
-std::int32_t verifier_plateau() {
+// Checked after every turn of every fuzzed input: its compares teach the fuzzer nothing.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+std::int32_t
+verifier_plateau() {
     std::array<std::array<bool, TAILLE_PLATEAU>, TAILLE_PLATEAU> couverte{};
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         const t_piece &p = jeu.piece[k];
