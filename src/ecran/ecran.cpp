@@ -287,34 +287,31 @@ void dessiner_jeu(const t_geometrie &g) {
 void dessiner_aide() {
     int y = 0;
     ecrire_a(y++, 0, "Aide — une touche pour revenir au jeu", A_BOLD);
-    ++y;
     for (std::int32_t k = 0; k < NOMBRE_PIECES && y < LINES; ++k) {
         const t_empreinte a = empreinte(k, R_HAUT_GAUCHE);
         const t_empreinte b = empreinte(k, R_DROITE_GAUCHE);
-        std::string ligne = "  " + std::string(jeu.piece[k].nom) + " : " +
-                            std::string(APPARENCES[k].appel) + ", " + std::to_string(a.largeur) +
+        std::string ligne = std::string(APPARENCES[k].appel) + " : " + std::to_string(a.largeur) +
                             " x " + std::to_string(a.hauteur);
         if (a.largeur != b.largeur) {
             ligne += " debout, " + std::to_string(b.largeur) + " x " + std::to_string(b.hauteur) +
                      " couché";
         }
-        ligne += jeu.piece[k].piece_de_depart == OUI ? " (choix de pièce)" : " (en jeu)";
+        ligne += jeu.piece[k].piece_de_depart == OUI ? ", choix de pièce" : ", en jeu";
         ecrire_a(y, 0, APPARENCES[k].court, style_piece(k));
         ecrire_a(y++, 3, ligne);
     }
     const std::string_view regles[] = {
-        "Une pièce tombe dans les colonnes qu'elle couvre et repose sur ce qu'elle rencontre.",
+        "Une pièce tombe dans ses colonnes et repose sur ce qu'elle y trouve.",
         "Rien ne se pose sur le chevalier ni sur la princesse ; rien ne dépasse le haut.",
-        "Un escalier couché doit être en équilibre ; le grand ne repose pas sur un seul bord.",
-        "Une pièce ne se retire que si rien n'est posé juste au-dessus ; en jeu, les pièces",
-        "de départ restent. m passe en jeu : le cube et les escaliers se posent alors.",
+        "Un escalier couché doit être en équilibre, le grand pas sur un seul bord.",
+        "Une pièce ne se retire que si rien n'est posé dessus ; en jeu, les pièces de",
+        "départ restent. m passe en jeu : le cube et les escaliers se posent alors.",
     };
     ++y;
     for (std::string_view r : regles) {
         ecrire_a(y++, 0, r);
     }
     // The six rotations of a small staircase, drawn with their numbers.
-    ++y;
     ecrire_a(y++, 0, "Les six rotations d'un escalier (r pour tourner) :");
     const int base = y + 2;
     t_geometrie petite;
@@ -327,7 +324,12 @@ void dessiner_aide() {
             dessiner_case(petite, base - c.cases[k].ligne, x + 2 * c.cases[k].colonne,
                           c.cases[k].code, false);
         }
-        ecrire_a(base + 1, x, std::to_string(r) + " " + std::string(NOMS_ROTATIONS[r - 1]));
+        ecrire_a(base + 1, x, std::to_string(r));
+    }
+    // The names apart from the drawings, which stand too close for them.
+    for (std::int32_t r = R_HAUT_GAUCHE; r <= R_GAUCHE_DROITE; ++r) {
+        ecrire_a(base + 2 + (r - 1) / 3, 2 + ((r - 1) % 3) * 20,
+                 std::to_string(r) + " " + std::string(NOMS_ROTATIONS[r - 1]));
     }
 }
 
