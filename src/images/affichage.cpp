@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 // A loop that only copies or compares bytes: a coverage-guided fuzzer learns nothing from it.
 #if defined(__clang__)
@@ -18,84 +19,133 @@
 
 namespace {
 
-// One part of the display put together in place. Capacities are worked out for the widest part
-// (a piece block with every number at its widest), so running past one is a programming error.
-template <std::size_t N> struct t_morceau {
-    std::array<char, N> octets;
-    std::size_t taille = 0;
-    SANS_SUIVI void mettre(std::string_view s) {
-        if (s.size() > N - taille) [[unlikely]] {
-            assert(!"t_morceau: capacity exceeded");
-            std::abort();
+// The digits of the small numbers that nearly every field shows (a code, a row, -1), looked up
+// and stored four bytes at a time; the length in the last byte.
+constexpr std::int32_t PETIT_MIN = -9;
+constexpr std::int32_t PETIT_MAX = 99;
+constexpr auto PETITS = [] {
+    std::array<std::array<char, 4>, PETIT_MAX - PETIT_MIN + 1> t{};
+    for (std::int32_t n = PETIT_MIN; n <= PETIT_MAX; ++n) {
+        auto &e = t[static_cast<std::size_t>(n - PETIT_MIN)];
+        std::int32_t k = 0;
+        std::int32_t v = n;
+        if (v < 0) {
+            e[k++] = '-';
+            v = -v;
         }
-        if (!s.empty()) {
-            std::memcpy(octets.data() + taille, s.data(), s.size());
-            taille += s.size();
+        if (v >= 10) {
+            e[k++] = static_cast<char>('0' + v / 10);
         }
+        e[k++] = static_cast<char>('0' + v % 10);
+        e[3] = static_cast<char>(k);
     }
-    SANS_SUIVI void mettre_nombre(std::int32_t n) {
-        std::array<char, 11> chiffres; // "-2147483648"
-        char *fin = chiffres.data();
-        // Nearly every number shown is a code, a row or -1: those without the general path.
-        if (n >= -9 && n <= 99) {
-            if (n < 0) {
-                *fin++ = '-';
-                n = -n;
-            }
-            if (n >= 10) {
-                *fin++ = static_cast<char>('0' + n / 10);
-            }
-            *fin++ = static_cast<char>('0' + n % 10);
-        } else {
-            fin = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n).ptr;
-        }
-        const auto k = static_cast<std::size_t>(fin - chiffres.data());
-        if (k > N - taille) [[unlikely]] {
-            assert(!"t_morceau: capacity exceeded");
-            std::abort();
-        }
-        for (std::size_t i = 0; i < k; ++i) {
-            octets[taille + i] = chiffres[i];
-        }
-        taille += k;
-    }
-    std::string_view vue() const { return {octets.data(), taille}; }
-};
+    return t;
+}();
 
-using t_bloc = t_morceau<320>;
+// Writers into a part whose room was checked once for its widest text: each number takes at
+// most 11 bytes and a small one stores 4, so a part keeps 3 bytes of slack past its widest.
+constexpr std::size_t CHIFFRES_MAX = 11; // "-2147483648"
 
-void rendre_ligne(t_bloc &t, const std::array<std::int32_t, TAILLE_PLATEAU> &cases) {
-    for (std::int32_t code : cases) {
-        t.mettre_nombre(code);
-        t.mettre(" ");
+SANS_SUIVI char *poser_nombre(char *p, std::int32_t n) {
+    // Unsigned, so that the shift by PETIT_MIN cannot overflow at either end of the range.
+    const std::uint32_t i = static_cast<std::uint32_t>(n) - static_cast<std::uint32_t>(PETIT_MIN);
+    if (i < PETITS.size()) [[likely]] {
+        std::memcpy(p, PETITS[i].data(), 4);
+        return p + PETITS[i][3];
     }
-    t.mettre("\n");
+    return std::to_chars(p, p + CHIFFRES_MAX, n).ptr;
 }
 
-void rendre_piece(t_bloc &t, const t_piece &p) {
-    t.mettre("NOM : ");
-    t.mettre(p.nom);
-    t.mettre("\nID : ");
-    t.mettre_nombre(p.id);
-    t.mettre("\nDANS LE JEU : ");
-    t.mettre_nombre(p.dans_le_jeu);
-    t.mettre("\nROTATION POSSIBLE : ");
-    t.mettre_nombre(p.rotation_possible);
-    t.mettre("\nROTATION : ");
-    t.mettre_nombre(p.rotation);
-    t.mettre("\nLIGNE : ");
-    t.mettre_nombre(p.ligne);
-    t.mettre("\nCOLONNE : ");
-    t.mettre_nombre(p.colonne);
-    t.mettre("\nHAUTEUR : ");
-    t.mettre_nombre(p.hauteur);
-    t.mettre("\nLARGEUR : ");
-    t.mettre_nombre(p.largeur);
-    t.mettre("\nPIECE SOLUTION : ");
-    t.mettre_nombre(p.piece_solution);
-    t.mettre("\nPRIORITE_SOLUTION : ");
-    t.mettre_nombre(p.priorite_solution);
-    t.mettre("\n\n");
+template <std::size_t K> SANS_SUIVI char *poser(char *p, const char (&s)[K]) {
+    std::memcpy(p, s, K - 1);
+    return p + (K - 1);
+}
+
+// Every name comes from the catalogue, whose longest has 20 characters; room is kept for more.
+constexpr std::size_t NOM_MAX = 32;
+
+// A piece block's labels, in the order they are shown.
+constexpr std::string_view ETIQUETTES = "NOM : \nID : \nDANS LE JEU : \nROTATION POSSIBLE : "
+                                        "\nROTATION : \nLIGNE : \nCOLONNE : \nHAUTEUR : "
+                                        "\nLARGEUR : \nPIECE SOLUTION : \nPRIORITE_SOLUTION : \n\n";
+constexpr std::size_t BLOC_MAX = ETIQUETTES.size() + NOM_MAX + 10 * CHIFFRES_MAX;
+constexpr std::size_t LIGNE_MAX = TAILLE_PLATEAU * (CHIFFRES_MAX + 1) + 1;
+
+struct t_bloc {
+    std::array<char, BLOC_MAX + 3> octets;
+    std::string_view vue(const char *fin) const {
+        return {octets.data(), static_cast<std::size_t>(fin - octets.data())};
+    }
+};
+
+SANS_SUIVI std::string_view rendre_ligne(t_bloc &t,
+                                         const std::array<std::int32_t, TAILLE_PLATEAU> &cases) {
+    static_assert(LIGNE_MAX <= BLOC_MAX);
+    char *p = t.octets.data();
+    for (std::int32_t code : cases) {
+        p = poser_nombre(p, code);
+        *p++ = ' ';
+    }
+    *p++ = '\n';
+    return t.vue(p);
+}
+
+SANS_SUIVI std::string_view rendre_piece(t_bloc &t, const t_piece &piece) {
+    if (piece.nom.size() > NOM_MAX) [[unlikely]] {
+        assert(!"rendre_piece: a name outside the catalogue");
+        std::abort();
+    }
+    char *p = poser(t.octets.data(), "NOM : ");
+    std::memcpy(p, piece.nom.data(), piece.nom.size());
+    p += piece.nom.size();
+    p = poser(p, "\nID : ");
+    p = poser_nombre(p, piece.id);
+    p = poser(p, "\nDANS LE JEU : ");
+    p = poser_nombre(p, piece.dans_le_jeu);
+    p = poser(p, "\nROTATION POSSIBLE : ");
+    p = poser_nombre(p, piece.rotation_possible);
+    p = poser(p, "\nROTATION : ");
+    p = poser_nombre(p, piece.rotation);
+    p = poser(p, "\nLIGNE : ");
+    p = poser_nombre(p, piece.ligne);
+    p = poser(p, "\nCOLONNE : ");
+    p = poser_nombre(p, piece.colonne);
+    p = poser(p, "\nHAUTEUR : ");
+    p = poser_nombre(p, piece.hauteur);
+    p = poser(p, "\nLARGEUR : ");
+    p = poser_nombre(p, piece.largeur);
+    p = poser(p, "\nPIECE SOLUTION : ");
+    p = poser_nombre(p, piece.piece_solution);
+    p = poser(p, "\nPRIORITE_SOLUTION : ");
+    p = poser_nombre(p, piece.priorite_solution);
+    p = poser(p, "\n\n");
+    return t.vue(p);
+}
+
+// Byte for byte, sixteen at a time and without a call: this runs for every piece at every turn.
+template <class T> SANS_SUIVI bool memes_octets(const T &a, const T &b) {
+    static_assert(sizeof(T) % 8 == 0 && std::is_trivially_copyable_v<T>);
+    using t_mot = std::uint64_t __attribute__((vector_size(16)));
+    const auto *x = reinterpret_cast<const unsigned char *>(&a);
+    const auto *y = reinterpret_cast<const unsigned char *>(&b);
+    t_mot difference{};
+    std::size_t i = 0;
+    for (; i + 16 <= sizeof(T); i += 16) {
+        t_mot u;
+        t_mot v;
+        std::memcpy(&u, x + i, 16);
+        std::memcpy(&v, y + i, 16);
+        difference |= u ^ v;
+    }
+    std::uint64_t reste = difference[0] | difference[1];
+    if constexpr (sizeof(T) % 16 != 0) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        reste |= u ^ v;
+    }
+    return reste == 0;
 }
 
 constexpr std::string_view PIED = "0-1-2-3-4-5 ( colonne )\n";
@@ -112,7 +162,7 @@ constexpr std::size_t PARTIE_PIED = TAILLE_PLATEAU;
 // equal fields, whatever lies in the padding, while padding that differs only renders a part
 // again to the same text. Its name points into the catalogue, so the same name is the same view.
 struct t_affichage {
-    std::array<char, 6 * 80 + 32 + NOMBRE_PIECES * 320> texte;
+    std::array<char, TAILLE_PLATEAU * LIGNE_MAX + PIED.size() + NOMBRE_PIECES * BLOC_MAX> texte;
     std::array<std::size_t, PARTIES + 1> debut{}; // where each part starts; the last, the end
     t_matrice lignes_montrees{};
     std::array<t_piece, NOMBRE_PIECES> pieces_montrees{};
@@ -148,25 +198,20 @@ SANS_SUIVI std::string_view texte_affichage(const t_jeu &j) {
         a.debut.fill(0);
         a.remplacer(PARTIE_PIED, PIED);
     }
-    if (!a.pret || std::memcmp(&a.lignes_montrees, &j.matrice_etat, sizeof(t_matrice)) != 0) {
-        for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
-            if (!a.pret || a.lignes_montrees[ligne] != j.matrice_etat[ligne]) {
-                t_bloc t;
-                rendre_ligne(t, j.matrice_etat[ligne]);
-                a.remplacer(static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne), t.vue());
-                a.lignes_montrees[ligne] = j.matrice_etat[ligne];
-            }
+    for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
+        if (!a.pret || !memes_octets(a.lignes_montrees[ligne], j.matrice_etat[ligne])) {
+            t_bloc t;
+            a.remplacer(static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne),
+                        rendre_ligne(t, j.matrice_etat[ligne]));
+            a.lignes_montrees[ligne] = j.matrice_etat[ligne];
         }
     }
-    if (!a.pret || std::memcmp(&a.pieces_montrees, &j.piece, sizeof(j.piece)) != 0) {
-        for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-            const t_piece &p = j.piece[k];
-            if (!a.pret || std::memcmp(&a.pieces_montrees[k], &p, sizeof(t_piece)) != 0) {
-                t_bloc t;
-                rendre_piece(t, p);
-                a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k), t.vue());
-                std::memcpy(&a.pieces_montrees[k], &p, sizeof(t_piece));
-            }
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        const t_piece &p = j.piece[k];
+        if (!a.pret || !memes_octets(a.pieces_montrees[k], p)) {
+            t_bloc t;
+            a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k), rendre_piece(t, p));
+            std::memcpy(&a.pieces_montrees[k], &p, sizeof(t_piece));
         }
     }
     a.pret = true;
