@@ -104,7 +104,8 @@ t_refus_retrait decider_retrait(const t_matrice &matrice, const t_piece &p, std:
 constexpr bool piece_offerte(const t_piece &p, std::int32_t etat_jeu, bool ajout) {
     const std::int32_t dans_le_jeu = ajout ? NON : OUI;
     const std::int32_t depart = etat_jeu == ETAT_JEU_CHOIX_PIECE ? OUI : NON;
-    return p.dans_le_jeu == dans_le_jeu && p.piece_de_depart == depart;
+    // Both compares, without a branch: the prompt asks this of every piece at every turn.
+    return (p.dans_le_jeu == dans_le_jeu) & (p.piece_de_depart == depart);
 }
 
 // One short French sentence (UTF-8) for each refusal, for the front ends; empty for `aucun`.

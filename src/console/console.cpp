@@ -60,6 +60,8 @@ ssize_t ecrire_erreur_systeme(const char *octets, std::size_t n) { return write(
 namespace {
 
 constexpr std::size_t TAILLE_TAMPON = std::size_t{1} << 16;
+// Output goes in writes of up to 128 KiB: a long piped session spends half as long in the system.
+constexpr std::size_t TAILLE_SORTIE = std::size_t{1} << 17;
 
 std::int64_t lire_entree_standard(char *octets, std::size_t n) {
     return sans_interruption([&] { return lire_systeme(octets, n); });
@@ -88,7 +90,7 @@ const char *fin_lue = nullptr; // end of the bytes at hand
 bool source_tarie = false;     // the source said it has no more
 bool fin_signalee = false;     // a reader has reported the end to its caller
 
-t_texte<TAILLE_TAMPON> tampon_sortie;
+t_texte<TAILLE_SORTIE> tampon_sortie;
 bool sortie_perdue = false;
 int erreur_sortie = 0;     // errno of the write that lost the output, 0 when the sink said nothing
 char dernier_octet = '\n'; // of all the output so far: nothing yet counts as a finished line
@@ -102,7 +104,7 @@ std::string mot_lu; // a word that spans two fills; kept so that its room is reu
 
 void ecrire_puits(const char *octets, std::size_t n) {
     while (n > 0 && !sortie_perdue) {
-        const std::int64_t ecrits = puits(octets, n < TAILLE_TAMPON ? n : TAILLE_TAMPON);
+        const std::int64_t ecrits = puits(octets, n < TAILLE_SORTIE ? n : TAILLE_SORTIE);
         if (ecrits <= 0) {
             // Nobody takes our output any more; the dialogue still runs to the end of input.
             erreur_sortie = ecrits < 0 ? errno : 0;
