@@ -81,8 +81,21 @@ template <std::size_t N> class t_texte {
     }
     PLATEAU_SANS_SUIVI void mettre_nombre(std::int32_t n) {
         std::array<char, 11> chiffres; // "-2147483648"
-        const auto r = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n);
-        mettre({chiffres.data(), static_cast<std::size_t>(r.ptr - chiffres.data())});
+        char *fin = chiffres.data();
+        // Nearly every number written is a code, a row or -1: those without the general path.
+        if (n >= -9 && n <= 99) {
+            if (n < 0) {
+                *fin++ = '-';
+                n = -n;
+            }
+            if (n >= 10) {
+                *fin++ = static_cast<char>('0' + n / 10);
+            }
+            *fin++ = static_cast<char>('0' + n % 10);
+        } else {
+            fin = std::to_chars(chiffres.data(), chiffres.data() + chiffres.size(), n).ptr;
+        }
+        mettre({chiffres.data(), static_cast<std::size_t>(fin - chiffres.data())});
     }
     void vider() { taille_ = 0; }
     std::size_t taille() const { return taille_; }

@@ -26,12 +26,8 @@ std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
 
 std::int32_t chargement_fichier_xml(std::string_view nom_fichier) {
     // Words go straight to the output, so a word of any length is echoed whole.
-    const bool lu = parcourir_mots_fichier(nom_fichier, [](std::string_view morceau, bool fin) {
-        ecrire(morceau);
-        if (fin) {
-            ecrire("\n");
-        }
-    });
+    const bool lu =
+        parcourir_mots_fichier(nom_fichier, [](std::string_view morceau) { ecrire(morceau); });
     if (!lu) {
         ecrire("Erreur lors de la lecture du fichier ");
         ecrire(nom_fichier);

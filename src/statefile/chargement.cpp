@@ -12,7 +12,8 @@ std::array<char, std::size_t{1} << 16> tampon;
 
 } // namespace
 
-PLATEAU_SANS_SUIVI bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_mot mot) {
+PLATEAU_SANS_SUIVI bool parcourir_mots_fichier(std::string_view nom_fichier,
+                                               t_morceau_de_texte texte) {
     const int f = ouvrir_en_lecture(nom_fichier);
     if (f < 0) {
         return false;
@@ -25,32 +26,25 @@ PLATEAU_SANS_SUIVI bool parcourir_mots_fichier(std::string_view nom_fichier, t_m
             reussi = lus == 0;
             break;
         }
-        const char *debut = tampon.data();
-        const char *const fin = debut + lus;
-        while (debut != fin) {
-            if (est_blanc(*debut)) {
-                if (dans_un_mot) {
-                    mot({}, true);
-                    dans_un_mot = false;
-                }
-                ++debut;
-                continue;
+        // The words close ranks in place: the text never outgrows what was read, since each line
+        // end put in stands for at least one blank.
+        char *ecrit = tampon.data();
+        const char *const fin = tampon.data() + lus;
+        for (const char *lu = tampon.data(); lu != fin; ++lu) {
+            if (!est_blanc(*lu)) {
+                *ecrit++ = *lu;
+                dans_un_mot = true;
+            } else if (dans_un_mot) {
+                *ecrit++ = '\n';
+                dans_un_mot = false;
             }
-            const char *morceau = debut;
-            while (debut != fin && !est_blanc(*debut)) {
-                ++debut;
-            }
-            // A word that reaches the end of the buffer may go on in the next read.
-            const bool fini = debut != fin;
-            mot({morceau, static_cast<std::size_t>(debut - morceau)}, fini);
-            dans_un_mot = !fini;
-            if (fini) {
-                ++debut;
-            }
+        }
+        if (ecrit != tampon.data()) {
+            texte({tampon.data(), static_cast<std::size_t>(ecrit - tampon.data())});
         }
     }
     if (dans_un_mot) {
-        mot({}, true);
+        texte("\n");
     }
     return fermer_fichier(f) && reussi;
 }

@@ -16,11 +16,12 @@ std::string_view texte_etat_xml();
 // remplacer_fichier). Done once every step succeeded.
 t_resultat_ecriture ecrire_etat_xml(std::string_view nom_fichier);
 
-// Hands every word of the file to `mot`, in order and in pieces as they are read, so that a word
-// of any length streams through: `fin` is true on the piece that ends a word (which may be
-// empty). True once the file is read to its end; false when it cannot be opened or read.
-using t_morceau_de_mot = void (*)(std::string_view morceau, bool fin);
-bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_mot mot);
+// Hands the file's words to `texte`, in order, each ended by a line end: the white space between
+// words becomes one "\n", the bytes of the words stay as they are. The text comes in pieces as
+// the file is read, so that a word of any length streams through in constant memory. True once
+// the file is read to its end; false when it cannot be opened or read.
+using t_morceau_de_texte = void (*)(std::string_view morceau);
+bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_texte texte);
 
 // What makes a saved state unusable: the line it is on (from 1; 0 when no line is at fault) and
 // why, in French.

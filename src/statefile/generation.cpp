@@ -6,22 +6,63 @@
 #include "state/jeu.h"
 #include "systeme.h"
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 // The longest file, every number at its widest, takes under 13,000 bytes.
 t_texte<16384> contenu;
 
+// What surrounds the value on an element's line, "<tabs><balise>" and "</balise>\n", put together
+// at compile time: a save then copies three pieces a line.
+struct t_bornes {
+    std::array<char, 80> octets{};
+    std::size_t ouvrante = 0; // the opening's length; the closing follows it
+    std::size_t taille = 0;
+    std::string_view avant() const { return {octets.data(), ouvrante}; }
+    std::string_view apres() const { return {octets.data() + ouvrante, taille - ouvrante}; }
+};
+
+constexpr t_bornes bornes(std::string_view tabs, std::string_view balise) {
+    t_bornes b;
+    for (const std::string_view morceau :
+         {tabs, std::string_view("<"), balise, std::string_view(">")}) {
+        for (const char c : morceau) {
+            b.octets[b.taille++] = c;
+        }
+    }
+    b.ouvrante = b.taille;
+    for (const std::string_view morceau :
+         {std::string_view("</"), balise, std::string_view(">\n")}) {
+        for (const char c : morceau) {
+            b.octets[b.taille++] = c;
+        }
+    }
+    return b;
+}
+
+constexpr t_bornes BORNES_NIVEAU = bornes("\t", "niveau");
+constexpr auto BORNES_PIECE = [] {
+    std::array<t_bornes, elements_piece.size()> t{};
+    for (std::size_t e = 0; e < t.size(); ++e) {
+        t[e] = bornes("\t\t", elements_piece[e].balise);
+    }
+    return t;
+}();
+constexpr auto BORNES_ACTION = [] {
+    std::array<t_bornes, elements_action.size()> t{};
+    for (std::size_t e = 0; e < t.size(); ++e) {
+        t[e] = bornes("\t\t", elements_action[e].balise);
+    }
+    return t;
+}();
+
 // One line "<tabs><balise>value</balise>\n".
-PLATEAU_SANS_SUIVI void element(std::string_view tabs, std::string_view balise,
-                                std::int32_t valeur) {
-    contenu.mettre(tabs);
-    contenu.mettre("<");
-    contenu.mettre(balise);
-    contenu.mettre(">");
+PLATEAU_SANS_SUIVI void element(const t_bornes &b, std::int32_t valeur) {
+    contenu.mettre(b.avant());
     contenu.mettre_nombre(valeur);
-    contenu.mettre("</");
-    contenu.mettre(balise);
-    contenu.mettre(">\n");
+    contenu.mettre(b.apres());
 }
 
 void balise_piece(std::string_view ouverture, std::int32_t i) {
@@ -37,22 +78,23 @@ PLATEAU_SANS_SUIVI std::string_view texte_etat_xml() {
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
         const t_piece &p = jeu.piece[i];
-        element("\t", "niveau", jeu.niveau);
+        element(BORNES_NIVEAU, jeu.niveau);
         balise_piece("\t<piece", i);
-        for (const t_element_piece &e : elements_piece) {
-            if (e.champ == nullptr) {
-                contenu.mettre("\t\t<nom>");
+        for (std::size_t e = 0; e < elements_piece.size(); ++e) {
+            const t_bornes &b = BORNES_PIECE[e];
+            if (elements_piece[e].champ == nullptr) {
+                contenu.mettre(b.avant());
                 contenu.mettre(p.nom);
-                contenu.mettre("</nom>\n");
+                contenu.mettre(b.apres());
             } else {
-                element("\t\t", e.balise, p.*e.champ);
+                element(b, p.*elements_piece[e].champ);
             }
         }
         balise_piece("\t</piece", i);
     }
     contenu.mettre("\t<action>\n");
-    for (const t_element_action &e : elements_action) {
-        element("\t\t", e.balise, jeu.action.*e.champ);
+    for (std::size_t e = 0; e < elements_action.size(); ++e) {
+        element(BORNES_ACTION[e], jeu.action.*elements_action[e].champ);
     }
     contenu.mettre("\t</action>\n");
     contenu.mettre("</jeu>");
