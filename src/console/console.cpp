@@ -165,6 +165,28 @@ void abandonner_ligne() {
 } // namespace
 
 std::int32_t lire_nombre(std::int32_t &valeur) {
+    // Nearly every answer is a short number lying whole in the buffer: it is read in one pass.
+    // Anything else (a long or signed-only word, a word cut by the buffer's end) takes the
+    // general path, which reads it from the same place.
+    const char *p = lu;
+    while (p != fin_lue && est_blanc(*p)) {
+        ++p;
+    }
+    if (p != fin_lue) {
+        const bool negatif = *p == '-';
+        p += negatif || *p == '+';
+        const char *const chiffres = p;
+        std::int32_t v = 0;
+        while (p != fin_lue && p - chiffres < 9 && static_cast<unsigned char>(*p - '0') <= 9) {
+            v = v * 10 + (*p - '0');
+            ++p;
+        }
+        if (p != chiffres && p != fin_lue && est_blanc(*p)) {
+            lu = p;
+            valeur = negatif ? -v : v;
+            return LECTURE_NOMBRE;
+        }
+    }
     std::string_view mot;
     if (!lire_mot(mot)) {
         return LECTURE_FIN;

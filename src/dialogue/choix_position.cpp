@@ -5,6 +5,10 @@
 #include "console/console.h"
 #include "state/jeu.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace {
 
 constexpr std::string_view MESSAGE_EQUILIBRE = "Erreur la pi\xE8"
@@ -13,6 +17,32 @@ constexpr std::string_view MESSAGE_EQUILIBRE = "Erreur la pi\xE8"
                                                "me d'\xE9"
                                                "quilibre\n\n";
 static_assert(accents_connus(MESSAGE_EQUILIBRE));
+
+constexpr std::string_view INVITE_COLONNE =
+    "Veuillez choisir le numero de colonne de votre piece :\n";
+constexpr std::string_view DEBUT_BORNES = "Numero de colonne ( entre 0 et ";
+constexpr std::string_view FIN_BORNES = " compris ) :\n";
+
+// The column prompt for each last column there can be, put together at compile time: it follows
+// nearly every drop.
+struct t_invite_colonne {
+    std::array<char, 128> octets{};
+    std::size_t taille = 0;
+    std::string_view vue() const { return {octets.data(), taille}; }
+};
+constexpr auto invites_colonne = [] {
+    std::array<t_invite_colonne, TAILLE_PLATEAU> t{};
+    for (std::size_t d = 0; d < t.size(); ++d) {
+        const char chiffre[1] = {static_cast<char>('0' + d)};
+        for (const std::string_view morceau :
+             {INVITE_COLONNE, DEBUT_BORNES, std::string_view(chiffre, 1), FIN_BORNES}) {
+            for (const char c : morceau) {
+                t[d].octets[t[d].taille++] = c;
+            }
+        }
+    }
+    return t;
+}();
 
 } // namespace
 
@@ -66,15 +96,19 @@ std::int32_t action_choix_position() {
         etape_retrait();
         return 1;
     }
-    ecrire("Veuillez choisir le numero de colonne de votre piece :\n");
     t_piece &p = jeu.piece[jeu.action.choix_piece];
     const t_empreinte e = empreinte(jeu.action.choix_piece, jeu.action.choix_rotation);
     p.largeur = e.largeur;
     p.hauteur = e.hauteur;
     const std::int32_t derniere = TAILLE_PLATEAU - e.largeur;
-    ecrire("Numero de colonne ( entre 0 et ");
-    ecrire_nombre(derniere);
-    ecrire(" compris ) :\n");
+    if (derniere >= 0 && derniere < TAILLE_PLATEAU) {
+        ecrire(invites_colonne[static_cast<std::size_t>(derniere)].vue());
+    } else {
+        ecrire(INVITE_COLONNE);
+        ecrire(DEBUT_BORNES);
+        ecrire_nombre(derniere);
+        ecrire(FIN_BORNES);
+    }
     std::int32_t &colonne = jeu.action.choix_position_colonne;
     const std::int32_t lu = lire_nombre(colonne);
     if (lu == LECTURE_FIN) {

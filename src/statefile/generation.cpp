@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -71,9 +72,29 @@ void balise_piece(std::string_view ouverture, std::int32_t i) {
     contenu.mettre(">\n");
 }
 
+// What the text was last made from: a save of an unchanged state, as when the same game is saved
+// under several names, reuses it. Compared byte for byte, padding included, so that a difference
+// there only makes the same text again.
+struct t_source_du_texte {
+    std::int32_t niveau;
+    std::array<t_piece, NOMBRE_PIECES> pieces;
+    t_action action;
+};
+t_source_du_texte source_du_texte;
+bool texte_pret = false;
+
 } // namespace
 
 PLATEAU_SANS_SUIVI std::string_view texte_etat_xml() {
+    if (texte_pret && source_du_texte.niveau == jeu.niveau &&
+        std::memcmp(&source_du_texte.pieces, &jeu.piece, sizeof(jeu.piece)) == 0 &&
+        std::memcmp(&source_du_texte.action, &jeu.action, sizeof(jeu.action)) == 0) {
+        return contenu.vue();
+    }
+    source_du_texte.niveau = jeu.niveau;
+    std::memcpy(&source_du_texte.pieces, &jeu.piece, sizeof(jeu.piece));
+    std::memcpy(&source_du_texte.action, &jeu.action, sizeof(jeu.action));
+    texte_pret = true;
     contenu.vider();
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
