@@ -5,6 +5,9 @@
 #include "console/console.h"
 #include "state/jeu.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <string_view>
 
 namespace {
@@ -49,16 +52,58 @@ constexpr bool accents_des_variantes() {
 }
 static_assert(accents_des_variantes());
 
-// The prompt follows nearly every turn and offers much the same pieces each time: its text is
-// kept for the last variant and set of pieces offered, and put together again only when they
-// change. Capacity: the heading, the question, ten lines and the blank line.
+// The prompt follows nearly every turn, and a game goes through few sets of pieces offered: its
+// texts are kept by variant and set, and a kept one is used again when the pieces it names are
+// still the record's. Capacity: the heading, the question, ten lines and the blank line.
 struct t_invite_piece {
     t_texte<512> texte;
     const t_variante *variante = nullptr;
     std::uint32_t offertes = 0;
     std::int32_t nombre = 0;
+    std::array<std::string_view, NOMBRE_PIECES> noms{}; // of the pieces named, by index
+    std::array<std::int32_t, NOMBRE_PIECES> ids{};
 };
-t_invite_piece invite;
+constexpr std::size_t INVITES_GARDEES = 256;
+std::array<t_invite_piece, INVITES_GARDEES> invites;
+
+// Whether the kept prompt names the offered pieces as the record does now.
+bool invite_a_jour(const t_invite_piece &i, const t_variante &v, std::uint32_t offertes) {
+    if (i.variante != &v || i.offertes != offertes) {
+        return false;
+    }
+    for (std::uint32_t reste = offertes; reste != 0; reste &= reste - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(reste));
+        const t_piece &p = jeu.piece[k];
+        if (p.id != i.ids[k] || p.nom.data() != i.noms[k].data() ||
+            p.nom.size() != i.noms[k].size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void preparer_invite(t_invite_piece &i, const t_variante &v, std::uint32_t offertes) {
+    i.variante = &v;
+    i.offertes = offertes;
+    i.nombre = 0;
+    t_texte<512> &t = i.texte;
+    t.vider();
+    t.mettre(v.entete);
+    t.mettre("Veuillez choisir une piece parmis la piece ci-dessous : \n");
+    for (std::uint32_t reste = offertes; reste != 0; reste &= reste - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(reste));
+        const t_piece &p = jeu.piece[k];
+        t.mettre(" - ");
+        t.mettre(p.nom);
+        t.mettre(" (");
+        t.mettre_nombre(p.id);
+        t.mettre(")\n");
+        i.noms[k] = p.nom;
+        i.ids[k] = p.id;
+        ++i.nombre;
+    }
+    t.mettre("\n");
+}
 
 } // namespace
 
@@ -85,28 +130,14 @@ std::int32_t action_choix_piece() {
     const t_variante &v = variantes[en_jeu][ajout];
     auto passe = [&](const t_piece &p) { return piece_offerte(p, jeu.etat_jeu, ajout); };
     std::uint32_t offertes = 0;
-    for (const t_piece &p : jeu.piece) {
-        offertes |= passe(p) ? std::uint32_t{1} << p.id : 0;
+    for (std::size_t k = 0; k < jeu.piece.size(); ++k) {
+        offertes |= std::uint32_t{passe(jeu.piece[k])} << k;
     }
-    if (invite.variante != &v || invite.offertes != offertes) {
-        invite.variante = &v;
-        invite.offertes = offertes;
-        invite.nombre = 0;
-        t_texte<512> &t = invite.texte;
-        t.vider();
-        t.mettre(v.entete);
-        t.mettre("Veuillez choisir une piece parmis la piece ci-dessous : \n");
-        for (const t_piece &p : jeu.piece) {
-            if (offertes & (std::uint32_t{1} << p.id)) {
-                t.mettre(" - ");
-                t.mettre(p.nom);
-                t.mettre(" (");
-                t.mettre_nombre(p.id);
-                t.mettre(")\n");
-                ++invite.nombre;
-            }
-        }
-        t.mettre("\n");
+    const std::size_t variante = (en_jeu ? 2u : 0u) + (ajout ? 1u : 0u);
+    t_invite_piece &invite =
+        invites[(offertes * 0x9E3779B1u >> 24 ^ variante << 6) % INVITES_GARDEES];
+    if (!invite_a_jour(invite, v, offertes)) {
+        preparer_invite(invite, v, offertes);
     }
     ecrire(invite.texte.vue());
     if (invite.nombre == 0) {

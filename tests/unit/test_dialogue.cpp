@@ -169,6 +169,39 @@ TEST(Piece, LesQuatreVariantes) {
     }
 }
 
+TEST(Piece, LInviteGardeeSuitLeRecord) {
+    // The same offer again, after what the prompt shows of a piece changed in the record: its
+    // name and id are shown as they are now, not as they were when the prompt was kept.
+    const std::string_view nom = "AUTRE";
+    struct {
+        const char *commentaire;
+        void (*changer)(std::string_view);
+        std::string_view ligne;
+    } const cas[] = {
+        {"nothing changed", [](std::string_view) {}, " - TOUR_1 (5)\n"},
+        {"another name", [](std::string_view n) { jeu.piece[ID_TOUR_1].nom = n; },
+         " - AUTRE (5)\n"},
+        {"another id", [](std::string_view) { jeu.piece[ID_TOUR_1].id = 42; }, " - TOUR_1 (42)\n"},
+        {"the same name at another place",
+         [](std::string_view) {
+             static const std::string copie = "TOUR_1";
+             jeu.piece[ID_TOUR_1].nom = copie;
+         },
+         " - TOUR_1 (5)\n"},
+    };
+    for (const auto &c : cas) {
+        init();
+        jeu.action.choix_enlever_ou_ajouter_piece = AJOUTER_PIECE;
+        aide::executer("5\n", [] { action_choix_piece(); });
+        c.changer(nom);
+        const auto s = aide::executer("5\n", [] { action_choix_piece(); });
+        EXPECT_NE(s.texte.find(c.ligne), std::string::npos) << c.commentaire << "\n" << s.texte;
+        // The other lines are as before.
+        EXPECT_NE(s.texte.find(" - TOUR_2 (6)\n\n"), std::string::npos) << c.commentaire;
+    }
+    init();
+}
+
 TEST(Piece, SeulsLesNumerosListesPassent) {
     struct {
         std::int32_t etat_jeu, action;
