@@ -41,9 +41,14 @@ for cible in fuzz_dialogue fuzz_etat; do
         -max_len=$([ $cible = fuzz_etat ] && echo 20000 || echo 8192) -timeout=10 \
         -rss_limit_mb=4096 "${paralleles[@]}" -artifact_prefix="$racine/build-fuzz/trouvailles/" \
         "$racine/$corpus") >"$journal" 2>&1; then
-    cat build-fuzz/journaux/fuzz-*.log >> "$journal" 2>/dev/null || true
-    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$journal" | awk '{s+=$1} END {print s+0}')
-    echo "fuzz $cible: $runs inputs in ${duree} s with $ouvriers worker(s), $((runs / duree / ouvriers)) a second a worker, nothing found"
+    # One worker reports in the journal; several each in a log of its own, which the journal
+    # repeats as each ends, so that only the logs are counted then.
+    comptes=("$journal")
+    [ "$ouvriers" -gt 1 ] && comptes=(build-fuzz/journaux/fuzz-*.log)
+    # Each worker's "Done N runs in S second(s)": the inputs add up, the longest time counts.
+    read -r runs secondes < <(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 \2/p' \
+      "${comptes[@]}" | awk '{n+=$1; if ($2>s) s=$2} END {print n+0, (s>0 ? s : 1)}')
+    echo "fuzz $cible: $runs inputs in $secondes s with $ouvriers worker(s), $((runs / secondes / ouvriers)) a second a worker, nothing found"
   else
     statut=1
     cat build-fuzz/journaux/fuzz-*.log >> "$journal" 2>/dev/null || true

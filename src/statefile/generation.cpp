@@ -60,62 +60,66 @@ constexpr auto BORNES_ACTION = [] {
 }();
 
 // One line "<tabs><balise>value</balise>\n".
-PLATEAU_SANS_SUIVI void element(const t_bornes &b, std::int32_t valeur) {
-    contenu.mettre(b.avant());
-    contenu.mettre_nombre(valeur);
-    contenu.mettre(b.apres());
+template <std::size_t N>
+PLATEAU_SANS_SUIVI void element(t_texte<N> &t, const t_bornes &b, std::int32_t valeur) {
+    t.mettre(b.avant());
+    t.mettre_nombre(valeur);
+    t.mettre(b.apres());
 }
 
-void balise_piece(std::string_view ouverture, std::int32_t i) {
-    contenu.mettre(ouverture);
-    contenu.mettre_nombre(i);
-    contenu.mettre(">\n");
-}
-
-// What the text was last made from: a save of an unchanged state, as when the same game is saved
-// under several names, reuses it. Compared byte for byte, padding included, so that a difference
-// there only makes the same text again.
-struct t_source_du_texte {
-    std::int32_t niveau;
-    std::array<t_piece, NOMBRE_PIECES> pieces;
-    t_action action;
+// A piece's lines, from "\t<pieceI>" to "\t</pieceI>", as last made and what from: a save
+// makes again only the pieces that changed since the last one. Records are compared byte for
+// byte, padding included, so that a difference there only makes the same text again.
+struct t_bloc_piece {
+    t_texte<1024> texte; // every number at its widest takes under 700 bytes
+    t_piece source;
+    bool pret = false;
 };
-t_source_du_texte source_du_texte;
-bool texte_pret = false;
+std::array<t_bloc_piece, NOMBRE_PIECES> blocs;
+
+PLATEAU_SANS_SUIVI std::string_view bloc_piece(std::int32_t i) {
+    const t_piece &p = jeu.piece[i];
+    t_bloc_piece &bloc = blocs[i];
+    if (bloc.pret && std::memcmp(&bloc.source, &p, sizeof(t_piece)) == 0) {
+        return bloc.texte.vue();
+    }
+    std::memcpy(&bloc.source, &p, sizeof(t_piece));
+    bloc.pret = true;
+    t_texte<1024> &t = bloc.texte;
+    t.vider();
+    t.mettre("\t<piece");
+    t.mettre_nombre(i);
+    t.mettre(">\n");
+    for (std::size_t e = 0; e < elements_piece.size(); ++e) {
+        const t_bornes &b = BORNES_PIECE[e];
+        if (elements_piece[e].champ == nullptr) {
+            t.mettre(b.avant());
+            t.mettre(p.nom);
+            t.mettre(b.apres());
+        } else {
+            element(t, b, p.*elements_piece[e].champ);
+        }
+    }
+    t.mettre("\t</piece");
+    t.mettre_nombre(i);
+    t.mettre(">\n");
+    return t.vue();
+}
 
 } // namespace
 
 PLATEAU_SANS_SUIVI std::string_view texte_etat_xml() {
-    if (texte_pret && source_du_texte.niveau == jeu.niveau &&
-        std::memcmp(&source_du_texte.pieces, &jeu.piece, sizeof(jeu.piece)) == 0 &&
-        std::memcmp(&source_du_texte.action, &jeu.action, sizeof(jeu.action)) == 0) {
-        return contenu.vue();
-    }
-    source_du_texte.niveau = jeu.niveau;
-    std::memcpy(&source_du_texte.pieces, &jeu.piece, sizeof(jeu.piece));
-    std::memcpy(&source_du_texte.action, &jeu.action, sizeof(jeu.action));
-    texte_pret = true;
+    t_texte<64> niveau;
+    element(niveau, BORNES_NIVEAU, jeu.niveau);
     contenu.vider();
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
-        const t_piece &p = jeu.piece[i];
-        element(BORNES_NIVEAU, jeu.niveau);
-        balise_piece("\t<piece", i);
-        for (std::size_t e = 0; e < elements_piece.size(); ++e) {
-            const t_bornes &b = BORNES_PIECE[e];
-            if (elements_piece[e].champ == nullptr) {
-                contenu.mettre(b.avant());
-                contenu.mettre(p.nom);
-                contenu.mettre(b.apres());
-            } else {
-                element(b, p.*elements_piece[e].champ);
-            }
-        }
-        balise_piece("\t</piece", i);
+        contenu.mettre(niveau.vue());
+        contenu.mettre(bloc_piece(i));
     }
     contenu.mettre("\t<action>\n");
     for (std::size_t e = 0; e < elements_action.size(); ++e) {
-        element(BORNES_ACTION[e], jeu.action.*elements_action[e].champ);
+        element(contenu, BORNES_ACTION[e], jeu.action.*elements_action[e].champ);
     }
     contenu.mettre("\t</action>\n");
     contenu.mettre("</jeu>");
