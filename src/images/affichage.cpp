@@ -123,8 +123,10 @@ SANS_SUIVI std::string_view rendre_piece(t_bloc &t, const t_piece &piece) {
 }
 
 // Byte for byte, sixteen at a time and without a call: this runs for every piece at every turn.
+// What is left past the sixteens (a record's size differs between 64- and 32-bit builds) goes by
+// eight then four.
 template <class T> SANS_SUIVI bool memes_octets(const T &a, const T &b) {
-    static_assert(sizeof(T) % 8 == 0 && std::is_trivially_copyable_v<T>);
+    static_assert(sizeof(T) % 4 == 0 && std::is_trivially_copyable_v<T>);
     using t_mot = std::uint64_t __attribute__((vector_size(16)));
     const auto *x = reinterpret_cast<const unsigned char *>(&a);
     const auto *y = reinterpret_cast<const unsigned char *>(&b);
@@ -138,11 +140,19 @@ template <class T> SANS_SUIVI bool memes_octets(const T &a, const T &b) {
         difference |= u ^ v;
     }
     std::uint64_t reste = difference[0] | difference[1];
-    if constexpr (sizeof(T) % 16 != 0) {
+    if constexpr (sizeof(T) % 16 >= 8) {
         std::uint64_t u;
         std::uint64_t v;
         std::memcpy(&u, x + i, 8);
         std::memcpy(&v, y + i, 8);
+        reste |= u ^ v;
+        i += 8;
+    }
+    if constexpr (sizeof(T) % 8 != 0) {
+        std::uint32_t u;
+        std::uint32_t v;
+        std::memcpy(&u, x + i, 4);
+        std::memcpy(&v, y + i, 4);
         reste |= u ^ v;
     }
     return reste == 0;
