@@ -4,6 +4,7 @@
 
 #include "console/texte.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -155,6 +156,7 @@ const t_appels_fichiers *appels = &appels_natifs;
 t_traduction_nom traduction = nullptr;
 
 // Reused from call to call.
+std::array<char, std::size_t{1} << 16> tampon_lecture;
 std::string chemin;
 std::string temporaire;
 std::string ancien;
@@ -241,10 +243,11 @@ t_lecture_entiere lire_entier(const char *c, std::string &octets, std::size_t ma
     octets.clear();
     std::int64_t lus = 0;
     do {
-        const std::size_t deja = octets.size();
-        octets.resize(deja + 65536);
-        lus = lire_fichier(f, octets.data() + deja, 65536);
-        octets.resize(deja + (lus > 0 ? static_cast<std::size_t>(lus) : 0));
+        // Read beside, then appended: room made in `octets` itself would be zeroed first.
+        lus = lire_fichier(f, tampon_lecture.data(), tampon_lecture.size());
+        if (lus > 0) {
+            octets.append(tampon_lecture.data(), static_cast<std::size_t>(lus));
+        }
     } while (lus > 0 && octets.size() <= maximum);
     erreur = errno;
     appels->fermer(f);

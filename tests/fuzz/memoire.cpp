@@ -4,7 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -15,7 +17,33 @@ struct t_ouvert {
     bool ecriture = false;
 };
 
-std::map<std::string, std::string> fichiers;
+// Looked up by the name as given, without making a string of it: every call of a save does.
+std::map<std::string, std::string, std::less<>> fichiers;
+
+// The bytes of files gone, kept for the next ones: every run saves a few, and room taken afresh
+// each time would come from memory the sanitizer has not yet handed back.
+std::vector<std::string> libres;
+
+std::string nouveau_contenu() {
+    if (libres.empty()) {
+        return {};
+    }
+    std::string octets = std::move(libres.back());
+    libres.pop_back();
+    octets.clear();
+    return octets;
+}
+
+void oublier(std::map<std::string, std::string, std::less<>>::iterator f) {
+    libres.push_back(std::move(f->second));
+    fichiers.erase(f);
+}
+
+std::string &fichier(std::string_view chemin) {
+    const auto f = fichiers.find(chemin);
+    return f != fichiers.end() ? f->second
+                               : fichiers.emplace(chemin, nouveau_contenu()).first->second;
+}
 std::array<t_ouvert, 16> ouverts;
 std::uint32_t panne_a = 0;
 std::uint32_t appels_comptes = 0;
@@ -53,7 +81,7 @@ int ouvrir(const char *chemin, int drapeaux) {
     }
     for (std::size_t k = 0; k < ouverts.size(); ++k) {
         if (!ouverts[k].pris) {
-            std::string &octets = fichiers[chemin];
+            std::string &octets = f != fichiers.end() ? f->second : fichier(chemin);
             if ((drapeaux & O_TRUNC) != 0) {
                 octets.clear();
             }
@@ -74,11 +102,15 @@ std::int64_t ecrire(int d, const char *o, std::size_t n) {
         errno = EBADF;
         return -1;
     }
-    std::string &octets = fichiers[f->chemin];
-    if (octets.size() < f->position) {
-        octets.resize(f->position, '\0');
+    std::string &octets = fichier(f->chemin);
+    if (octets.size() == f->position) {
+        octets.append(o, n); // as a save writes: at the end
+    } else {
+        if (octets.size() < f->position) {
+            octets.resize(f->position, '\0');
+        }
+        octets.replace(f->position, std::min(n, octets.size() - f->position), o, n);
     }
-    octets.replace(f->position, std::min(n, octets.size() - f->position), o, n);
     f->position += n;
     return static_cast<std::int64_t>(n);
 }
@@ -88,7 +120,7 @@ std::int64_t lire(int d, char *o, std::size_t n) {
     if (f == nullptr) {
         return -1;
     }
-    const std::string &octets = fichiers[f->chemin];
+    const std::string &octets = fichier(f->chemin);
     const std::size_t k =
         f->position < octets.size() ? std::min(n, octets.size() - f->position) : 0;
     octets.copy(o, k, f->position);
@@ -116,17 +148,24 @@ int renommer(const char *de, const char *vers) {
     if (en_panne()) {
         return -1;
     }
-    std::string octets = std::move(f->second);
-    fichiers.erase(f);
-    fichiers[vers] = std::move(octets);
+    // The node itself moves to its new name, bytes and all.
+    auto noeud = fichiers.extract(f);
+    const auto ancien = fichiers.find(std::string_view(vers));
+    if (ancien != fichiers.end()) {
+        oublier(ancien);
+    }
+    noeud.key() = vers;
+    fichiers.insert(std::move(noeud));
     return 0;
 }
 
 int supprimer(const char *chemin) {
-    if (fichiers.erase(chemin) == 0) {
+    const auto f = fichiers.find(std::string_view(chemin));
+    if (f == fichiers.end()) {
         errno = ENOENT;
         return -1;
     }
+    oublier(f);
     return 0;
 }
 
@@ -135,7 +174,7 @@ int tronquer(int d, std::int64_t taille) {
     if (f == nullptr) {
         return -1;
     }
-    fichiers[f->chemin].resize(static_cast<std::size_t>(taille), '\0');
+    fichier(f->chemin).resize(static_cast<std::size_t>(taille), '\0');
     return 0;
 }
 
@@ -185,7 +224,9 @@ constexpr t_appels_fichiers appels = {&ouvrir,         &ecrire,
 const t_appels_fichiers &appels_en_memoire() { return appels; }
 
 void memoire_vider(std::uint32_t panne) {
-    fichiers.clear();
+    while (!fichiers.empty()) {
+        oublier(fichiers.begin());
+    }
     for (t_ouvert &o : ouverts) {
         o.pris = false;
     }
@@ -194,5 +235,5 @@ void memoire_vider(std::uint32_t panne) {
 }
 
 void memoire_deposer(const std::string &chemin, std::string_view octets) {
-    fichiers[chemin].assign(octets);
+    fichier(chemin).assign(octets);
 }
