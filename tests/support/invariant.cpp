@@ -35,8 +35,12 @@ constexpr t_empreinte_attendue empreinte_attendue(std::int32_t piece, std::int32
 }
 
 // The code that cell (i, j) of a piece's footprint must hold, counted from its lowest left cell.
-std::int32_t code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_t i, std::int32_t j,
-                          t_empreinte_attendue e) {
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+std::int32_t
+code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_t i, std::int32_t j,
+             t_empreinte_attendue e) {
     if (piece < ID_PETIT_ESCALIER_1) {
         return piece + 1;
     }
