@@ -63,8 +63,9 @@ struct t_invite_piece {
     std::array<std::string_view, NOMBRE_PIECES> noms{}; // of the pieces named, by index
     std::array<std::int32_t, NOMBRE_PIECES> ids{};
 };
-constexpr std::size_t INVITES_GARDEES = 256;
-std::array<t_invite_piece, INVITES_GARDEES> invites;
+// 128 kept, some 90 KiB: as many as the sets that a long game meets, nearly.
+constexpr int BITS_INVITES = 7;
+std::array<t_invite_piece, std::size_t{1} << BITS_INVITES> invites;
 
 // Whether the kept prompt names the offered pieces as the record does now.
 bool invite_a_jour(const t_invite_piece &i, const t_variante &v, std::uint32_t offertes) {
@@ -133,9 +134,9 @@ std::int32_t action_choix_piece() {
     for (std::size_t k = 0; k < jeu.piece.size(); ++k) {
         offertes |= std::uint32_t{passe(jeu.piece[k])} << k;
     }
-    const std::size_t variante = (en_jeu ? 2u : 0u) + (ajout ? 1u : 0u);
-    t_invite_piece &invite =
-        invites[(offertes * 0x9E3779B1u >> 24 ^ variante << 6) % INVITES_GARDEES];
+    // The variant and the set, spread over the kept prompts by a multiplicative hash.
+    const std::uint32_t cle = offertes << 2 | (en_jeu ? 2u : 0u) | (ajout ? 1u : 0u);
+    t_invite_piece &invite = invites[(cle * 0x9E3779B1u) >> (32 - BITS_INVITES)];
     if (!invite_a_jour(invite, v, offertes)) {
         preparer_invite(invite, v, offertes);
     }
