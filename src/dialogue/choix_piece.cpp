@@ -63,7 +63,7 @@ struct t_invite_piece {
     std::array<std::string_view, NOMBRE_PIECES> noms{}; // of the pieces named, by index
     std::array<std::int32_t, NOMBRE_PIECES> ids{};
 };
-// 128 kept, some 90 KiB: as many as the sets that a long game meets, nearly.
+// 128 kept, some 90 KiB: in a long random game, twice as many would save only 1% of the work.
 constexpr int BITS_INVITES = 7;
 std::array<t_invite_piece, std::size_t{1} << BITS_INVITES> invites;
 
