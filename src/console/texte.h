@@ -113,6 +113,20 @@ template <std::size_t N> class t_texte {
     std::size_t taille_ = 0;
 };
 
+// A text put together at compile time from pieces, in a fixed room: tags and prompts whose parts
+// are all known before the program runs. Running past the room stops the compilation.
+template <std::size_t N> struct t_texte_fixe {
+    std::array<char, N> octets{};
+    std::size_t taille = 0;
+    constexpr t_texte_fixe &operator+=(std::string_view s) {
+        for (const char c : s) {
+            octets.at(taille++) = c;
+        }
+        return *this;
+    }
+    constexpr std::string_view vue() const { return {octets.data(), taille}; }
+};
+
 // Runs a system call again as long as a signal interrupted it (-1 with EINTR), and gives its
 // last result.
 template <class F> auto sans_interruption(F appel) {

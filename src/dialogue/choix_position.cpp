@@ -25,21 +25,14 @@ constexpr std::string_view FIN_BORNES = " compris ) :\n";
 
 // The column prompt for each last column there can be, put together at compile time: it follows
 // nearly every drop.
-struct t_invite_colonne {
-    std::array<char, 128> octets{};
-    std::size_t taille = 0;
-    std::string_view vue() const { return {octets.data(), taille}; }
-};
 constexpr auto invites_colonne = [] {
-    std::array<t_invite_colonne, TAILLE_PLATEAU> t{};
+    std::array<t_texte_fixe<128>, TAILLE_PLATEAU> t{};
     for (std::size_t d = 0; d < t.size(); ++d) {
         const char chiffre[1] = {static_cast<char>('0' + d)};
-        for (const std::string_view morceau :
-             {INVITE_COLONNE, DEBUT_BORNES, std::string_view(chiffre, 1), FIN_BORNES}) {
-            for (const char c : morceau) {
-                t[d].octets[t[d].taille++] = c;
-            }
-        }
+        t[d] += INVITE_COLONNE;
+        t[d] += DEBUT_BORNES;
+        t[d] += std::string_view(chiffre, 1);
+        t[d] += FIN_BORNES;
     }
     return t;
 }();

@@ -56,23 +56,53 @@ SANS_SUIVI char *poser_nombre(char *p, std::int32_t n) {
     return std::to_chars(p, p + CHIFFRES_MAX, n).ptr;
 }
 
-template <std::size_t K> SANS_SUIVI char *poser(char *p, const char (&s)[K]) {
-    std::memcpy(p, s, K - 1);
-    return p + (K - 1);
-}
-
 // Every name comes from the catalogue, whose longest has 20 characters; room is kept for more.
 constexpr std::size_t NOM_MAX = 32;
 
-// A piece block's labels, in the order they are shown.
-constexpr std::string_view ETIQUETTES = "NOM : \nID : \nDANS LE JEU : \nROTATION POSSIBLE : "
-                                        "\nROTATION : \nLIGNE : \nCOLONNE : \nHAUTEUR : "
-                                        "\nLARGEUR : \nPIECE SOLUTION : \nPRIORITE_SOLUTION : \n\n";
-constexpr std::size_t BLOC_MAX = ETIQUETTES.size() + NOM_MAX + 10 * CHIFFRES_MAX;
+// A piece block's lines after the name, in the order shown: each label, padded so that it is
+// copied at one fixed size, and the field whose value follows it.
+constexpr std::size_t ETIQUETTE_MAX = 24;
+struct t_champ_affiche {
+    std::array<char, ETIQUETTE_MAX> etiquette{};
+    std::size_t longueur = 0;
+    std::int32_t t_piece::*champ = nullptr;
+};
+constexpr t_champ_affiche champ_affiche(std::string_view etiquette, std::int32_t t_piece::*champ) {
+    t_champ_affiche c;
+    for (const char o : etiquette) {
+        c.etiquette.at(c.longueur++) = o;
+    }
+    c.champ = champ;
+    return c;
+}
+constexpr std::array<t_champ_affiche, 10> CHAMPS_AFFICHES = {{
+    champ_affiche("\nID : ", &t_piece::id),
+    champ_affiche("\nDANS LE JEU : ", &t_piece::dans_le_jeu),
+    champ_affiche("\nROTATION POSSIBLE : ", &t_piece::rotation_possible),
+    champ_affiche("\nROTATION : ", &t_piece::rotation),
+    champ_affiche("\nLIGNE : ", &t_piece::ligne),
+    champ_affiche("\nCOLONNE : ", &t_piece::colonne),
+    champ_affiche("\nHAUTEUR : ", &t_piece::hauteur),
+    champ_affiche("\nLARGEUR : ", &t_piece::largeur),
+    champ_affiche("\nPIECE SOLUTION : ", &t_piece::piece_solution),
+    champ_affiche("\nPRIORITE_SOLUTION : ", &t_piece::priorite_solution),
+}};
+
+constexpr std::string_view DEBUT_BLOC = "NOM : ";
+constexpr std::string_view FIN_BLOC = "\n\n";
+constexpr std::size_t BLOC_MAX = [] {
+    std::size_t n = DEBUT_BLOC.size() + NOM_MAX + FIN_BLOC.size();
+    for (const t_champ_affiche &c : CHAMPS_AFFICHES) {
+        n += c.longueur + CHIFFRES_MAX;
+    }
+    return n;
+}();
 constexpr std::size_t LIGNE_MAX = TAILLE_PLATEAU * (CHIFFRES_MAX + 1) + 1;
 
+// The fixed-size copies write past the text's end: a label up to its padding, a small number up
+// to four bytes.
 struct t_bloc {
-    std::array<char, BLOC_MAX + 3> octets;
+    std::array<char, BLOC_MAX + ETIQUETTE_MAX> octets;
     std::string_view vue(const char *fin) const {
         return {octets.data(), static_cast<std::size_t>(fin - octets.data())};
     }
@@ -95,30 +125,19 @@ SANS_SUIVI std::string_view rendre_piece(t_bloc &t, const t_piece &piece) {
         assert(!"rendre_piece: a name outside the catalogue");
         std::abort();
     }
-    char *p = poser(t.octets.data(), "NOM : ");
+    char *p = t.octets.data();
+    std::memcpy(p, DEBUT_BLOC.data(), DEBUT_BLOC.size());
+    p += DEBUT_BLOC.size();
     std::memcpy(p, piece.nom.data(), piece.nom.size());
     p += piece.nom.size();
-    p = poser(p, "\nID : ");
-    p = poser_nombre(p, piece.id);
-    p = poser(p, "\nDANS LE JEU : ");
-    p = poser_nombre(p, piece.dans_le_jeu);
-    p = poser(p, "\nROTATION POSSIBLE : ");
-    p = poser_nombre(p, piece.rotation_possible);
-    p = poser(p, "\nROTATION : ");
-    p = poser_nombre(p, piece.rotation);
-    p = poser(p, "\nLIGNE : ");
-    p = poser_nombre(p, piece.ligne);
-    p = poser(p, "\nCOLONNE : ");
-    p = poser_nombre(p, piece.colonne);
-    p = poser(p, "\nHAUTEUR : ");
-    p = poser_nombre(p, piece.hauteur);
-    p = poser(p, "\nLARGEUR : ");
-    p = poser_nombre(p, piece.largeur);
-    p = poser(p, "\nPIECE SOLUTION : ");
-    p = poser_nombre(p, piece.piece_solution);
-    p = poser(p, "\nPRIORITE_SOLUTION : ");
-    p = poser_nombre(p, piece.priorite_solution);
-    p = poser(p, "\n\n");
+    // Unrolled, so that each label and field is known where it is copied.
+#pragma GCC unroll 10
+    for (const t_champ_affiche &c : CHAMPS_AFFICHES) {
+        std::memcpy(p, c.etiquette.data(), ETIQUETTE_MAX);
+        p = poser_nombre(p + c.longueur, piece.*c.champ);
+    }
+    std::memcpy(p, FIN_BLOC.data(), FIN_BLOC.size());
+    p += FIN_BLOC.size();
     return t.vue(p);
 }
 

@@ -18,28 +18,19 @@ t_texte<16384> contenu;
 // What surrounds the value on an element's line, "<tabs><balise>" and "</balise>\n", put together
 // at compile time: a save then copies three pieces a line.
 struct t_bornes {
-    std::array<char, 80> octets{};
-    std::size_t ouvrante = 0; // the opening's length; the closing follows it
-    std::size_t taille = 0;
-    std::string_view avant() const { return {octets.data(), ouvrante}; }
-    std::string_view apres() const { return {octets.data() + ouvrante, taille - ouvrante}; }
+    t_texte_fixe<40> avant;
+    t_texte_fixe<40> apres;
 };
 
 constexpr t_bornes bornes(std::string_view tabs, std::string_view balise) {
     t_bornes b;
-    for (const std::string_view morceau :
-         {tabs, std::string_view("<"), balise, std::string_view(">")}) {
-        for (const char c : morceau) {
-            b.octets[b.taille++] = c;
-        }
-    }
-    b.ouvrante = b.taille;
-    for (const std::string_view morceau :
-         {std::string_view("</"), balise, std::string_view(">\n")}) {
-        for (const char c : morceau) {
-            b.octets[b.taille++] = c;
-        }
-    }
+    b.avant += tabs;
+    b.avant += "<";
+    b.avant += balise;
+    b.avant += ">";
+    b.apres += "</";
+    b.apres += balise;
+    b.apres += ">\n";
     return b;
 }
 
@@ -62,9 +53,9 @@ constexpr auto BORNES_ACTION = [] {
 // One line "<tabs><balise>value</balise>\n".
 template <std::size_t N>
 PLATEAU_SANS_SUIVI void element(t_texte<N> &t, const t_bornes &b, std::int32_t valeur) {
-    t.mettre(b.avant());
+    t.mettre(b.avant.vue());
     t.mettre_nombre(valeur);
-    t.mettre(b.apres());
+    t.mettre(b.apres.vue());
 }
 
 // A piece's lines, from "\t<pieceI>" to "\t</pieceI>", as last made and what from: a save
@@ -93,9 +84,9 @@ PLATEAU_SANS_SUIVI std::string_view bloc_piece(std::int32_t i) {
     for (std::size_t e = 0; e < elements_piece.size(); ++e) {
         const t_bornes &b = BORNES_PIECE[e];
         if (elements_piece[e].champ == nullptr) {
-            t.mettre(b.avant());
+            t.mettre(b.avant.vue());
             t.mettre(p.nom);
-            t.mettre(b.apres());
+            t.mettre(b.apres.vue());
         } else {
             element(t, b, p.*elements_piece[e].champ);
         }
