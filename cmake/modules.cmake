@@ -5,18 +5,20 @@
 set(PLATEAU_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../src)
 cmake_path(NORMAL_PATH PLATEAU_SOURCES)
 
-# The modules that each may use, itself included.
+# The modules that each may use, itself included: the one table of the arrows, which the build's
+# include paths and tests/outils/directions.py both read. State and console at the bottom; the
+# rules, the state file and the pictures on them; the session on those; the front ends on top.
 set(PLATEAU_VOIT_state state)
 set(PLATEAU_VOIT_console console)
 set(PLATEAU_VOIT_board board state console)
 set(PLATEAU_VOIT_statefile statefile state console)
 set(PLATEAU_VOIT_images images state board)
-set(PLATEAU_VOIT_session session state board statefile images)
+set(PLATEAU_VOIT_session session state console board statefile images)
 # A front end: everything below it, and never another front end.
 set(PLATEAU_VOIT_dialogue dialogue state console board statefile images session)
 set(PLATEAU_VOIT_ecran ecran state console board statefile images session)
 set(PLATEAU_VOIT_page page state console board statefile images session)
-# The entry point, which picks a front end.
+# The entry point, which reads the command line and picks a front end.
 set(PLATEAU_VOIT_principal principal dialogue ecran state console board statefile images session)
 
 # Gives `cible` an include path that shows exactly the modules named after it.
@@ -34,17 +36,23 @@ function(plateau_vue cible)
   target_include_directories(${cible} PRIVATE ${vue})
 endfunction()
 
-# A module's library: plateau_module(TARGET MODULE source...). It links the libraries of the
-# modules below it, whose headers it sees through its view alone.
-function(plateau_module cible module)
-  add_library(${cible} STATIC ${ARGN})
+# A module's library, plateau_MODULE: plateau_module(MODULE [OBJECT] source...). It links the
+# libraries of the modules below it, whose headers it sees through its view alone. OBJECT keeps
+# every object file, for entry points that nothing else refers to (the page's).
+function(plateau_module module)
+  set(sources ${ARGN})
+  set(sorte STATIC)
+  if(sources AND "${ARGV1}" STREQUAL "OBJECT")
+    list(POP_FRONT sources)
+    set(sorte OBJECT)
+  endif()
+  set(cible plateau_${module})
+  add_library(${cible} ${sorte} ${sources})
   plateau_vue(${cible} ${PLATEAU_VOIT_${module}})
-  set_property(GLOBAL PROPERTY plateau_cible_${module} ${cible})
   target_link_libraries(${cible} PUBLIC plateau_options)
   foreach(autre IN LISTS PLATEAU_VOIT_${module})
     if(NOT autre STREQUAL module)
-      get_property(lib GLOBAL PROPERTY plateau_cible_${autre})
-      target_link_libraries(${cible} PUBLIC ${lib})
+      target_link_libraries(${cible} PUBLIC plateau_${autre})
     endif()
   endforeach()
 endfunction()

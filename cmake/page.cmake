@@ -6,20 +6,23 @@ target_link_options(plateau PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNT
 # The page: one module for both views. The game calls the session through page_* functions; the
 # console view runs main in an instance of its own, its input awaited from the page's terminal.
 set(site ${PROJECT_BINARY_DIR}/site)
-add_executable(plateau_page src/principal/main.cpp src/page/page.cpp)
-plateau_vue(plateau_page ${PLATEAU_VOIT_principal} page)
-target_link_libraries(plateau_page PRIVATE plateau_dialogue plateau_ecran)
-set(exportees _main _malloc _free _page_tampon _page_commencer _page_etat _page_noms_des_cases
-              _page_apercu _page_poser _page_retirer _page_mode_jeu _page_reinitialiser
-              _page_annuler _page_retablir _page_enregistrer _page_ouvrir _page_memoire
-              _page_reprendre _page_image_plateau _page_brancher_console)
+# The page's own code sees only what a front end may (it is a module of its own, whose objects
+# are all kept: nothing but the page calls them); the entry point beside it runs the console.
+plateau_module(page OBJECT src/page/page.cpp)
+add_executable(plateau_web ${PLATEAU_SOURCES_PRINCIPAL})
+plateau_vue(plateau_web ${PLATEAU_VOIT_principal})
+target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue plateau_ecran)
+set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _page_etat
+              _page_touche _page_commande _page_cliquer _page_colonne _page_apercu_colonne
+              _page_enregistrer _page_ouvrir _page_nouvelle _page_journal _page_reprendre
+              _page_image_plateau _page_brancher_console)
 list(JOIN exportees "," exportees)
-target_link_options(plateau_page PRIVATE
+target_link_options(plateau_web PRIVATE
                     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=creerPlateau -sINVOKE_RUN=0
                     -sEXIT_RUNTIME=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
                     -sEXPORTED_FUNCTIONS=${exportees}
                     -sEXPORTED_RUNTIME_METHODS=ccall,callMain,FS,UTF8ToString)
-set_target_properties(plateau_page PROPERTIES OUTPUT_NAME plateau RUNTIME_OUTPUT_DIRECTORY ${site})
+set_target_properties(plateau_web PROPERTIES OUTPUT_NAME plateau RUNTIME_OUTPUT_DIRECTORY ${site})
 
 # The page's own files and the terminal view's library, copied from the project and from npm's
 # folder (scripts/dependances.sh web installs it): nothing is fetched when the page runs.
@@ -34,6 +37,6 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${fichiers_page} ${site}/
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${site}/
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -P ${PROJECT_SOURCE_DIR}/cmake/cache_du_site.cmake
-  DEPENDS ${fichiers_page} plateau_page ${PROJECT_SOURCE_DIR}/cmake/cache_du_site.cmake
+  DEPENDS ${fichiers_page} plateau_web ${PROJECT_SOURCE_DIR}/cmake/cache_du_site.cmake
   COMMENT "The page's site in ${site}")
 add_custom_target(site ALL DEPENDS ${site}/sw.js)

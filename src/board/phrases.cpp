@@ -1,5 +1,5 @@
 // The sentences that tell a player why the rules refuse a move (UTF-8, for the new front ends).
-#include "plateau.h"
+#include "board.h"
 
 std::string_view phrase(t_refus_pose refus) {
     switch (refus) {

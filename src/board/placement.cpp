@@ -1,7 +1,7 @@
 // Where a dropped piece comes to rest and which codes it leaves in the board, or why it cannot.
-#include "plateau.h"
+#include "board.h"
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <iterator>
 
@@ -167,36 +167,33 @@ t_pose decider_pose(const t_matrice &m, std::int32_t piece, std::int32_t rotatio
     return p;
 }
 
-std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
-    return ligne_d_arrivee(jeu.matrice_etat, colonne_a_tester);
-}
-
-std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c) {
-    const t_pose p = decider_pose(jeu.matrice_etat, piece, rotation, c);
+std::int32_t ligne_de_repos(const t_matrice &m, std::int32_t piece, std::int32_t rotation,
+                            std::int32_t c) {
+    const t_pose p = decider_pose(m, piece, rotation, c);
     return p.refus == t_refus_pose::aucun ? p.ligne : -static_cast<std::int32_t>(p.refus);
 }
 
-void ecrire_cellules(std::int32_t piece, std::int32_t rotation, std::int32_t c,
+void ecrire_cellules(t_matrice &m, std::int32_t piece, std::int32_t rotation, std::int32_t c,
                      std::int32_t ligne) {
     const t_cellules cs = cellules(piece, rotation, c, ligne);
     for (std::int32_t k = 0; k < cs.nombre; ++k) {
-        jeu.matrice_etat[cs.cases[k].ligne][cs.cases[k].colonne] = cs.cases[k].code;
+        m[cs.cases[k].ligne][cs.cases[k].colonne] = cs.cases[k].code;
     }
 }
 
-t_pose update_matrice() {
-    const std::int32_t piece = jeu.action.choix_piece;
-    const std::int32_t rotation = jeu.action.choix_rotation;
-    const std::int32_t c = jeu.action.choix_position_colonne;
-    const t_pose pose = decider_pose(jeu.matrice_etat, piece, rotation, c);
+t_pose update_matrice(t_jeu &j) {
+    const std::int32_t piece = j.action.choix_piece;
+    const std::int32_t rotation = j.action.choix_rotation;
+    const std::int32_t c = j.action.choix_position_colonne;
+    const t_pose pose = decider_pose(j.matrice_etat, piece, rotation, c);
     if (pose.refus != t_refus_pose::aucun) {
         return pose;
     }
     for (std::int32_t k = 0; k < pose.cellules.nombre; ++k) {
         const t_case &x = pose.cellules.cases[k];
-        jeu.matrice_etat[x.ligne][x.colonne] = x.code;
+        j.matrice_etat[x.ligne][x.colonne] = x.code;
     }
-    t_piece &p = jeu.piece[piece];
+    t_piece &p = j.piece[piece];
     p.dans_le_jeu = OUI;
     p.colonne = c;
     p.ligne = pose.ligne;

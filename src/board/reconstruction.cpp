@@ -1,7 +1,7 @@
 // Rebuilding the board from the piece records, and whether placements alone could have made it.
-#include "plateau.h"
+#include "board.h"
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 #include <string>
@@ -11,10 +11,10 @@ namespace {
 using t_proprietaires = std::array<std::array<std::int32_t, TAILLE_PLATEAU>, TAILLE_PLATEAU>;
 
 // Nothing lies anywhere above the piece in the columns it covers.
-bool libre_au_dessus(const t_piece &p) {
+bool libre_au_dessus(const t_jeu &partie, const t_piece &p) {
     for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
         for (std::int32_t i = p.ligne + p.hauteur; i < TAILLE_PLATEAU; ++i) {
-            if (jeu.matrice_etat[i][j] != M_VIDE) {
+            if (partie.matrice_etat[i][j] != M_VIDE) {
                 return false;
             }
         }
@@ -24,25 +24,27 @@ bool libre_au_dessus(const t_piece &p) {
 
 // Taken off and dropped again at its column and rotation, it lands where it lay. When it does,
 // it stays off; when not, it is put back.
-bool retirer_si_retombe(const t_piece &p) {
-    if (!libre_au_dessus(p)) {
+bool retirer_si_retombe(t_jeu &partie, const t_piece &p) {
+    if (!libre_au_dessus(partie, p)) {
         return false;
     }
-    effacer_cellules(p);
-    if (ligne_de_repos(p.id, p.rotation, p.colonne) == p.ligne) {
+    effacer_cellules(partie.matrice_etat, p);
+    if (ligne_de_repos(partie.matrice_etat, p.id, p.rotation, p.colonne) == p.ligne) {
         return true;
     }
-    ecrire_cellules(p.id, p.rotation, p.colonne, p.ligne);
+    ecrire_cellules(partie.matrice_etat, p.id, p.rotation, p.colonne, p.ligne);
     return false;
 }
 
 // The pieces on the board of one kind come off, the last laid first, as long as one can.
 // -1 when all came off, else the piece that could not lie where it is.
-std::int32_t retirer_tout(std::int32_t piece_de_depart, std::array<bool, NOMBRE_PIECES> &pose) {
+std::int32_t retirer_tout(t_jeu &partie, std::int32_t piece_de_depart,
+                          std::array<bool, NOMBRE_PIECES> &pose) {
     for (bool retiree = true; retiree;) {
         retiree = false;
-        for (const t_piece &p : jeu.piece) {
-            if (pose[p.id] && p.piece_de_depart == piece_de_depart && retirer_si_retombe(p)) {
+        for (const t_piece &p : partie.piece) {
+            if (pose[p.id] && p.piece_de_depart == piece_de_depart &&
+                retirer_si_retombe(partie, p)) {
                 pose[p.id] = false;
                 retiree = true;
             }
@@ -51,9 +53,9 @@ std::int32_t retirer_tout(std::int32_t piece_de_depart, std::array<bool, NOMBRE_
     // Rather a piece with nothing above it, which would not land where it is, than one merely
     // buried under it.
     std::int32_t fautive = -1;
-    for (const t_piece &p : jeu.piece) {
+    for (const t_piece &p : partie.piece) {
         if (pose[p.id] && p.piece_de_depart == piece_de_depart) {
-            if (libre_au_dessus(p)) {
+            if (libre_au_dessus(partie, p)) {
                 return p.id;
             }
             if (fautive < 0) {
@@ -66,18 +68,18 @@ std::int32_t retirer_tout(std::int32_t piece_de_depart, std::array<bool, NOMBRE_
 
 // Whether the pieces still laid would all come off in some order, the two kinds mixed: then only
 // the rule that the starting pieces are laid first stands in the way. The board is left as it is.
-bool seul_l_ordre_empeche(std::array<bool, NOMBRE_PIECES> pose) {
-    const t_matrice garde = jeu.matrice_etat;
+bool seul_l_ordre_empeche(t_jeu &partie, std::array<bool, NOMBRE_PIECES> pose) {
+    const t_matrice garde = partie.matrice_etat;
     for (bool retiree = true; retiree;) {
         retiree = false;
-        for (const t_piece &p : jeu.piece) {
-            if (pose[p.id] && retirer_si_retombe(p)) {
+        for (const t_piece &p : partie.piece) {
+            if (pose[p.id] && retirer_si_retombe(partie, p)) {
                 pose[p.id] = false;
                 retiree = true;
             }
         }
     }
-    jeu.matrice_etat = garde;
+    partie.matrice_etat = garde;
     for (const bool encore : pose) {
         if (encore) {
             return false;
@@ -89,7 +91,7 @@ bool seul_l_ordre_empeche(std::array<bool, NOMBRE_PIECES> pose) {
 std::string nombre(std::int32_t n) { return std::to_string(n); }
 
 std::string nom_et_rotation(const t_piece &p) {
-    return std::string(p.nom) +
+    return std::string(nom_de(p)) +
            (p.rotation_possible == OUI ? " en rotation " + nombre(p.rotation) : "");
 }
 
@@ -103,7 +105,7 @@ t_reconstruction verifier_position(const t_piece &p) {
     if (p.dans_le_jeu == OUI) {
         if (p.largeur != e.largeur || p.hauteur != e.hauteur) {
             return refus(p, p.largeur != e.largeur ? &t_piece::largeur : &t_piece::hauteur,
-                         std::string(p.nom) + " sur le plateau occupe " + nombre(p.largeur) +
+                         std::string(nom_de(p)) + " sur le plateau occupe " + nombre(p.largeur) +
                              " x " + nombre(p.hauteur) + " cases; " + nom_et_rotation(p) +
                              " en occupe " + nombre(e.largeur) + " x " + nombre(e.hauteur));
         }
@@ -123,7 +125,7 @@ t_reconstruction verifier_position(const t_piece &p) {
     }
     if (p.ligne != -1) {
         return refus(p, &t_piece::ligne,
-                     "<ligne> vaut " + nombre(p.ligne) + " pour " + std::string(p.nom) +
+                     "<ligne> vaut " + nombre(p.ligne) + " pour " + std::string(nom_de(p)) +
                          " hors du plateau, attendu -1");
     }
     // A refused column leaves the footprint of the attempt, in whichever rotation it was.
@@ -136,13 +138,13 @@ t_reconstruction verifier_position(const t_piece &p) {
         const bool largeur_possible =
             p.largeur == -1 || p.largeur == debout.largeur || p.largeur == couche.largeur;
         return refus(p, largeur_possible ? &t_piece::hauteur : &t_piece::largeur,
-                     std::string(p.nom) + " ne peut occuper " + nombre(p.largeur) + " x " +
+                     std::string(nom_de(p)) + " ne peut occuper " + nombre(p.largeur) + " x " +
                          nombre(p.hauteur) + " cases (largeur x hauteur)");
     }
     if (p.colonne != -1 &&
         (sans_empreinte || p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur)) {
         return refus(p, &t_piece::colonne,
-                     "<colonne> vaut " + nombre(p.colonne) + " pour " + std::string(p.nom) +
+                     "<colonne> vaut " + nombre(p.colonne) + " pour " + std::string(nom_de(p)) +
                          " hors du plateau; attendu -1" +
                          (sans_empreinte
                               ? std::string(" quand sa largeur est -1")
@@ -154,20 +156,20 @@ t_reconstruction verifier_position(const t_piece &p) {
 
 } // namespace
 
-t_reconstruction reconstruire_plateau() {
-    for (const t_piece &p : jeu.piece) {
+t_reconstruction reconstruire_plateau(t_jeu &partie) {
+    for (const t_piece &p : partie.piece) {
         t_reconstruction r = verifier_position(p);
         if (r.resultat != 1) {
             return r;
         }
     }
-    vider_plateau(jeu.matrice_etat);
+    vider_plateau(partie.matrice_etat);
     t_proprietaires proprietaire;
     for (auto &ligne : proprietaire) {
         ligne.fill(-1);
     }
     std::array<bool, NOMBRE_PIECES> pose{};
-    for (const t_piece &p : jeu.piece) {
+    for (const t_piece &p : partie.piece) {
         if (p.dans_le_jeu != OUI) {
             continue;
         }
@@ -175,33 +177,33 @@ t_reconstruction reconstruire_plateau() {
             for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
                 if (proprietaire[i][j] >= 0) {
                     return refus(p, &t_piece::ligne,
-                                 std::string(p.nom) + " et " +
-                                     std::string(jeu.piece[proprietaire[i][j]].nom) +
+                                 std::string(nom_de(p)) + " et " +
+                                     std::string(nom_de(partie.piece[proprietaire[i][j]])) +
                                      " occupent la meme case (ligne " + nombre(i) + ", colonne " +
                                      nombre(j) + ")");
                 }
                 proprietaire[i][j] = p.id;
             }
         }
-        ecrire_cellules(p.id, p.rotation, p.colonne, p.ligne);
+        ecrire_cellules(partie.matrice_etat, p.id, p.rotation, p.colonne, p.ligne);
         pose[p.id] = true;
     }
     // Pieces of play were all laid after every starting piece, so they come off first.
     for (const std::int32_t depart : {NON, OUI}) {
-        const std::int32_t fautive = retirer_tout(depart, pose);
+        const std::int32_t fautive = retirer_tout(partie, depart, pose);
         if (fautive >= 0) {
-            const t_piece &p = jeu.piece[fautive];
-            const bool ordre = p.piece_de_depart == NON && seul_l_ordre_empeche(pose);
+            const t_piece &p = partie.piece[fautive];
+            const bool ordre = p.piece_de_depart == NON && seul_l_ordre_empeche(partie, pose);
             return refus(p, &t_piece::ligne,
-                         std::string(p.nom) + " ne peut pas se trouver en ligne " +
+                         std::string(nom_de(p)) + " ne peut pas se trouver en ligne " +
                              nombre(p.ligne) + ", colonne " + nombre(p.colonne) +
                              ": aucune suite de poses ne l'y amene" +
                              (ordre ? " (pieces de depart d'abord)" : ""));
         }
     }
-    for (const t_piece &p : jeu.piece) {
+    for (const t_piece &p : partie.piece) {
         if (p.dans_le_jeu == OUI) {
-            ecrire_cellules(p.id, p.rotation, p.colonne, p.ligne);
+            ecrire_cellules(partie.matrice_etat, p.id, p.rotation, p.colonne, p.ligne);
         }
     }
     return {1, -1, nullptr, {}};

@@ -1,7 +1,7 @@
 // Whether a piece may come off the board, and taking it off.
-#include "plateau.h"
+#include "board.h"
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 namespace {
 
@@ -43,35 +43,31 @@ t_refus_retrait decider_retrait(const t_matrice &m, const t_piece &p, std::int32
     return dessus ? t_refus_retrait::piece_dessus : t_refus_retrait::aucun;
 }
 
-std::int32_t test_retrait_piece() {
-    return static_cast<std::int32_t>(
-        decider_retrait(jeu.matrice_etat, jeu.piece[jeu.action.choix_piece], jeu.etat_jeu));
-}
-
-void effacer_cellules(const t_piece &p) {
+void effacer_cellules(t_matrice &m, const t_piece &p) {
     for (std::int32_t i = p.ligne; i < p.ligne + p.hauteur; ++i) {
         for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
             if (dans_le_plateau(i, j)) {
-                jeu.matrice_etat[i][j] = M_VIDE;
+                m[i][j] = M_VIDE;
             }
         }
     }
 }
 
-void update_matrice_retrait_piece() {
-    t_piece &p = jeu.piece[jeu.action.choix_piece];
-    effacer_cellules(p);
+void update_matrice_retrait_piece(t_jeu &j) {
+    t_piece &p = j.piece[j.action.choix_piece];
+    effacer_cellules(j.matrice_etat, p);
     p.ligne = -1;
     p.colonne = -1;
     p.largeur = -1;
     p.hauteur = -1;
 }
 
-std::int32_t retrait_piece() {
-    const std::int32_t r = test_retrait_piece();
-    if (r == 1) {
-        jeu.piece[jeu.action.choix_piece].dans_le_jeu = NON;
-        update_matrice_retrait_piece();
+t_refus_retrait retrait_piece(t_jeu &j) {
+    const t_refus_retrait r =
+        decider_retrait(j.matrice_etat, j.piece[j.action.choix_piece], j.etat_jeu);
+    if (r == t_refus_retrait::aucun) {
+        j.piece[j.action.choix_piece].dans_le_jeu = NON;
+        update_matrice_retrait_piece(j);
     }
     return r;
 }

@@ -1,6 +1,12 @@
 // Buffered standard input and output, flushed only when the program may have to wait.
 #include "console.h"
 
+#include "blancs.h"
+#include "interruption.h"
+#include "nombres.h"
+#include "sans_suivi.h"
+#include "texte.h"
+
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -287,6 +293,32 @@ void ecrire_message(std::string_view texte) {
         }
         texte.remove_prefix(n);
     }
+}
+
+std::string texte_local(std::string_view utf8) {
+    if (terminal_utf8) {
+        return std::string(utf8);
+    }
+    std::string s;
+    s.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto o = static_cast<unsigned char>(utf8[i]);
+        if (o < 0x80) {
+            s += utf8[i++];
+            continue;
+        }
+        // The length of the character, then its code point.
+        const std::size_t n = o >= 0xF0 ? 4 : o >= 0xE0 ? 3 : o >= 0xC0 ? 2 : 1;
+        std::uint32_t point = n == 1 ? 0xFFFD : o & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto suite = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
+            point = (suite & 0xC0) == 0x80 ? (point << 6) | (suite & 0x3F) : 0xFFFD;
+        }
+        // Latin-1's letters are Windows-1252's own bytes.
+        s += point >= 0xA0 && point <= 0xFF ? static_cast<char>(point) : '?';
+        i += n;
+    }
+    return s;
 }
 
 void ecrire_nombre(std::int32_t n) {

@@ -1,10 +1,9 @@
 // The only gate to standard input and output: words and numbers in, text out, end of input.
 #pragma once
 
-#include "console/texte.h"
-
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // What a numeric read gives.
@@ -43,6 +42,11 @@ constexpr bool accents_connus(std::string_view texte) {
 // at a terminal whose locale is UTF-8, as they are everywhere else. Never for a user's or a
 // file's words, which are written as they came.
 void ecrire_message(std::string_view texte);
+
+// A text of the program's own in UTF-8 (help, reasons), as the output takes it: as it is at a
+// terminal whose character set is UTF-8, else its letters as single Windows-1252 bytes, as the
+// dialogue's messages go; a character that has no such byte becomes "?".
+std::string texte_local(std::string_view utf8);
 void ecrire_nombre(std::int32_t n);
 // Hands what is buffered to the output now.
 void vider_sortie();

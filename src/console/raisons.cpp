@@ -1,5 +1,5 @@
 // The system's reasons for its errors, in the user's language.
-#include "console/texte.h"
+#include "console/raisons.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "images/images.h"
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <string>
 

@@ -1,13 +1,16 @@
 // The add-or-remove prompt and the piece prompt, which lists only what the mode and action allow.
 #include "dialogue.h"
 
-#include "board/plateau.h"
+#include "board/board.h"
+#include "board/coups.h"
 #include "console/console.h"
-#include "state/jeu.h"
+#include "console/texte.h"
+#include "state/state.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -52,6 +55,10 @@ constexpr bool accents_des_variantes() {
 }
 static_assert(accents_des_variantes());
 
+// A record's id and name, its first bytes.
+constexpr std::size_t TETE_PIECE = offsetof(t_piece, nom) + sizeof(t_nom);
+static_assert(offsetof(t_piece, id) == 0 && offsetof(t_piece, nom) == sizeof(std::int32_t));
+
 // The prompt follows nearly every turn, and a game goes through few sets of pieces offered: its
 // texts are kept by variant and set, and a kept one is used again when the pieces it names are
 // still the record's. Capacity: the heading, the question, ten lines and the blank line.
@@ -60,8 +67,9 @@ struct t_invite_piece {
     const t_variante *variante = nullptr;
     std::uint32_t offertes = 0;
     std::int32_t nombre = 0;
-    std::array<std::string_view, NOMBRE_PIECES> noms{}; // of the pieces named, by index
-    std::array<std::int32_t, NOMBRE_PIECES> ids{};
+    // What the prompt shows of each piece it names, by index: the record's id and name, which
+    // lie side by side at its start.
+    std::array<std::array<char, TETE_PIECE>, NOMBRE_PIECES> tetes{};
 };
 // 128 kept, some 90 KiB: in a long random game, twice as many would save only 1% of the work.
 constexpr int BITS_INVITES = 7;
@@ -75,8 +83,7 @@ bool invite_a_jour(const t_invite_piece &i, const t_variante &v, std::uint32_t o
     for (std::uint32_t reste = offertes; reste != 0; reste &= reste - 1) {
         const auto k = static_cast<std::size_t>(std::countr_zero(reste));
         const t_piece &p = jeu.piece[k];
-        if (p.id != i.ids[k] || p.nom.data() != i.noms[k].data() ||
-            p.nom.size() != i.noms[k].size()) {
+        if (std::memcmp(&p, i.tetes[k].data(), TETE_PIECE) != 0) {
             return false;
         }
     }
@@ -95,12 +102,11 @@ void preparer_invite(t_invite_piece &i, const t_variante &v, std::uint32_t offer
         const auto k = static_cast<std::size_t>(std::countr_zero(reste));
         const t_piece &p = jeu.piece[k];
         t.mettre(" - ");
-        t.mettre(p.nom);
+        t.mettre(nom_de(p));
         t.mettre(" (");
         t.mettre_nombre(p.id);
         t.mettre(")\n");
-        i.noms[k] = p.nom;
-        i.ids[k] = p.id;
+        std::memcpy(i.tetes[k].data(), &p, TETE_PIECE);
         ++i.nombre;
     }
     t.mettre("\n");
@@ -112,16 +118,17 @@ std::int32_t action_choix_enlever_ou_ajouter_piece() {
     ecrire("Veuillez indiquer si vous voulez : \n"
            " - Enlever une piece (0)\n"
            " - Ajouter une piece (1)\n\n");
-    std::int32_t &choix = jeu.action.choix_enlever_ou_ajouter_piece;
+    std::int32_t choix = 0;
     const std::int32_t lu = lire_nombre(choix);
     if (lu == LECTURE_FIN) {
         return FIN_ENTREE;
     }
     if (lu == LECTURE_NOMBRE && (choix == ENLEVER_PIECE || choix == AJOUTER_PIECE)) {
+        repondre_action(jeu, choix);
         return 1;
     }
     ecrire("Vous avez fait une erreur dans le choix Ajouter/Enlever une piece\n\n");
-    choix = -1;
+    repondre_action(jeu, -1);
     return 0;
 }
 
@@ -145,10 +152,13 @@ std::int32_t action_choix_piece() {
         ecrire_message(v.aucune);
         return 0;
     }
-    std::int32_t &choix = jeu.action.choix_piece;
+    std::int32_t choix = 0;
     const std::int32_t lu = lire_nombre(choix);
     if (lu == LECTURE_FIN) {
         return FIN_ENTREE;
+    }
+    if (lu == LECTURE_NOMBRE) {
+        repondre_piece(jeu, choix); // kept as typed, even when refused
     }
     if (lu == LECTURE_NOMBRE && choix >= 0 && choix < NOMBRE_PIECES && passe(jeu.piece[choix])) {
         return 1;

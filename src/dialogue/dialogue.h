@@ -1,11 +1,34 @@
-// The console dialogue: the turn and its five prompts, the messages of the rules and of the file
-// operations, the pictures on standard output, and the command line that starts it all.
+// The console dialogue: its record, the turn and its five prompts, the messages of the rules and
+// of the file operations, the pictures on standard output.
 #pragma once
 
-#include "statefile/fichier_xml.h"
+#include "board/board.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
 
 #include <cstdint>
 #include <string_view>
+
+// The dialogue's game: the one record that its prompts read and write, all zeros until init.
+extern t_jeu jeu;
+
+// The operations of the dialogue's turn on `jeu`, each the core's own on that record.
+// Resets `jeu`, its level kept.
+void init();
+// Landing row of a column of the board: 0..5, -1 (top cell occupied), -2 (knight or princess on
+// top).
+std::int32_t test_ligne_vide(std::int32_t colonne_a_tester);
+// Lays jeu.action.choix_piece in choix_rotation at choix_position_colonne, or refuses it; says
+// which, so that the column step can tell the user.
+t_pose update_matrice();
+// Whether jeu.action.choix_piece may come off: 1, or -1 (starting piece in game), -2 (not on the
+// board), -3 (something lies directly above it).
+std::int32_t test_retrait_piece();
+// Empties the chosen piece's cells and forgets its position.
+void update_matrice_retrait_piece();
+// One removal attempt for the chosen piece: takes it off when the test allows it. The test's
+// result, for the caller to tell the user.
+std::int32_t retrait_piece();
 
 // What a link returns when input has ended: the turn stops there, before its display.
 inline constexpr std::int32_t FIN_ENTREE = -1;
@@ -53,10 +76,3 @@ void partie();
 // choices from the file, the board rebuilt from the pieces on it, in-game mode when a piece of
 // play is on it. 1, or -1 with the line at fault and why the file cannot be that state.
 std::int32_t ouvrir_etat(std::string_view nom_fichier, t_refus &refus);
-
-// The whole program: the options, then the dialogue. The exit status.
-int programme(int argc, const char *const *argv);
-
-// A command line that is wrong: the reason, a blank line and the usage on standard error; the
-// exit status, 2.
-int erreur_de_commande(std::string_view pourquoi);

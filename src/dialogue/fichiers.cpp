@@ -1,13 +1,15 @@
 // The file operations of the menu and their messages: saving the state, echoing a file's words.
 #include "dialogue.h"
 
+#include "console/citation.h"
 #include "console/console.h"
-#include "statefile/fichier_xml.h"
+#include "console/raisons.h"
+#include "statefile/statefile.h"
 
 std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
     // A full disk may only show at the flush or the close: the save is done only when every
     // step succeeded.
-    const t_resultat_ecriture r = ecrire_etat_xml(nom_fichier);
+    const t_resultat_ecriture r = ecrire_etat_xml(jeu, nom_fichier);
     if (r.issue == t_issue_ecriture::faite) {
         return 1;
     }

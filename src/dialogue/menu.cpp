@@ -1,9 +1,10 @@
 // The mode menu: stay, go into the game, reset, read a file back or save the state.
 #include "dialogue.h"
 
+#include "board/coups.h"
 #include "console/console.h"
-#include "state/jeu.h"
-#include "statefile/fichier_xml.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
 
 #include <string>
 #include <string_view>
@@ -26,22 +27,17 @@ constexpr std::string_view menu_en_jeu =
     " - Charger l'etat du jeu a partir d'un fichier xml (3)\n"
     " - Generer un fichier xml (4)\n\n";
 
+// A refused answer leaves -1 as the menu's answer.
 std::int32_t erreur_mode() {
     ecrire("Vous avez fait une erreur dans le choix du mode de jeu \n\n");
-    jeu.action.choix_mode_de_jeu = -1;
+    repondre_menu(jeu, -1);
     return 0;
 }
 
-static_assert(ETAT_JEU_CHOIX_PIECE == 0 && ETAT_JEU_EN_JEU == 1 && ETAT_JEU_REINITIALISATION == 2,
-              "the menu's answers are the modes they lead to");
-
-std::int32_t changer_de_mode() {
-    jeu.etat_jeu = jeu.action.choix_mode_de_jeu;
-    if (jeu.etat_jeu == ETAT_JEU_REINITIALISATION) {
-        init();
-        return 0;
-    }
-    return 1;
+// Stay, go into the game (the turn goes on) or reset (it ends there).
+std::int32_t changer_de_mode(std::int32_t choix) {
+    repondre_menu(jeu, choix);
+    return choix == ETAT_JEU_REINITIALISATION ? 0 : 1;
 }
 
 // The name outlives the level's read, which may refill the input under a view; kept between
@@ -58,7 +54,8 @@ std::int32_t generer(bool en_jeu) {
     const std::string_view nom = nom_sauvegarde;
     if (!en_jeu) {
         ecrire("Choisir le niveau du jeu :\n");
-        const std::int32_t lu = lire_nombre(jeu.niveau);
+        std::int32_t niveau = 0;
+        const std::int32_t lu = lire_nombre(niveau);
         if (lu == LECTURE_FIN) {
             return FIN_ENTREE;
         }
@@ -67,6 +64,7 @@ std::int32_t generer(bool en_jeu) {
             ecrire("Vous avez fait une erreur dans le choix du niveau\n\n");
             return 0;
         }
+        repondre_niveau(jeu, niveau);
     }
     if (generation_fichier_xml(nom) == 1) {
         ecrire("Generation fichier xml (");
@@ -98,22 +96,25 @@ std::int32_t action_choix_etat_jeu() {
         affich_dessin_plateau(console_couleurs());
     }
     ecrire(en_jeu ? menu_en_jeu : menu_choix_piece);
-    const std::int32_t lu = lire_nombre(jeu.action.choix_mode_de_jeu);
+    std::int32_t choix = 0;
+    const std::int32_t lu = lire_nombre(choix);
     if (lu == LECTURE_FIN) {
         return FIN_ENTREE;
     }
     if (lu != LECTURE_NOMBRE) {
         return erreur_mode();
     }
-    switch (jeu.action.choix_mode_de_jeu) {
+    switch (choix) {
     case ETAT_JEU_CHOIX_PIECE:
-        return en_jeu ? erreur_mode() : changer_de_mode();
+        return en_jeu ? erreur_mode() : changer_de_mode(choix);
     case ETAT_JEU_EN_JEU:
     case ETAT_JEU_REINITIALISATION:
-        return changer_de_mode();
+        return changer_de_mode(choix);
     case ETAT_JEU_CHARGER_FICHIER:
+        repondre_menu(jeu, choix);
         return charger();
     case ETAT_JEU_GENERER_FICHIER:
+        repondre_menu(jeu, choix);
         return generer(en_jeu);
     default:
         return erreur_mode();

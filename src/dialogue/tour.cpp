@@ -2,7 +2,7 @@
 #include "dialogue.h"
 
 #include "console/console.h"
-#include "state/jeu.h"
+#include "state/state.h"
 
 std::int32_t tour_de_jeu() {
     if (action_choix_etat_jeu() == 1 && action_choix_enlever_ou_ajouter_piece() == 1 &&

@@ -2,13 +2,15 @@
 // rest, a panel of the pieces, a message line that nothing scrolls away, every move by one key.
 #include "ecran.h"
 
-#include "board/plateau.h"
-#include "console/texte.h"
+#include "board/board.h"
+#include "console/citation.h"
 #include "images/apparence.h"
 #include "images/images.h"
+#include "session/commandes.h"
+#include "session/pilote.h"
 #include "session/session.h"
-#include "state/jeu.h"
-#include "statefile/fichier_xml.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
 
 #include <array>
 #include <csignal>
@@ -73,15 +75,17 @@ t_geometrie geometrie() {
 }
 
 struct t_jeu_ecran {
-    std::int32_t curseur = 0;
-    std::int32_t piece = -1;
-    std::int32_t rotation = R_HAUT_GAUCHE;
+    t_pilote pilote;
     std::string message = "Bienvenue : ? affiche l'aide.";
     bool couleurs = false;
     bool aide = false;
 };
 
-t_jeu_ecran e;
+// Made when the game starts, not with the program: the dialogue never pays for its history.
+t_jeu_ecran *ec = nullptr;
+
+// The game as it is now.
+const t_jeu &partie() { return ec->pilote.session.jeu(); }
 
 // Colour pairs: 1 to 10 each piece on its colour, 11 to 20 its ghost (its colour on the
 // terminal's own background).
@@ -110,8 +114,8 @@ short couleur_proche(std::string_view hex) {
 
 void preparer_couleurs() {
     const char *sans = std::getenv("NO_COLOR");
-    e.couleurs = has_colors() && (sans == nullptr || *sans == '\0');
-    if (!e.couleurs) {
+    ec->couleurs = has_colors() && (sans == nullptr || *sans == '\0');
+    if (!ec->couleurs) {
         return;
     }
     start_color();
@@ -125,53 +129,16 @@ void preparer_couleurs() {
 }
 
 attr_t style_piece(std::int32_t piece) {
-    return e.couleurs ? COLOR_PAIR(PAIRE_PIECE + piece) | A_BOLD : A_REVERSE | A_BOLD;
+    return ec->couleurs ? COLOR_PAIR(PAIRE_PIECE + piece) | A_BOLD : A_REVERSE | A_BOLD;
 }
 attr_t style_fantome(std::int32_t piece) {
-    return e.couleurs ? COLOR_PAIR(PAIRE_FANTOME + piece) | A_BOLD : A_DIM;
+    return ec->couleurs ? COLOR_PAIR(PAIRE_FANTOME + piece) | A_BOLD : A_DIM;
 }
 
 void ecrire_a(int y, int x, std::string_view texte, attr_t style = A_NORMAL) {
     attron(style);
     mvaddnstr(y, x, texte.data(), static_cast<int>(texte.size()));
     attroff(style);
-}
-
-// The pieces of the current mode, in id order: those that the piece prompt offers to add or
-// to take off.
-std::array<bool, NOMBRE_PIECES> pieces_du_mode() {
-    const auto ajout = session_pieces_offertes(true);
-    const auto retrait = session_pieces_offertes(false);
-    std::array<bool, NOMBRE_PIECES> r{};
-    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        r[k] = ajout[k] || retrait[k];
-    }
-    return r;
-}
-
-// The chosen piece stays one of the mode's.
-void garder_un_choix() {
-    const auto du_mode = pieces_du_mode();
-    if (e.piece >= 0 && du_mode[e.piece]) {
-        return;
-    }
-    e.piece = -1;
-    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        if (du_mode[k]) {
-            e.piece = k;
-            break;
-        }
-    }
-    if (e.piece >= 0 && jeu.piece[e.piece].rotation_possible == OUI) {
-        e.rotation = jeu.piece[e.piece].rotation;
-    }
-}
-
-void choisir(std::int32_t piece) {
-    e.piece = piece;
-    if (jeu.piece[piece].rotation_possible == OUI) {
-        e.rotation = jeu.piece[piece].rotation;
-    }
 }
 
 // One cell of the board or of the piece above it, its top left corner at (y, x).
@@ -205,61 +172,58 @@ int x_de_colonne(const t_geometrie &g, std::int32_t colonne) {
     return g.x_plateau + colonne * g.lc;
 }
 
-constexpr std::string_view NOMS_ROTATIONS[] = {"haut gauche",   "haut droite",   "droite gauche",
-                                               "droite droite", "gauche gauche", "gauche droite"};
-
 void dessiner_panneau(const t_geometrie &g) {
+    const t_pilote &pl = ec->pilote;
     int y = g.y_main;
     const int x = g.x_panneau;
-    ecrire_a(y++, x, "Mode : " + std::string(nom_du_mode(jeu.etat_jeu)), A_BOLD);
-    ecrire_a(y++, x, "Niveau : " + std::to_string(jeu.niveau));
-    if (e.piece >= 0 && jeu.piece[e.piece].rotation_possible == OUI) {
+    ecrire_a(y++, x, "Mode : " + std::string(nom_du_mode(partie().etat_jeu)), A_BOLD);
+    ecrire_a(y++, x, "Niveau : " + std::to_string(partie().niveau));
+    if (pl.piece >= 0 && partie().piece[pl.piece].rotation_possible == OUI) {
         ecrire_a(y, x,
-                 "Rotation : " + std::to_string(e.rotation) + " (" +
-                     std::string(NOMS_ROTATIONS[e.rotation - 1]) + ")");
+                 "Rotation : " + std::to_string(pl.rotation) + " (" +
+                     std::string(NOMS_ROTATIONS[static_cast<std::size_t>(pl.rotation - 1)]) + ")");
     }
     y += 2;
     ecrire_a(y++, x, "Pièces [touche] :", A_BOLD);
-    const auto du_mode = pieces_du_mode();
+    const auto du_mode = pieces_du_mode(pl);
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        const t_piece &p = jeu.piece[k];
+        const t_piece &p = partie().piece[k];
         const std::string touche =
             du_mode[k] ? "[" + std::to_string(k) + "]" : " " + std::to_string(k) + " ";
         const attr_t style = du_mode[k] ? A_NORMAL : A_DIM;
-        ecrire_a(y, x, k == e.piece ? ">" : " ", A_BOLD);
+        ecrire_a(y, x, k == pl.piece ? ">" : " ", A_BOLD);
         ecrire_a(y, x + 1, touche, style);
         ecrire_a(y, x + 5, APPARENCES[k].court, style_piece(k));
-        ecrire_a(y, x + 8, p.nom, style);
+        ecrire_a(y, x + 8, nom_de(p), style);
         ecrire_a(y, x + 29, p.dans_le_jeu == OUI ? "sur le plateau" : "hors du plateau", style);
         ++y;
     }
 }
 
 void dessiner_jeu(const t_geometrie &g) {
+    const t_pilote &pl = ec->pilote;
     ecrire_a(0, 0,
-             "plateau — " + std::string(nom_du_mode(jeu.etat_jeu)) + " — niveau " +
-                 std::to_string(jeu.niveau) + (session_modifiee() ? " — modifié" : ""),
+             "plateau — " + std::string(nom_du_mode(partie().etat_jeu)) + " — niveau " +
+                 std::to_string(partie().niveau) + (pl.session.modifiee() ? " — modifié" : ""),
              A_BOLD);
     // The board, top row first, its numbers beside and under it.
     for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
         for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
             dessiner_case(g, y_de_ligne(g, ligne), x_de_colonne(g, colonne),
-                          jeu.matrice_etat[ligne][colonne], false);
+                          partie().matrice_etat[ligne][colonne], false);
         }
         ecrire_a(y_de_ligne(g, ligne) + g.hc / 2, g.x_plateau - 3, std::to_string(ligne));
     }
     const int y_numeros = g.y_plateau + TAILLE_PLATEAU * g.hc;
     for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
         ecrire_a(y_numeros, x_de_colonne(g, colonne) + g.lc / 2 - 1, " " + std::to_string(colonne),
-                 colonne == e.curseur ? A_REVERSE : A_NORMAL);
+                 colonne == pl.curseur ? A_REVERSE : A_NORMAL);
     }
     // The chosen piece above the cursor, as it would lie, and its ghost where it would rest.
-    std::string apercu;
-    if (e.piece >= 0 && jeu.piece[e.piece].dans_le_jeu == NON &&
-        session_pieces_offertes(true)[e.piece]) {
+    if (pl.piece >= 0 && pl.session.pieces_offertes(true)[pl.piece]) {
         const std::int32_t rotation =
-            jeu.piece[e.piece].rotation_possible == OUI ? e.rotation : R_AUCUNE;
-        const t_cellules main = cellules(e.piece, rotation, e.curseur, 0);
+            partie().piece[pl.piece].rotation_possible == OUI ? pl.rotation : R_AUCUNE;
+        const t_cellules main = cellules(pl.piece, rotation, pl.curseur, 0);
         for (std::int32_t k = 0; k < main.nombre; ++k) {
             const t_case &c = main.cases[k];
             if (c.colonne < TAILLE_PLATEAU) {
@@ -267,20 +231,13 @@ void dessiner_jeu(const t_geometrie &g) {
                               c.code, false);
             }
         }
-        const t_pose pose = session_apercu(e.piece, e.rotation, e.curseur);
-        if (pose.refus == t_refus_pose::aucun) {
-            for (std::int32_t k = 0; k < pose.cellules.nombre; ++k) {
-                const t_case &c = pose.cellules.cases[k];
-                dessiner_case(g, y_de_ligne(g, c.ligne), x_de_colonne(g, c.colonne), c.code, true);
-            }
-            apercu = "Ici, elle reposerait en ligne " + std::to_string(pose.ligne) + ".";
-        } else {
-            apercu = "Ici : " + std::string(phrase(pose.refus));
+        const t_pose pose = apercu(pl);
+        for (std::int32_t k = 0; k < pose.cellules.nombre; ++k) {
+            const t_case &c = pose.cellules.cases[k];
+            dessiner_case(g, y_de_ligne(g, c.ligne), x_de_colonne(g, c.colonne), c.code, true);
         }
-    } else if (e.piece >= 0 && jeu.piece[e.piece].dans_le_jeu == OUI) {
-        apercu = std::string(jeu.piece[e.piece].nom) + " est sur le plateau : x la retire.";
     }
-    ecrire_a(y_numeros + 1, g.x_plateau - 3, apercu);
+    ecrire_a(y_numeros + 1, g.x_plateau - 3, texte_apercu(pl));
     dessiner_panneau(g);
 }
 
@@ -290,25 +247,18 @@ void dessiner_aide() {
     for (std::int32_t k = 0; k < NOMBRE_PIECES && y < LINES; ++k) {
         const t_empreinte a = empreinte(k, R_HAUT_GAUCHE);
         const t_empreinte b = empreinte(k, R_DROITE_GAUCHE);
-        std::string ligne = std::string(APPARENCES[k].appel) + " : " + std::to_string(a.largeur) +
-                            " x " + std::to_string(a.hauteur);
+        std::string ligne = std::string(APPARENCES[k].familier) + " : " +
+                            std::to_string(a.largeur) + " x " + std::to_string(a.hauteur);
         if (a.largeur != b.largeur) {
             ligne += " debout, " + std::to_string(b.largeur) + " x " + std::to_string(b.hauteur) +
                      " couché";
         }
-        ligne += jeu.piece[k].piece_de_depart == OUI ? ", choix de pièce" : ", en jeu";
+        ligne += est_piece_de_depart(k) ? ", choix de pièce" : ", en jeu";
         ecrire_a(y, 0, APPARENCES[k].court, style_piece(k));
         ecrire_a(y++, 3, ligne);
     }
-    const std::string_view regles[] = {
-        "Une pièce tombe dans ses colonnes et repose sur ce qu'elle y trouve.",
-        "Rien ne se pose sur le chevalier ni sur la princesse ; rien ne dépasse le haut.",
-        "Un escalier couché doit être en équilibre, le grand pas sur un seul bord.",
-        "Une pièce ne se retire que si rien n'est posé dessus ; en jeu, les pièces de",
-        "départ restent. m passe en jeu : le cube et les escaliers se posent alors.",
-    };
     ++y;
-    for (std::string_view r : regles) {
+    for (const std::string_view r : REGLES) {
         ecrire_a(y++, 0, r);
     }
     // The six rotations of a small staircase, drawn with their numbers.
@@ -329,8 +279,37 @@ void dessiner_aide() {
     // The names apart from the drawings, which stand too close for them.
     for (std::int32_t r = R_HAUT_GAUCHE; r <= R_GAUCHE_DROITE; ++r) {
         ecrire_a(base + 2 + (r - 1) / 3, 2 + ((r - 1) % 3) * 20,
-                 std::to_string(r) + " " + std::string(NOMS_ROTATIONS[r - 1]));
+                 std::to_string(r) + " " +
+                     std::string(NOMS_ROTATIONS[static_cast<std::size_t>(r - 1)]));
     }
+}
+
+// The key lines at the bottom, from the table of commands: its keys and words, as many on the
+// first line as fit the smallest screen, the rest on the second.
+const std::array<std::string, 2> &lignes_des_touches() {
+    static const std::array<std::string, 2> lignes = [] {
+        std::array<std::string, 2> l;
+        std::size_t colonnes = 0; // characters, not bytes, on the first line
+        for (const t_ligne_commande &c : COMMANDES) {
+            if (c.barre.empty() || (c.ou & A_L_ECRAN) == 0) {
+                continue;
+            }
+            const std::string morceau = std::string(c.barre) + " " + std::string(c.libelle);
+            std::size_t largeur = 0;
+            for (const char o : morceau) {
+                largeur += (static_cast<unsigned char>(o) & 0xC0) != 0x80;
+            }
+            const bool premiere = l[1].empty() && colonnes + 2 + largeur <= COLONNES_MIN - 1;
+            std::string &ligne = premiere ? l[0] : l[1];
+            if (!ligne.empty()) {
+                ligne += "  ";
+            }
+            ligne += morceau;
+            colonnes += premiere ? largeur + 2 : 0;
+        }
+        return l;
+    }();
+    return lignes;
 }
 
 void dessiner() {
@@ -341,17 +320,16 @@ void dessiner() {
         refresh();
         return;
     }
-    if (e.aide) {
+    if (ec->aide) {
         dessiner_aide();
         refresh();
         return;
     }
     dessiner_jeu(g);
-    ecrire_a(LINES - 3, 0, e.message, A_BOLD);
-    ecrire_a(LINES - 2, 0,
-             "←→ colonne  ↑↓ pièce  0-9 choisir  r tourner  Entrée poser  x retirer  m en jeu");
-    ecrire_a(LINES - 1, 0,
-             "u annuler  U rétablir  s enregistrer  o ouvrir  n nouvelle  ? aide  q quitter");
+    ecrire_a(LINES - 3, 0, ec->message, A_BOLD);
+    const auto &lignes = lignes_des_touches();
+    ecrire_a(LINES - 2, 0, lignes[0]);
+    ecrire_a(LINES - 1, 0, lignes[1]);
     refresh();
 }
 
@@ -385,7 +363,7 @@ constexpr wint_t code_de(int touche_ncurses) {
 bool demander(std::string_view question, std::string &reponse) {
     reponse.clear();
     for (;;) {
-        e.message = std::string(question) + reponse + "▏";
+        ec->message = std::string(question) + reponse + "▏";
         dessiner();
         wint_t t = 0;
         if (!touche(t)) {
@@ -421,7 +399,7 @@ bool demander(std::string_view question, std::string &reponse) {
 }
 
 bool confirmer(std::string_view question) {
-    e.message = std::string(question);
+    ec->message = std::string(question);
     dessiner();
     for (;;) {
         wint_t t = 0;
@@ -440,75 +418,24 @@ bool confirmer(std::string_view question) {
 void enregistrer() {
     std::string nom;
     if (!demander("Nom du fichier : ", nom) || nom.empty()) {
-        e.message = "Sauvegarde annulée.";
+        ec->message = "Sauvegarde annulée.";
         return;
     }
-    std::int32_t niveau = jeu.niveau;
-    if (jeu.etat_jeu != ETAT_JEU_EN_JEU) {
-        std::string texte;
-        if (!demander("Niveau : ", texte)) {
-            e.message = "Sauvegarde annulée.";
-            return;
-        }
-        if (!nombre_du_mot(texte, niveau)) {
-            e.message = "Le niveau est un nombre entier : rien n'est enregistré.";
-            return;
-        }
+    std::string niveau;
+    if (partie().etat_jeu != ETAT_JEU_EN_JEU && !demander("Niveau : ", niveau)) {
+        ec->message = "Sauvegarde annulée.";
+        return;
     }
-    const t_resultat_ecriture r = session_enregistrer(nom, niveau);
-    if (r.issue == t_issue_ecriture::faite) {
-        e.message = "Partie enregistrée dans " + nom;
-    } else {
-        e.message = "La sauvegarde dans " + nom + " a échoué : " + raison_systeme(r.erreur) +
-                    (r.issue == t_issue_ecriture::ancien_perdu
-                         ? " ; l'ancien fichier n'a pas pu être remis."
-                         : " ; l'ancien fichier est intact.");
-    }
+    ec->message = enregistrer(ec->pilote, nom, niveau, nom).message;
 }
 
 void ouvrir() {
     std::string nom;
     if (!demander("Ouvrir le fichier : ", nom) || nom.empty()) {
-        e.message = "Ouverture annulée.";
+        ec->message = "Ouverture annulée.";
         return;
     }
-    t_refus refus;
-    if (session_ouvrir_fichier(nom, refus)) {
-        e.message = "Partie ouverte depuis " + nom;
-        e.piece = -1;
-        garder_un_choix();
-    } else {
-        e.message = nom + (refus.ligne > 0 ? ", ligne " + std::to_string(refus.ligne) : "") +
-                    " : " + refus.raison + " ; rien n'a changé.";
-    }
-}
-
-std::string nom_de(std::int32_t piece) { return std::string(jeu.piece[piece].nom); }
-
-void poser() {
-    if (e.piece < 0) {
-        e.message = "Aucune pièce à poser dans ce mode.";
-        return;
-    }
-    if (jeu.piece[e.piece].dans_le_jeu == OUI) {
-        e.message = nom_de(e.piece) + " est déjà sur le plateau : x la retire.";
-        return;
-    }
-    const t_pose p = session_poser(e.piece, e.rotation, e.curseur);
-    e.message = p.refus == t_refus_pose::aucun
-                    ? nom_de(e.piece) + " posée en colonne " + std::to_string(e.curseur) +
-                          ", ligne " + std::to_string(p.ligne) + "."
-                    : std::string(phrase(p.refus));
-}
-
-void retirer() {
-    if (e.piece < 0) {
-        e.message = "Aucune pièce à retirer dans ce mode.";
-        return;
-    }
-    const t_refus_retrait r = session_retirer(e.piece);
-    e.message = r == t_refus_retrait::aucun ? nom_de(e.piece) + " retirée du plateau."
-                                            : std::string(phrase(r));
+    ec->message = ouvrir_fichier(ec->pilote, nom).message;
 }
 
 // A click: on a column, the cursor goes there; on a piece of the board, it is chosen.
@@ -523,87 +450,85 @@ void cliquer() {
         m.y > g.y_plateau + TAILLE_PLATEAU * g.hc) {
         return;
     }
-    e.curseur = colonne;
     const int rang = (m.y - g.y_plateau) / g.hc;
-    if (m.y >= g.y_plateau && rang < TAILLE_PLATEAU) {
-        const std::int32_t piece =
-            piece_du_code(jeu.matrice_etat[TAILLE_PLATEAU - 1 - rang][colonne]);
-        if (piece >= 0 && pieces_du_mode()[piece]) {
-            choisir(piece);
-        }
+    const bool sur_le_plateau = m.y >= g.y_plateau && rang < TAILLE_PLATEAU;
+    cliquer_case(ec->pilote, sur_le_plateau ? TAILLE_PLATEAU - 1 - rang : -1, colonne);
+    ec->pilote.curseur = colonne;
+}
+
+// A key as the table of commands names it; empty for one that it has no name for.
+std::string nom_de_touche(wint_t t) {
+    switch (t) {
+    case code_de(KEY_LEFT):
+        return "Gauche";
+    case code_de(KEY_RIGHT):
+        return "Droite";
+    case code_de(KEY_UP):
+        return "Haut";
+    case code_de(KEY_DOWN):
+        return "Bas";
+    case '\n':
+    case '\r':
+    case code_de(KEY_ENTER):
+        return "Entrée";
+    case ' ':
+        return "Espace";
+    case code_de(KEY_DC):
+        return "Suppr";
+    case 27:
+        return "Échap";
+    case 0x12:
+        return "Ctrl-R";
+    default:
+        break;
     }
+    if (t < 0x20 || t >= 0x110000) {
+        return {};
+    }
+    char octets[8];
+    std::mbstate_t etat{};
+    const std::size_t n = std::wcrtomb(octets, static_cast<wchar_t>(t), &etat);
+    return n == static_cast<std::size_t>(-1) ? std::string() : std::string(octets, n);
 }
 
 // Runs one key; false when the player quits.
 bool jouer_touche(wint_t t) {
-    if (e.aide) {
-        e.aide = false;
+    if (ec->aide) {
+        ec->aide = false;
         return true;
     }
-    const auto du_mode = pieces_du_mode();
-    auto suivante = [&](int pas) {
-        for (int k = 1; k <= NOMBRE_PIECES; ++k) {
-            const std::int32_t p = (e.piece + pas * k + 2 * NOMBRE_PIECES) % NOMBRE_PIECES;
-            if (du_mode[p]) {
-                choisir(p);
-                return;
-            }
-        }
-    };
-    if (t == code_de(KEY_LEFT) || t == 'h') {
-        e.curseur = e.curseur > 0 ? e.curseur - 1 : 0;
-    } else if (t == code_de(KEY_RIGHT) || t == 'l') {
-        e.curseur = e.curseur < TAILLE_PLATEAU - 1 ? e.curseur + 1 : TAILLE_PLATEAU - 1;
-    } else if (t == code_de(KEY_UP) || t == 'k') {
-        suivante(-1);
-    } else if (t == code_de(KEY_DOWN) || t == 'j') {
-        suivante(1);
-    } else if (t >= '0' && t <= '9') {
-        const std::int32_t p = static_cast<std::int32_t>(t - '0');
-        if (du_mode[p]) {
-            choisir(p);
-        } else {
-            e.message = nom_de(p) + " ne se joue pas dans ce mode.";
-        }
-    } else if (t == 'r') {
-        if (e.piece >= 0 && jeu.piece[e.piece].rotation_possible == OUI) {
-            e.rotation = e.rotation % R_GAUCHE_DROITE + 1;
-        } else {
-            e.message = "Seuls les escaliers tournent.";
-        }
-    } else if (t == '\n' || t == '\r' || t == ' ' || t == code_de(KEY_ENTER)) {
-        poser();
-    } else if (t == 'x' || t == code_de(KEY_DC)) {
-        retirer();
-    } else if (t == code_de(KEY_MOUSE)) {
+    if (t == code_de(KEY_MOUSE)) {
         cliquer();
-    } else if (t == 'm') {
-        e.message = session_mode_jeu() ? "En jeu : le cube et les escaliers se posent."
-                                       : "La partie est déjà en jeu.";
-    } else if (t == 'u') {
-        e.message = session_annuler() ? "Annulé." : "Rien à annuler.";
-    } else if (t == 'U' || t == 0x12) {
-        e.message = session_retablir() ? "Rétabli." : "Rien à rétablir.";
-    } else if (t == 's') {
+        return true;
+    }
+    const t_effet effet = executer_touche(ec->pilote, nom_de_touche(t), A_L_ECRAN);
+    if (!effet.message.empty()) {
+        ec->message = effet.message;
+    }
+    switch (effet.suite) {
+    case t_suite::rien:
+        break;
+    case t_suite::demander_enregistrement:
         enregistrer();
-    } else if (t == 'o') {
+        break;
+    case t_suite::demander_ouverture:
         ouvrir();
-    } else if (t == 'n') {
-        if (confirmer("Recommencer ? (o/n)")) {
-            session_reinitialiser();
-            e.message = "Nouvelle partie.";
-        } else {
-            e.message = "La partie continue.";
-        }
-    } else if (t == '?') {
-        e.aide = true;
-    } else if (t == 'q') {
-        if (!session_modifiee() || confirmer("La partie n'est pas enregistrée : quitter ? (o/n)")) {
+        break;
+    case t_suite::confirmer_nouvelle:
+        ec->message = confirmer(QUESTION_NOUVELLE) ? nouvelle_partie(ec->pilote).message
+                                                 : std::string(MESSAGE_CONTINUE);
+        break;
+    case t_suite::basculer_aide:
+        ec->aide = true;
+        break;
+    case t_suite::quitter:
+        if (!ec->pilote.session.modifiee() ||
+            confirmer("La partie n'est pas enregistrée : quitter ? (o/n)")) {
             return false;
         }
-        e.message = "La partie continue.";
+        ec->message = MESSAGE_CONTINUE;
+        break;
     }
-    garder_un_choix();
     return true;
 }
 
@@ -621,10 +546,12 @@ int jouer_a_l_ecran(const char *fichier) {
                         "sortie standard (TERM ni vide ni dumb)\n");
         return 2;
     }
-    session_commencer();
+    t_jeu_ecran jeu_ecran;
+    ec = &jeu_ecran;
+    commencer(ec->pilote);
     if (fichier != nullptr) {
         t_refus refus;
-        if (!session_ouvrir_fichier(fichier, refus)) {
+        if (!ec->pilote.session.ouvrir_fichier(fichier, refus)) {
             dire_sur_erreur("plateau: " + citer(fichier) + ": " +
                             (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
                             refus.raison + "\n");
@@ -652,7 +579,7 @@ int jouer_a_l_ecran(const char *fichier) {
     mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, nullptr);
     mouseinterval(0); // a press is a click at once: no wait to tell it from a double click
     preparer_couleurs();
-    garder_un_choix();
+    garder_un_choix(ec->pilote);
     for (;;) {
         dessiner();
         wint_t t = 0;

@@ -1,7 +1,7 @@
 // The state display: the board as cell codes, top row first, then every piece's attributes.
 #include "images.h"
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 #include <cassert>
@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A loop that only copies or compares bytes: a coverage-guided fuzzer learns nothing from it.
 #if defined(__clang__)
@@ -120,18 +124,20 @@ SANS_SUIVI std::string_view rendre_ligne(t_bloc &t,
     return t.vue(p);
 }
 
-SANS_SUIVI std::string_view rendre_piece(t_bloc &t, const t_piece &piece) {
-    if (piece.nom.size() > NOM_MAX) [[unlikely]] {
-        assert(!"rendre_piece: a name outside the catalogue");
-        std::abort();
-    }
+// `longueur_nom` is the length of the piece's name.
+SANS_SUIVI std::string_view rendre_piece(t_bloc &t, const t_piece &piece,
+                                         std::size_t longueur_nom) {
+    // The whole field at one fixed size, then only its name counts: the room past it is slack.
+    static_assert(LARGEUR_NOM <= NOM_MAX);
     char *p = t.octets.data();
     std::memcpy(p, DEBUT_BLOC.data(), DEBUT_BLOC.size());
     p += DEBUT_BLOC.size();
-    std::memcpy(p, piece.nom.data(), piece.nom.size());
-    p += piece.nom.size();
+    std::memcpy(p, piece.nom.data(), LARGEUR_NOM);
+    p += longueur_nom;
     // Unrolled, so that each label and field is known where it is copied.
+#if defined(__GNUC__)
 #pragma GCC unroll 10
+#endif
     for (const t_champ_affiche &c : CHAMPS_AFFICHES) {
         std::memcpy(p, c.etiquette.data(), ETIQUETTE_MAX);
         p = poser_nombre(p + c.longueur, piece.*c.champ);
@@ -141,40 +147,42 @@ SANS_SUIVI std::string_view rendre_piece(t_bloc &t, const t_piece &piece) {
     return t.vue(p);
 }
 
-// Byte for byte, sixteen at a time and without a call: this runs for every piece at every turn.
-// What is left past the sixteens (a record's size differs between 64- and 32-bit builds) goes by
-// eight then four.
+// Byte for byte and without a call: this runs for every piece at every turn. A record has no
+// padding (see state.h), so equal bytes are equal fields. Sixteen bytes at a time where the
+// processor has the instructions for it (x86-64 always does), else eight; the rest (a record's
+// size differs between 64- and 32-bit builds) by eight then four.
 template <class T> SANS_SUIVI bool memes_octets(const T &a, const T &b) {
-    static_assert(sizeof(T) % 4 == 0 && std::is_trivially_copyable_v<T>);
-    using t_mot = std::uint64_t __attribute__((vector_size(16)));
+    static_assert(sizeof(T) % 4 == 0 && std::has_unique_object_representations_v<T>);
     const auto *x = reinterpret_cast<const unsigned char *>(&a);
     const auto *y = reinterpret_cast<const unsigned char *>(&b);
-    t_mot difference{};
+    std::uint64_t difference = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i larges = _mm_setzero_si128();
     for (; i + 16 <= sizeof(T); i += 16) {
-        t_mot u;
-        t_mot v;
-        std::memcpy(&u, x + i, 16);
-        std::memcpy(&v, y + i, 16);
-        difference |= u ^ v;
+        larges = _mm_or_si128(
+            larges, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(x + i)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i *>(y + i))));
     }
-    std::uint64_t reste = difference[0] | difference[1];
-    if constexpr (sizeof(T) % 16 >= 8) {
+    difference = _mm_movemask_epi8(_mm_cmpeq_epi8(larges, _mm_setzero_si128())) != 0xFFFF;
+#endif
+    for (; i + 8 <= sizeof(T); i += 8) {
         std::uint64_t u;
         std::uint64_t v;
         std::memcpy(&u, x + i, 8);
         std::memcpy(&v, y + i, 8);
-        reste |= u ^ v;
-        i += 8;
+        difference |= u ^ v;
     }
     if constexpr (sizeof(T) % 8 != 0) {
-        std::uint32_t u;
-        std::uint32_t v;
-        std::memcpy(&u, x + i, 4);
-        std::memcpy(&v, y + i, 4);
-        reste |= u ^ v;
+        if (i < sizeof(T)) {
+            std::uint32_t u;
+            std::uint32_t v;
+            std::memcpy(&u, x + i, 4);
+            std::memcpy(&v, y + i, 4);
+            difference |= u ^ v;
+        }
     }
-    return reste == 0;
+    return difference == 0;
 }
 
 constexpr std::string_view PIED = "0-1-2-3-4-5 ( colonne )\n";
@@ -187,14 +195,14 @@ constexpr std::size_t PARTIE_PIED = TAILLE_PLATEAU;
 // kept in one piece, so that it goes out in one copy; a part is rendered again only when what it
 // shows may have changed, and the rest moves only when that part's length changed.
 //
-// A part's record is compared byte for byte with the one it was rendered from: equal bytes are
-// equal fields, whatever lies in the padding, while padding that differs only renders a part
-// again to the same text. Its name points into the catalogue, so the same name is the same view.
+// A part's record is compared byte for byte with the one it was rendered from: a record has no
+// padding, so equal bytes are equal fields, the name's characters included.
 struct t_affichage {
     std::array<char, TAILLE_PLATEAU * LIGNE_MAX + PIED.size() + NOMBRE_PIECES * BLOC_MAX> texte;
     std::array<std::size_t, PARTIES + 1> debut{}; // where each part starts; the last, the end
     t_matrice lignes_montrees{};
     std::array<t_piece, NOMBRE_PIECES> pieces_montrees{};
+    std::array<std::size_t, NOMBRE_PIECES> longueurs_noms{}; // of the names shown
     bool pret = false;
 
     // Puts `nouveau` in the place of part k.
@@ -239,7 +247,13 @@ SANS_SUIVI std::string_view texte_affichage(const t_jeu &j) {
         const t_piece &p = j.piece[k];
         if (!a.pret || !memes_octets(a.pieces_montrees[k], p)) {
             t_bloc t;
-            a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k), rendre_piece(t, p));
+            // A name seldom changes: its length is worked out again only when it did.
+            std::size_t &longueur = a.longueurs_noms[static_cast<std::size_t>(k)];
+            if (!a.pret || !memes_octets(a.pieces_montrees[k].nom, p.nom)) {
+                longueur = nom_de(p).size();
+            }
+            a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k),
+                        rendre_piece(t, p, longueur));
             std::memcpy(&a.pieces_montrees[k], &p, sizeof(t_piece));
         }
     }

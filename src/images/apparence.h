@@ -2,34 +2,42 @@
 // drawing at a terminal, the SVG picture, the full-screen game and the page.
 #pragma once
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 struct t_apparence {
-    std::string_view court; // two characters at most: the name on the piece
-    std::string_view fond;  // its colour, "#RRGGBB"
-    std::string_view encre; // the name's colour on it: dark on light colours, light on dark
-    std::string_view appel; // what the piece is, in plain French (UTF-8)
+    std::string_view court;    // two characters at most: the name on the piece
+    std::string_view fond;     // its colour, "#RRGGBB"
+    std::string_view encre;    // the name's colour on it: dark on light colours, light on dark
+    std::string_view familier; // what the piece is called in plain French (UTF-8)
+    bool feminin;              // how words agree with it: "la tour", "le cube"
 };
 
 // Okabe and Ito's colours, which readers with the common colour-vision deficiencies tell apart,
 // and three of Paul Tol's for the staircases. Pieces that often lie side by side differ in
 // lightness too, and the two cubes with an appendage and the two towers lie far apart in hue.
 inline constexpr std::array<t_apparence, NOMBRE_PIECES> APPARENCES = {{
-    {"Ch", "#0072B2", "#FFFFFF", "le chevalier"},
-    {"Pr", "#CC79A7", "#000000", "la princesse"},
-    {"Cu", "#F0E442", "#000000", "le cube"},
-    {"A1", "#E69F00", "#000000", "le premier cube avec un appendice"},
-    {"A2", "#56B4E9", "#000000", "le second cube avec un appendice"},
-    {"T1", "#009E73", "#FFFFFF", "la première tour"},
-    {"T2", "#D55E00", "#FFFFFF", "la seconde tour"},
-    {"e1", "#882255", "#FFFFFF", "le premier petit escalier"},
-    {"e2", "#999933", "#000000", "le second petit escalier"},
-    {"E", "#332288", "#FFFFFF", "le grand escalier"},
+    {"Ch", "#0072B2", "#FFFFFF", "chevalier", false},
+    {"Pr", "#CC79A7", "#000000", "princesse", true},
+    {"Cu", "#F0E442", "#000000", "cube", false},
+    {"A1", "#E69F00", "#000000", "cube à appendice 1", false},
+    {"A2", "#56B4E9", "#000000", "cube à appendice 2", false},
+    {"T1", "#009E73", "#FFFFFF", "tour 1", true},
+    {"T2", "#D55E00", "#FFFFFF", "tour 2", true},
+    {"e1", "#882255", "#FFFFFF", "petit escalier 1", false},
+    {"e2", "#999933", "#000000", "petit escalier 2", false},
+    {"E", "#332288", "#FFFFFF", "grand escalier", false},
 }};
+
+// The rotations' names as the player reads them, by rotation number less one: where the end cell
+// lies, then which way its steps rise.
+inline constexpr std::array<std::string_view, 6> NOMS_ROTATIONS = {
+    "haut gauche",   "haut droite",   "droite gauche",
+    "droite droite", "gauche gauche", "gauche droite",
+};
 
 // The piece whose cells carry `code`; -1 for an empty cell or a code that is none.
 constexpr std::int32_t piece_du_code(std::int32_t code) {

@@ -3,7 +3,7 @@
 #include "images.h"
 
 #include "apparence.h"
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 #include <charconv>

@@ -2,7 +2,7 @@
 // is text made from a record, handed back or put into a buffer that the caller gives.
 #pragma once
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <string>
 #include <string_view>

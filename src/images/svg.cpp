@@ -4,8 +4,8 @@
 #include "images.h"
 
 #include "apparence.h"
-#include "board/plateau.h"
-#include "state/jeu.h"
+#include "board/board.h"
+#include "state/state.h"
 
 #include <initializer_list>
 #include <string>
@@ -233,9 +233,6 @@ void piece_sur_le_plateau(t_svg &d, const t_piece &p) {
     d.texte(x + 6, y + CASE * p.hauteur - 8, 16, a.encre, nom, "start", true);
 }
 
-constexpr std::string_view NOMS_ROTATIONS[] = {"haut gauche",   "haut droite",   "droite gauche",
-                                               "droite droite", "gauche gauche", "gauche droite"};
-
 // The six rotations of a small staircase, each drawn with its number and name.
 void legende(t_svg &d) {
     d.texte(GAUCHE, LEGENDE, 17, "#000000", "Rotations des escaliers");
@@ -341,7 +338,7 @@ void image_svg(const t_jeu &j, std::string &sortie) {
         const t_apparence &a = APPARENCES[p.id];
         d.rectangle(LISTE, y, 40, 28, a.fond);
         d.texte(LISTE + 20, y + 20, 15, a.encre, a.court, "middle", true);
-        d.texte(LISTE + 50, y + 20, 15, "#000000", p.nom);
+        d.texte(LISTE + 50, y + 20, 15, "#000000", nom_de(p));
         y += 34;
         aucune = false;
     }

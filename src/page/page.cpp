@@ -1,14 +1,16 @@
-// The page's front end, compiled to WebAssembly: the session's moves for the game, as functions
-// that the page's script calls and that answer in JSON; and the console view's ends, which hand
-// the dialogue's input and output to a terminal in the page.
-#include "board/plateau.h"
+// The page's front end, compiled to WebAssembly: one player's game (the pilot that the screen
+// drives too) behind functions that the page's script calls and that answer in JSON; and the
+// console view's ends, which hand the dialogue's input and output to a terminal in the page.
+// The script keeps only the browser's part: what to draw, events, files and storage.
+#include "board/board.h"
 #include "console/console.h"
-#include "console/texte.h"
 #include "images/apparence.h"
 #include "images/images.h"
+#include "session/commandes.h"
+#include "session/pilote.h"
 #include "session/session.h"
-#include "state/jeu.h"
-#include "statefile/fichier_xml.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
 
 #include <cstdint>
 #include <string>
@@ -23,28 +25,11 @@
 
 namespace {
 
+t_pilote pilote;
+
 std::string reponse; // the last answer, valid until the next call
 
-// A string as JSON has it: quoted, with quotes, backslashes and control bytes escaped. The texts
-// here are the program's own (UTF-8) and the loader's reasons, which quote bytes as \x already.
-void chaine(std::string &s, std::string_view t) {
-    s += '"';
-    for (const char c : t) {
-        const auto o = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += c;
-        } else if (o < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
-            s += "\\u00";
-            s += hex[o >> 4];
-            s += hex[o & 15];
-        } else {
-            s += c;
-        }
-    }
-    s += '"';
-}
+std::string octets_recus; // bytes handed over by the page, before a call that reads them
 
 void nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
 
@@ -52,17 +37,16 @@ void cle(std::string &s, std::string_view nom) {
     if (s.back() != '{' && s.back() != '[') {
         s += ',';
     }
-    chaine(s, nom);
+    chaine_json(s, nom);
     s += ':';
 }
+
+void booleen(std::string &s, bool b) { s += b ? "true" : "false"; }
 
 void cellules_json(std::string &s, const t_cellules &c) {
     s += '[';
     for (std::int32_t k = 0; k < c.nombre; ++k) {
-        if (k > 0) {
-            s += ',';
-        }
-        s += '[';
+        s += k > 0 ? ",[" : "[";
         nombre(s, c.cases[k].ligne);
         s += ',';
         nombre(s, c.cases[k].colonne);
@@ -73,224 +57,204 @@ void cellules_json(std::string &s, const t_cellules &c) {
     s += ']';
 }
 
-const char *issue(bool fait, std::string_view message) {
+constexpr std::string_view NOMS_SUITES[] = {"rien",     "enregistrer", "ouvrir",
+                                            "nouvelle", "aide",        "quitter"};
+static_assert(static_cast<std::int32_t>(t_suite::quitter) == 5);
+
+const char *effet_json(const t_effet &e) {
     reponse = "{";
-    cle(reponse, "fait");
-    reponse += fait ? "true" : "false";
+    cle(reponse, "suite");
+    chaine_json(reponse, NOMS_SUITES[static_cast<std::size_t>(e.suite)]);
+    cle(reponse, "change");
+    booleen(reponse, e.change);
     cle(reponse, "message");
-    chaine(reponse, message);
+    chaine_json(reponse, e.message);
     reponse += '}';
     return reponse.c_str();
 }
 
-std::string nom_de(std::int32_t piece) {
-    return piece >= 0 && piece < NOMBRE_PIECES ? std::string(jeu.piece[piece].nom) : "?";
+void apercu_json(std::string &s, const t_pose &p) {
+    s += '{';
+    cle(s, "fait");
+    booleen(s, p.refus == t_refus_pose::aucun);
+    cle(s, "ligne");
+    nombre(s, p.ligne);
+    cle(s, "message");
+    chaine_json(s, phrase(p.refus));
+    cle(s, "cases");
+    cellules_json(s, p.cellules);
+    s += '}';
 }
-
-std::string octets_recus; // bytes handed over by the page, before a call that reads them
 
 } // namespace
 
 // Room for `n` bytes that the page fills before it calls a function that takes them (a file to
-// open); the pointer stays valid until the next call of this one.
+// open, a kept game); the pointer stays valid until the next call of this one.
 EXPORTEE char *page_tampon(std::int32_t n) {
     octets_recus.assign(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
     return octets_recus.data();
 }
 
-EXPORTEE void page_commencer() { session_commencer(); }
+EXPORTEE void page_commencer() { commencer(pilote); }
 
-// What the page shows: the board's cells, the mode and the level, the ten pieces with their
-// looks, which ones the mode offers, and whether there is something to undo, redo or save.
+// The commands, their keys and labels, the pieces' names and looks, the rotations, the rules.
+EXPORTEE const char *page_textes() {
+    reponse = textes_json();
+    return reponse.c_str();
+}
+
+// What the page shows: the board's cells and whose they are, the mode and the level, the ten
+// pieces, the chosen one with its rotation, the cursor, the preview there, and whether there is
+// something to undo, redo or save.
 EXPORTEE const char *page_etat() {
+    const t_jeu &j = pilote.session.jeu();
     std::string &s = reponse;
     s = "{";
     cle(s, "mode");
-    chaine(s, nom_du_mode(jeu.etat_jeu));
+    chaine_json(s, nom_du_mode(j.etat_jeu));
     cle(s, "en_jeu");
-    s += jeu.etat_jeu == ETAT_JEU_EN_JEU ? "true" : "false";
+    booleen(s, j.etat_jeu == ETAT_JEU_EN_JEU);
     cle(s, "niveau");
-    nombre(s, jeu.niveau);
+    nombre(s, j.niveau);
+    cle(s, "niveau_propose");
+    chaine_json(s, niveau_propose(pilote));
     cle(s, "annuler");
-    s += session_peut_annuler() ? "true" : "false";
+    booleen(s, pilote.session.peut_annuler());
     cle(s, "retablir");
-    s += session_peut_retablir() ? "true" : "false";
+    booleen(s, pilote.session.peut_retablir());
     cle(s, "modifiee");
-    s += session_modifiee() ? "true" : "false";
-    cle(s, "cases");
-    s += '[';
-    for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
-        s += ligne > 0 ? ",[" : "[";
-        for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
-            if (colonne > 0) {
-                s += ',';
+    booleen(s, pilote.session.modifiee());
+    for (const bool codes : {true, false}) {
+        cle(s, codes ? "cases" : "pieces_des_cases");
+        s += '[';
+        for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
+            s += ligne > 0 ? ",[" : "[";
+            for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
+                if (colonne > 0) {
+                    s += ',';
+                }
+                const std::int32_t code = j.matrice_etat[ligne][colonne];
+                nombre(s, codes ? code : piece_du_code(code));
             }
-            nombre(s, jeu.matrice_etat[ligne][colonne]);
+            s += ']';
         }
         s += ']';
     }
-    s += ']';
-    const auto ajout = session_pieces_offertes(true);
-    const auto retrait = session_pieces_offertes(false);
+    const auto ajout = pilote.session.pieces_offertes(true);
+    const auto retrait = pilote.session.pieces_offertes(false);
     cle(s, "pieces");
     s += '[';
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        const t_piece &p = jeu.piece[k];
-        const t_apparence &a = APPARENCES[k];
+        const t_piece &p = j.piece[k];
         s += k > 0 ? ",{" : "{";
         cle(s, "id");
         nombre(s, k);
         cle(s, "nom");
-        chaine(s, p.nom);
-        cle(s, "court");
-        chaine(s, a.court);
-        cle(s, "fond");
-        chaine(s, a.fond);
-        cle(s, "encre");
-        chaine(s, a.encre);
-        cle(s, "appel");
-        chaine(s, a.appel);
-        cle(s, "tourne");
-        s += p.rotation_possible == OUI ? "true" : "false";
+        chaine_json(s, nom_de(p));
         cle(s, "rotation");
         nombre(s, p.rotation);
         cle(s, "sur_le_plateau");
-        s += p.dans_le_jeu == OUI ? "true" : "false";
+        booleen(s, p.dans_le_jeu == OUI);
         cle(s, "a_poser");
-        s += ajout[k] ? "true" : "false";
+        booleen(s, ajout[k]);
         cle(s, "a_retirer");
-        s += retrait[k] ? "true" : "false";
+        booleen(s, retrait[k]);
         s += '}';
     }
-    s += "]}";
-    return s.c_str();
-}
-
-// The codes' two-character names, for the cells.
-EXPORTEE const char *page_noms_des_cases() {
-    std::string &s = reponse;
-    s = "[";
-    for (std::int32_t code = 0; code <= M_GRAND_ESCALIER_DROITE_DROITE; ++code) {
-        if (code > 0) {
-            s += ',';
-        }
-        chaine(s, texte_de_case(code));
-    }
     s += ']';
-    return s.c_str();
-}
-
-// Where a drop would rest, and its cells, or why it cannot.
-EXPORTEE const char *page_apercu(std::int32_t piece, std::int32_t rotation, std::int32_t colonne) {
-    const t_pose p = session_apercu(piece, rotation, colonne);
-    std::string &s = reponse;
-    s = "{";
-    cle(s, "fait");
-    s += p.refus == t_refus_pose::aucun ? "true" : "false";
-    cle(s, "ligne");
-    nombre(s, p.ligne);
-    cle(s, "message");
-    chaine(s, phrase(p.refus));
-    cle(s, "cases");
-    cellules_json(s, p.cellules);
+    cle(s, "choisie");
+    nombre(s, pilote.piece);
+    cle(s, "tourne");
+    booleen(s, pilote.piece >= 0 && j.piece[pilote.piece].rotation_possible == OUI);
+    cle(s, "rotation");
+    nombre(s, pilote.rotation);
+    cle(s, "curseur");
+    nombre(s, pilote.curseur);
+    cle(s, "apercu");
+    apercu_json(s, apercu(pilote));
+    cle(s, "texte_apercu");
+    chaine_json(s, texte_apercu(pilote));
     s += '}';
     return s.c_str();
 }
 
-EXPORTEE const char *page_poser(std::int32_t piece, std::int32_t rotation, std::int32_t colonne) {
-    const t_pose p = session_poser(piece, rotation, colonne);
-    if (p.refus != t_refus_pose::aucun) {
-        return issue(false, phrase(p.refus));
+// A key, named as the table names it (see commandes.h).
+EXPORTEE const char *page_touche(const char *touche) {
+    return effet_json(executer_touche(pilote, touche, DANS_LA_PAGE));
+}
+
+// A button: the command of the table by its name, and for choisir_piece the piece.
+EXPORTEE const char *page_commande(const char *nom, std::int32_t piece) {
+    for (const t_ligne_commande &l : COMMANDES) {
+        if (l.nom == std::string_view(nom) && (l.ou & DANS_LA_PAGE) != 0) {
+            return effet_json(executer(pilote, l.commande, piece));
+        }
     }
-    return issue(true, nom_de(piece) + " posée en colonne " + std::to_string(colonne) + ", ligne " +
-                           std::to_string(p.ligne) + ".");
+    return effet_json({t_suite::rien, false, "Commande inconnue."});
 }
 
-EXPORTEE const char *page_retirer(std::int32_t piece) {
-    const t_refus_retrait r = session_retirer(piece);
-    if (r != t_refus_retrait::aucun) {
-        return issue(false, phrase(r));
+// A click or a tap on a cell: 1 when it chose the piece there, else 0 (the cursor is there now).
+EXPORTEE std::int32_t page_cliquer(std::int32_t ligne, std::int32_t colonne) {
+    return cliquer_case(pilote, ligne, colonne) ? 1 : 0;
+}
+
+// The cursor to a column (a column's button has the focus, a tap on it).
+EXPORTEE void page_colonne(std::int32_t colonne) {
+    if (colonne >= 0 && colonne < TAILLE_PLATEAU) {
+        pilote.curseur = colonne;
     }
-    return issue(true, nom_de(piece) + " retirée du plateau.");
 }
 
-EXPORTEE const char *page_mode_jeu() {
-    const bool fait = session_mode_jeu();
-    return issue(fait, fait ? "En jeu : le cube et les escaliers se posent."
-                            : "La partie est déjà en jeu.");
+// Where the chosen piece would rest in a column that the pointer is over, the cursor staying.
+EXPORTEE const char *page_apercu_colonne(std::int32_t colonne) {
+    const std::int32_t garde = pilote.curseur;
+    page_colonne(colonne);
+    reponse.clear();
+    reponse += '{';
+    cle(reponse, "apercu");
+    apercu_json(reponse, apercu(pilote));
+    cle(reponse, "texte_apercu");
+    chaine_json(reponse, texte_apercu(pilote));
+    reponse += '}';
+    pilote.curseur = garde;
+    return reponse.c_str();
 }
 
-EXPORTEE const char *page_reinitialiser() {
-    session_reinitialiser();
-    return issue(true, "Nouvelle partie.");
-}
-
-EXPORTEE const char *page_annuler() {
-    const bool fait = session_annuler();
-    return issue(fait, fait ? "Annulé." : "Rien à annuler.");
-}
-
-EXPORTEE const char *page_retablir() {
-    const bool fait = session_retablir();
-    return issue(fait, fait ? "Rétabli." : "Rien à rétablir.");
-}
-
-// The menu's 4 into a file of the page's own, whose bytes the page then offers for download
-// under the name typed.
-EXPORTEE const char *page_enregistrer(const char *chemin, std::int32_t niveau) {
-    const t_resultat_ecriture r = session_enregistrer(chemin, niveau);
-    if (r.issue != t_issue_ecriture::faite) {
-        return issue(false, "La sauvegarde a échoué : " + raison_systeme(r.erreur));
-    }
-    return issue(true, "Partie enregistrée.");
+// The menu's 4 into a file of the page's own (`chemin`), whose bytes the page then offers for
+// download under `nom_montre`; the level as typed, checked by the same rule as the screen's.
+EXPORTEE const char *page_enregistrer(const char *chemin, const char *niveau,
+                                      const char *nom_montre) {
+    return effet_json(enregistrer(pilote, chemin, niveau, nom_montre));
 }
 
 // Opens the bytes handed over with page_tampon through the strict loader.
 EXPORTEE const char *page_ouvrir(const char *nom) {
-    t_refus refus;
-    if (!session_ouvrir_octets(octets_recus, refus)) {
-        return issue(false, std::string(nom) +
-                                (refus.ligne > 0 ? ", ligne " + std::to_string(refus.ligne) : "") +
-                                " : " + refus.raison + " ; rien n'a changé.");
-    }
-    return issue(true, "Partie ouverte depuis " + std::string(nom) + ".");
+    return effet_json(ouvrir_octets(pilote, octets_recus, nom));
 }
 
-// What the page keeps between visits: the record as a save would write it, with the mode and
-// the menu's last answer beside it; and taking it back.
-EXPORTEE const char *page_memoire() {
-    const t_jeu garde = jeu;
-    jeu.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
-    std::string texte(texte_etat_xml());
-    jeu = garde;
-    reponse = std::to_string(jeu.etat_jeu) + " " + std::to_string(jeu.action.choix_mode_de_jeu) +
-              "\n" + texte;
+EXPORTEE const char *page_nouvelle() { return effet_json(nouvelle_partie(pilote)); }
+
+// What the page keeps between visits: the game with its history.
+EXPORTEE const char *page_journal() {
+    reponse = pilote.session.journal();
     return reponse.c_str();
 }
 
-EXPORTEE std::int32_t page_reprendre() {
-    const std::size_t fin = octets_recus.find('\n');
-    if (fin == std::string::npos) {
-        return 0;
-    }
-    std::int32_t etat = 0;
-    std::int32_t menu = 0;
-    const std::string entete = octets_recus.substr(0, fin);
-    const std::size_t blanc = entete.find(' ');
-    if (blanc == std::string::npos || !nombre_du_mot(entete.substr(0, blanc), etat) ||
-        !nombre_du_mot(entete.substr(blanc + 1), menu)) {
-        return 0;
-    }
+// Takes up the game kept, handed over with page_tampon: {"fait":..., "message": why not}.
+EXPORTEE const char *page_reprendre() {
     t_refus refus;
-    return session_reprendre(std::string_view(octets_recus).substr(fin + 1), etat, menu, refus) ? 1
-                                                                                                : 0;
+    const bool fait = pilote.session.reprendre(octets_recus, refus);
+    if (fait) {
+        pilote.piece = -1;
+        garder_un_choix(pilote);
+    }
+    return effet_json({t_suite::rien, fait, fait ? std::string() : refus.raison});
 }
 
-// The board drawn by the picture module: the pieces' shapes in their colours, for the page's
-// board.
+// The board drawn by the picture module: the pieces' shapes in their colours.
 EXPORTEE const char *page_image_plateau() {
     reponse.clear();
-    image_svg_plateau(jeu, reponse);
+    image_svg_plateau(pilote.session.jeu(), reponse);
     return reponse.c_str();
 }
 

@@ -1,69 +1,122 @@
-// One game over the global record, as the front ends drive it: the moves that the dialogue's
-// answers make, each with the reason when the rules refuse it, undo and redo, saving and opening.
+// One game as the front ends drive it: a record of its own, the moves that the dialogue's answers
+// make, each with the reason when the rules refuse it, undo and redo, saving and opening.
 #pragma once
 
-#include "board/plateau.h"
-#include "state/jeu.h"
-#include "statefile/fichier_xml.h"
+#include "board/board.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-// Starts a game from the start state, with nothing to undo and nothing to save (the level kept).
-void session_commencer();
+// A saved state taken as a record, as the command line opens one: the strict loader's rules and
+// refusals, the board rebuilt from the pieces, in-game mode when a piece of play lies on it. On
+// refusal `refus` says at which line and why, and `j` stays as it was.
+bool ouvrir_etat_octets(std::string_view octets, t_jeu &j, t_refus &refus);
+bool ouvrir_etat_fichier(std::string_view nom_fichier, t_jeu &j, t_refus &refus);
 
-// The pieces that the piece prompt offers now for adding (`ajout`) or removing, by id.
-std::array<bool, NOMBRE_PIECES> session_pieces_offertes(bool ajout);
+// What a step of the history was, so that a front end can say what undo or redo took.
+enum class t_sorte_coup : std::int32_t {
+    depart,        // the record that the game started from
+    poser,         // a drop
+    retirer,       // a piece taken off
+    mode_jeu,      // into game mode
+    reinitialiser, // the start state again
+    ouvrir,        // a saved state opened
+};
+struct t_coup {
+    t_sorte_coup sorte = t_sorte_coup::depart;
+    std::int32_t piece = -1;
+    std::int32_t rotation = R_AUCUNE;
+    std::int32_t colonne = -1;
+    std::int32_t ligne = -1; // where a drop came to rest, or where a piece lay when taken off
+};
 
-// Where `piece` dropped in `rotation` at column `colonne` would rest, and its cells, or why it
-// cannot be: what session_poser would do. A piece that cannot turn ignores `rotation`.
-t_pose session_apercu(std::int32_t piece, std::int32_t rotation, std::int32_t colonne);
+class t_session {
+  public:
+    // A game from the start state, with nothing to undo and nothing to save.
+    t_session();
 
-// The moves. Each changes the record exactly as the dialogue's answers for it do, and becomes a
-// step to undo; a refused move changes nothing.
-// A drop: the menu's answer that keeps the mode, 1 for add, the piece, its rotation for a
-// staircase, the column.
-t_pose session_poser(std::int32_t piece, std::int32_t rotation, std::int32_t colonne);
-// A removal: the menu's answer that keeps the mode, 0 for remove, the piece.
-t_refus_retrait session_retirer(std::int32_t piece);
-// The menu's 1 from piece-choice mode; false (nothing done) in game mode already.
-bool session_mode_jeu();
-// The menu's 2: the start state, the level kept.
-void session_reinitialiser();
+    // The record as it is now.
+    const t_jeu &jeu() const { return jeu_; }
 
-// Undo gives back the whole record as it was before the last step; redo takes the step again.
-// False when there is nothing to undo or redo. The last 1,024 steps can be undone.
-bool session_annuler();
-bool session_retablir();
-bool session_peut_annuler();
-bool session_peut_retablir();
+    // Starts again from the start state, the history emptied (the level kept).
+    void commencer();
 
-// Whether the record changed since the game started, or was last saved or opened.
-bool session_modifiee();
+    // The pieces that the piece prompt offers now for adding (`ajout`) or removing, by id.
+    std::array<bool, NOMBRE_PIECES> pieces_offertes(bool ajout) const;
 
-// The menu's 4: the name, then in piece-choice mode the level (`niveau`, ignored in game mode),
-// through the writer that never loses the old file. Done once the file is written; the record
-// keeps the answers either
-// way, as the dialogue's does.
-t_resultat_ecriture session_enregistrer(std::string_view nom_fichier, std::int32_t niveau);
+    // Where `piece` dropped in `rotation` at column `colonne` would rest, and its cells, or why it
+    // cannot be: what poser would do. A piece that cannot turn ignores `rotation`.
+    t_pose apercu(std::int32_t piece, std::int32_t rotation, std::int32_t colonne) const;
 
-// Takes a saved state as the game's: the strict loader's rules and refusals, the board rebuilt
-// from the pieces, in-game mode when a piece of play lies on it. A step to undo. On refusal,
-// `refus` says at which line and why, and the record stays as it was.
-bool session_ouvrir_fichier(std::string_view nom_fichier, t_refus &refus);
-bool session_ouvrir_octets(std::string_view octets, t_refus &refus);
+    // The moves. Each changes the record exactly as the dialogue's answers for it do, and becomes
+    // a step to undo; a move that the rules refuse changes nothing.
+    t_pose poser(std::int32_t piece, std::int32_t rotation, std::int32_t colonne);
+    t_refus_retrait retirer(std::int32_t piece);
+    // The menu's 1 from piece-choice mode; false (nothing done) in game mode already.
+    bool mode_jeu();
+    // The menu's 2: the start state, the level kept.
+    void reinitialiser();
 
-// Opening a record that a front end kept for itself (the page, between visits): the saved state
-// as for opening it, then the mode (game mode stays game mode even with no piece of play on the
-// board) and the menu's last answer as they were. A step to undo, not a change to save.
-bool session_reprendre(std::string_view octets, std::int32_t etat_jeu, std::int32_t choix_mode,
-                       t_refus &refus);
+    // Undo gives back the whole record as it was before the last step; redo takes the step
+    // again. False when there is nothing to undo or redo. The last 1,024 steps can be undone.
+    bool annuler();
+    bool retablir();
+    bool peut_annuler() const;
+    bool peut_retablir() const;
+    // The step that led to the record as it is: after an undo, the one before the step undone;
+    // the step just undone is `coup_suivant`, the one that redo would take again.
+    const t_coup &coup_present() const;
+    const t_coup &coup_suivant() const;
 
-// The state file's text for the record as it is: what a save would write.
-std::string_view session_texte_etat();
+    // Whether the record changed since the game started, or was last saved or opened.
+    bool modifiee() const;
 
-// The pictures of the record as it is.
-std::string session_image_svg();
-std::string session_dessin(bool en_couleur);
+    // The menu's 4: the name, then in piece-choice mode the level (`niveau`, ignored in game
+    // mode), through the writer that never loses the old file. Done once the file is written;
+    // the record keeps the answers either way, as the dialogue's does.
+    t_resultat_ecriture enregistrer(std::string_view nom_fichier, std::int32_t niveau);
+
+    // A saved state taken as the game's (see ouvrir_etat_octets): a step to undo.
+    bool ouvrir_fichier(std::string_view nom_fichier, t_refus &refus);
+    bool ouvrir_octets(std::string_view octets, t_refus &refus);
+
+    // The state file's text for the record as it is: what a save would write.
+    std::string_view texte_etat() const;
+
+    // The whole game as text, its history included: the record it started from, then each step
+    // as the move it was (a drop as its piece, rotation and column, an opened state as its
+    // text), the saves' answers, where undo stands and which record was saved. A front end keeps
+    // it between visits and takes the game up again with reprendre, undo and redo as they were.
+    std::string journal() const;
+    // On refusal `refus` says why, and the game stays as it was.
+    bool reprendre(std::string_view journal, t_refus &refus);
+
+  private:
+    struct t_instant {
+        t_jeu jeu;
+        t_coup coup;          // the step that led to it
+        std::uint64_t numero; // which state this is, to tell whether it is the saved one
+        bool enregistre;      // a save stored its answers in it
+        std::int32_t niveau;  // the level of that save
+    };
+    // A ring of the records before and after each step: `courant_` is the present one; those
+    // before it can be gone back to, those after it (up to `dernier_`) taken again.
+    static constexpr std::int32_t PROFONDEUR = 1024;
+    t_instant &a(std::int32_t k) const;
+    void repartir(const t_coup &depart);
+    void noter_pas(const t_coup &coup);
+    bool ouvrir(bool lu, const t_jeu &lu_jeu);
+
+    t_jeu jeu_{};
+    std::unique_ptr<t_instant[]> instants_;
+    std::int32_t premier_ = 0; // the oldest record kept, as a count of steps since the start
+    std::int32_t courant_ = 0;
+    std::int32_t dernier_ = 0;
+    std::uint64_t prochain_numero_ = 1;
+    std::uint64_t numero_enregistre_ = 0;
+};

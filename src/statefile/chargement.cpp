@@ -1,7 +1,8 @@
 // Walking a file's words, bytes as they are, in constant memory whatever the file's length.
-#include "fichier_xml.h"
+#include "statefile.h"
 
-#include "console/texte.h"
+#include "console/blancs.h"
+#include "console/sans_suivi.h"
 #include "systeme.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The layout of the state file, which the writer and the reader of saved states both follow.
 #pragma once
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,10 @@
 // Writing the state as XML: one element a line, tabs for indentation, no line end after the root.
-#include "fichier_xml.h"
+#include "statefile.h"
 
+#include "console/sans_suivi.h"
 #include "console/texte.h"
 #include "format.h"
-#include "state/jeu.h"
+#include "state/state.h"
 #include "systeme.h"
 
 #include <array>
@@ -59,8 +60,8 @@ PLATEAU_SANS_SUIVI void element(t_texte<N> &t, const t_bornes &b, std::int32_t v
 }
 
 // A piece's lines, from "\t<pieceI>" to "\t</pieceI>", as last made and what from: a save
-// makes again only the pieces that changed since the last one. Records are compared byte for
-// byte, padding included, so that a difference there only makes the same text again.
+// makes again only the pieces that changed since the last one, in whichever record. A record has
+// no padding, so its bytes compare as its fields do.
 struct t_bloc_piece {
     t_texte<1024> texte; // every number at its widest takes under 700 bytes
     t_piece source;
@@ -68,8 +69,7 @@ struct t_bloc_piece {
 };
 std::array<t_bloc_piece, NOMBRE_PIECES> blocs;
 
-PLATEAU_SANS_SUIVI std::string_view bloc_piece(std::int32_t i) {
-    const t_piece &p = jeu.piece[i];
+PLATEAU_SANS_SUIVI std::string_view bloc_piece(const t_piece &p, std::int32_t i) {
     t_bloc_piece &bloc = blocs[i];
     if (bloc.pret && std::memcmp(&bloc.source, &p, sizeof(t_piece)) == 0) {
         return bloc.texte.vue();
@@ -85,7 +85,7 @@ PLATEAU_SANS_SUIVI std::string_view bloc_piece(std::int32_t i) {
         const t_bornes &b = BORNES_PIECE[e];
         if (elements_piece[e].champ == nullptr) {
             t.mettre(b.avant.vue());
-            t.mettre(p.nom);
+            t.mettre(nom_de(p));
             t.mettre(b.apres.vue());
         } else {
             element(t, b, p.*elements_piece[e].champ);
@@ -99,24 +99,24 @@ PLATEAU_SANS_SUIVI std::string_view bloc_piece(std::int32_t i) {
 
 } // namespace
 
-PLATEAU_SANS_SUIVI std::string_view texte_etat_xml() {
+PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j) {
     t_texte<64> niveau;
-    element(niveau, BORNES_NIVEAU, jeu.niveau);
+    element(niveau, BORNES_NIVEAU, j.niveau);
     contenu.vider();
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
         contenu.mettre(niveau.vue());
-        contenu.mettre(bloc_piece(i));
+        contenu.mettre(bloc_piece(j.piece[i], i));
     }
     contenu.mettre("\t<action>\n");
     for (std::size_t e = 0; e < elements_action.size(); ++e) {
-        element(contenu, BORNES_ACTION[e], jeu.action.*elements_action[e].champ);
+        element(contenu, BORNES_ACTION[e], j.action.*elements_action[e].champ);
     }
     contenu.mettre("\t</action>\n");
     contenu.mettre("</jeu>");
     return contenu.vue();
 }
 
-t_resultat_ecriture ecrire_etat_xml(std::string_view nom_fichier) {
-    return remplacer_fichier(nom_fichier, texte_etat_xml());
+t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier) {
+    return remplacer_fichier(nom_fichier, texte_etat_xml(j));
 }

@@ -1,9 +1,11 @@
 // The strict reader of saved states: exactly the files that the program itself could have written.
-#include "fichier_xml.h"
+#include "statefile.h"
 
-#include "console/texte.h"
+#include "console/citation.h"
+#include "console/nombres.h"
+#include "console/raisons.h"
 #include "format.h"
-#include "state/jeu.h"
+#include "state/state.h"
 #include "systeme.h"
 
 #include <cerrno>
@@ -140,7 +142,7 @@ bool verifier_piece(const t_piece &p, const t_piece &catalogue, t_analyse &a) {
         if (p.*champ != catalogue.*champ) {
             return refuser(champ, "<" + std::string(elements_piece[element_de(champ)].balise) +
                                       "> vaut " + nombre(p.*champ) + " pour " +
-                                      std::string(catalogue.nom) + ", attendu " +
+                                      std::string(nom_de(catalogue)) + ", attendu " +
                                       nombre(catalogue.*champ));
         }
     }
@@ -148,7 +150,7 @@ bool verifier_piece(const t_piece &p, const t_piece &catalogue, t_analyse &a) {
     if (tourne ? p.rotation < R_HAUT_GAUCHE || p.rotation > R_GAUCHE_DROITE
                : p.rotation != R_AUCUNE) {
         return refuser(&t_piece::rotation,
-                       "<rotation> vaut " + nombre(p.rotation) + " pour " + std::string(p.nom) +
+                       "<rotation> vaut " + nombre(p.rotation) + " pour " + std::string(nom_de(p)) +
                            (tourne ? ", attendu de 1 a 6" : ", qui ne tourne pas: attendu 0"));
     }
     if (p.dans_le_jeu != NON && p.dans_le_jeu != OUI) {
@@ -183,7 +185,7 @@ bool verifier_action(const t_action &action, t_analyse &a) {
 
 } // namespace
 
-std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
+std::int32_t analyse_etat_xml(std::string_view octets, t_jeu &j, t_refus &refus) {
     // Filled from the catalogue's own values, which the file must repeat.
     t_jeu lu{};
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
@@ -222,10 +224,10 @@ std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
             if (!a.element("nom", nom)) {
                 return -1;
             }
-            if (nom != modele.nom) {
-                a.refuser(ligne_element_piece(i, ELEMENT_NOM), "<nom> vaut " + extrait(nom) +
-                                                                   ", attendu \"" +
-                                                                   std::string(modele.nom) + "\"");
+            if (nom != nom_de(modele)) {
+                a.refuser(ligne_element_piece(i, ELEMENT_NOM),
+                          "<nom> vaut " + extrait(nom) + ", attendu \"" +
+                              std::string(nom_de(modele)) + "\"");
                 return -1;
             }
         }
@@ -245,19 +247,19 @@ std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus) {
         !verifier_action(lu.action, a)) {
         return -1;
     }
-    jeu.niveau = lu.niveau;
-    jeu.piece = lu.piece;
-    jeu.action = lu.action;
-    vider_plateau(jeu.matrice_etat);
+    j.niveau = lu.niveau;
+    j.piece = lu.piece;
+    j.action = lu.action;
+    vider_plateau(j.matrice_etat);
     return 1;
 }
 
-std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_refus &refus) {
+std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_jeu &j, t_refus &refus) {
     std::string octets;
     int erreur = 0;
     switch (lire_fichier_entier(nom_fichier, octets, TAILLE_MAX, erreur)) {
     case t_lecture_entiere::lu:
-        return analyse_etat_xml(octets, refus);
+        return analyse_etat_xml(octets, j, refus);
     case t_lecture_entiere::ouverture_impossible:
         refus = {0, std::string("ouverture impossible: ") +
                         (nom_fichier.find('\0') != std::string_view::npos

@@ -2,7 +2,7 @@
 // they are.
 #include "systeme.h"
 
-#include "console/texte.h"
+#include "console/interruption.h"
 
 #include <array>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "invariant.h"
 #include "memoire.h"
-#include "state/jeu.h"
+#include "state/state.h"
 #include "statefile/systeme.h"
 
 #include <algorithm>
@@ -42,8 +42,8 @@ std::int64_t lire_octets(char *octets, std::size_t n) {
 std::int64_t jeter(const char *, std::size_t n) { return static_cast<std::int64_t>(n); }
 
 void verifier_entre_les_tours() {
-    if (verifier_plateau() != 1) {
-        std::fprintf(stderr, "board invariant broken (%d)\n", verifier_plateau());
+    if (verifier_plateau(jeu) != 1) {
+        std::fprintf(stderr, "board invariant broken (%d)\n", verifier_plateau(jeu));
         std::abort();
     }
     if (jeu.etat_jeu != ETAT_JEU_CHOIX_PIECE && jeu.etat_jeu != ETAT_JEU_EN_JEU) {

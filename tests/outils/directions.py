@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The modules' includes keep to the one-way arrows: state and console include nothing of the
-project, board and statefile only state and console, the pictures state and board, the session
-those and statefile, a front end anything below it but never another front end. The build's
-include paths enforce the same; this also catches a path that climbs out of its folder.
+"""The modules' includes keep to the one-way arrows of the build's table (cmake/modules.cmake):
+state and console include nothing of the project, the rules, the state file and the pictures
+only what lies under them, the session those, a front end anything below it but never another
+front end. The build's include paths enforce the same; this also reads every file, and catches a
+path that climbs out of its folder.
 
 Usage: directions.py SRC_DIR
 """
@@ -11,25 +12,28 @@ import os
 import re
 import sys
 
-PERMIS = {
-    "state": {"state"},
-    "console": {"console"},
-    "board": {"board", "state", "console"},
-    "statefile": {"statefile", "state", "console"},
-    "images": {"images", "state", "board"},
-    "session": {"session", "state", "board", "statefile", "images"},
-    "dialogue": {"dialogue", "state", "console", "board", "statefile", "images", "session"},
-    "ecran": {"ecran", "state", "console", "board", "statefile", "images", "session"},
-    "page": {"page", "state", "console", "board", "statefile", "images", "session"},
-    "principal": {"principal", "dialogue", "ecran", "state", "console", "board", "statefile",
-                  "images", "session"},
-}
+# The arrows as the build has them: each module's `set(PLATEAU_VOIT_module ...)` line of the
+# CMake table, which lists the modules it may use, itself included.
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
+                     "modules.cmake")
+
+
+def permis():
+    with open(TABLE, encoding="utf-8") as f:
+        texte = f.read()
+    return {m.group(1): set(m.group(2).split())
+            for m in re.finditer(r"^set\(PLATEAU_VOIT_(\w+)\s+([^)]*)\)", texte, re.M)}
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
 def main():
     racine = sys.argv[1]
+    PERMIS = permis()
     fautes = []
+    if not PERMIS:
+        fautes.append("no arrows found in %s" % TABLE)
     for module in sorted(os.listdir(racine)):
         dossier = os.path.join(racine, module)
         if not os.path.isdir(dossier):

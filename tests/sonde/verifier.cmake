@@ -3,17 +3,22 @@
 # Each header named includes only what the probing module may see, so that a refusal can come
 # from the include named alone.
 set(cas
-    "board|state/jeu.h|oui"            # along an arrow
-    "board|console/texte.h|oui"        # the text helpers
+    "board|state/state.h|oui"          # along an arrow
+    "board|console/nombres.h|oui"      # the console's helpers
     "board|images/apparence.h|non"     # upwards
-    "images|board/plateau.h|oui"
+    "board|statefile/statefile.h|non"  # side by side, not along an arrow
+    "images|board/board.h|oui"
     "images|console/texte.h|non"       # the pictures include no console header
-    "session|console/texte.h|non"
+    "session|console/nombres.h|oui"
+    "session|dialogue/dialogue.h|non"  # the session is below every front end
     "state|console/texte.h|non"        # the record uses nothing of the project
-    "statefile|board/plateau.h|non"    # side by side, not along an arrow
+    "statefile|board/board.h|non"
     "dialogue|session/session.h|oui"
     "dialogue|ecran/ecran.h|non"       # a front end never uses another
-    "ecran|dialogue/dialogue.h|non")
+    "ecran|dialogue/dialogue.h|non"
+    "page|session/pilote.h|oui"
+    "page|dialogue/dialogue.h|non"     # the page's code never reaches the dialogue's record
+    "page|ecran/ecran.h|non")
 if(DEFINED ENV{TMPDIR})
   set(racine_temporaire $ENV{TMPDIR})
 else()

@@ -3,7 +3,7 @@
 // check that borrowed the placement's tables would trust the code it is meant to check.
 #include "invariant.h"
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 
@@ -66,7 +66,7 @@ code_attendu(std::int32_t piece, std::int32_t rotation, std::int32_t i, std::int
 __attribute__((no_sanitize("coverage")))
 #endif
 std::int32_t
-verifier_plateau() {
+verifier_plateau(const t_jeu &jeu) {
     std::array<std::array<bool, TAILLE_PLATEAU>, TAILLE_PLATEAU> couverte{};
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         const t_piece &p = jeu.piece[k];

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "console/console.h"
-#include "state/jeu.h"
+#include "dialogue/dialogue.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The prompts of a turn, the display, and whole random turns that must keep the board sound.
 #include "aide.h"
-#include "board/plateau.h"
+#include "board/board.h"
 #include "dialogue/dialogue.h"
 #include "invariant.h"
 
@@ -179,15 +179,19 @@ TEST(Piece, LInviteGardeeSuitLeRecord) {
         std::string_view ligne;
     } const cas[] = {
         {"nothing changed", [](std::string_view) {}, " - TOUR_1 (5)\n"},
-        {"another name", [](std::string_view n) { jeu.piece[ID_TOUR_1].nom = n; },
+        {"another name",
+         [](std::string_view n) {
+             jeu.piece[ID_TOUR_1].nom = {};
+             n.copy(jeu.piece[ID_TOUR_1].nom.data(), n.size());
+         },
          " - AUTRE (5)\n"},
         {"another id", [](std::string_view) { jeu.piece[ID_TOUR_1].id = 42; }, " - TOUR_1 (42)\n"},
-        {"the same name at another place",
+        {"a name of 20 characters, with no terminator",
          [](std::string_view) {
-             static const std::string copie = "TOUR_1";
-             jeu.piece[ID_TOUR_1].nom = copie;
+             const std::string_view vingt = "TOUR_1_____________X";
+             vingt.copy(jeu.piece[ID_TOUR_1].nom.data(), vingt.size());
          },
-         " - TOUR_1 (5)\n"},
+         " - TOUR_1_____________X (5)\n"},
     };
     for (const auto &c : cas) {
         init();
@@ -474,7 +478,7 @@ TEST(Tours, LePlateauResteSainQuoiQuOnReponde) {
                 posees += p.dans_le_jeu;
             }
             posees_au_plus = std::max(posees_au_plus, posees);
-            ASSERT_EQ(verifier_plateau(), 1) << "after turn " << tours;
+            ASSERT_EQ(verifier_plateau(jeu), 1) << "after turn " << tours;
         }
     });
     EXPECT_TRUE(s.fin_entree);

@@ -3,7 +3,7 @@
 #include "aide.h"
 #include "dialogue/dialogue.h"
 #include "invariant.h"
-#include "statefile/fichier_xml.h"
+#include "statefile/statefile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::string etat_de_base() {
         }
     });
     jeu.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
-    return std::string(texte_etat_xml());
+    return std::string(texte_etat_xml(jeu));
 }
 
 std::vector<std::string> lignes_de(std::string_view texte) {
@@ -276,7 +276,7 @@ TEST(EtatSauvegarde, MisesEnPageAcceptees) {
         if (std::string_view(c.commentaire).starts_with("signs")) {
             attendu = remplacer(153, "\t\t<choix_piece>0</choix_piece>")(base);
         }
-        EXPECT_EQ(texte_etat_xml(), attendu) << c.commentaire;
+        EXPECT_EQ(texte_etat_xml(jeu), attendu) << c.commentaire;
     }
 }
 
@@ -293,7 +293,7 @@ TEST(EtatSauvegarde, PlateauEtModeRetrouves) {
     EXPECT_EQ(jeu.etat_jeu, ETAT_JEU_EN_JEU);
     EXPECT_EQ(jeu.niveau, 7);
     EXPECT_EQ(jeu.action.choix_piece, action.choix_piece);
-    EXPECT_EQ(verifier_plateau(), 1);
+    EXPECT_EQ(verifier_plateau(jeu), 1);
 
     // Without a piece of play on the board, the state opens in piece choice.
     init();
@@ -305,7 +305,7 @@ TEST(EtatSauvegarde, PlateauEtModeRetrouves) {
     jeu.piece[ID_CUBE].dans_le_jeu = NON; // as if taken off again: no cube in the saved board
     jeu.piece[ID_CUBE].ligne = jeu.piece[ID_CUBE].colonne = -1;
     jeu.piece[ID_CUBE].largeur = jeu.piece[ID_CUBE].hauteur = -1;
-    const std::string sans_jeu(texte_etat_xml());
+    const std::string sans_jeu(texte_etat_xml(jeu));
     ASSERT_EQ(ouvrir(sans_jeu, refus), 1) << refus.raison;
     EXPECT_EQ(jeu.etat_jeu, ETAT_JEU_CHOIX_PIECE);
     EXPECT_EQ(aide::dessin_actuel(),

@@ -1,7 +1,7 @@
 // The state file: its exact bytes, reading back, and every way a file operation can fail.
 #include "aide.h"
 #include "dialogue/dialogue.h"
-#include "statefile/fichier_xml.h"
+#include "statefile/statefile.h"
 #include "statefile/systeme.h"
 
 #include <gtest/gtest.h>

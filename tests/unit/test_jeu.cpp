@@ -1,5 +1,5 @@
 // The catalogue and the reset.
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,12 @@ const t_catalogue catalogue[NOMBRE_PIECES] = {
     {"GRAND_ESCALIER", 1, 1, 0},
 };
 
-void verifier_etat_de_depart() {
+void verifier_etat_de_depart(const t_jeu &jeu) {
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         const t_piece &p = jeu.piece[k];
         const t_catalogue &c = catalogue[k];
         EXPECT_EQ(p.id, k);
-        EXPECT_EQ(p.nom, c.nom) << k;
+        EXPECT_EQ(nom_de(p), c.nom) << k;
         EXPECT_EQ(p.rotation, c.rotation) << k;
         EXPECT_EQ(p.rotation_possible, c.rotation_possible) << k;
         EXPECT_EQ(p.piece_de_depart, c.piece_de_depart) << k;
@@ -55,25 +55,46 @@ void verifier_etat_de_depart() {
 }
 
 TEST(Jeu, InitDonneLEtatDeDepart) {
-    init();
-    verifier_etat_de_depart();
+    t_jeu jeu{};
+    init(jeu);
+    verifier_etat_de_depart(jeu);
     EXPECT_EQ(catalogue[3].nom.size(), 20u); // the two longest names fill the whole field
 }
 
 TEST(Jeu, InitEffaceToutSaufLeNiveau) {
-    init();
+    t_jeu jeu{};
+    init(jeu);
     jeu.niveau = -12;
     jeu.matrice_etat[0][0] = M_TOUR_1;
     jeu.matrice_etat[1][0] = M_TOUR_1;
-    jeu.piece[ID_TOUR_1] = {ID_TOUR_1, "TOUR_1", 0, 0, OUI, OUI, 0, 0, 1, 2, -1, -1};
+    t_piece &tour = jeu.piece[ID_TOUR_1];
+    tour.dans_le_jeu = OUI;
+    tour.colonne = 0;
+    tour.ligne = 0;
+    tour.largeur = 1;
+    tour.hauteur = 2;
     jeu.piece[ID_GRAND_ESCALIER].rotation = R_GAUCHE_GAUCHE;
     jeu.etat_jeu = ETAT_JEU_EN_JEU;
     jeu.action = {5, 0, 0, 1, 1};
-    init();
-    verifier_etat_de_depart();
+    init(jeu);
+    verifier_etat_de_depart(jeu);
     EXPECT_EQ(jeu.niveau, -12);
-    init(); // twice is the same as once
-    verifier_etat_de_depart();
+    init(jeu); // twice is the same as once
+    verifier_etat_de_depart(jeu);
+}
+
+// Two records are two games: resetting one leaves the other as it was.
+TEST(Jeu, DeuxRecordsNeSeVoientPas) {
+    t_jeu a{};
+    t_jeu b{};
+    init(a);
+    init(b);
+    b.matrice_etat[0][0] = M_CUBE;
+    b.niveau = 3;
+    init(a);
+    EXPECT_EQ(b.matrice_etat[0][0], M_CUBE);
+    EXPECT_EQ(b.niveau, 3);
+    EXPECT_EQ(a.niveau, 0);
 }
 
 } // namespace

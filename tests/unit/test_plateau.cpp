@@ -1,6 +1,6 @@
 // Dropping pieces, taking them off, and the board invariant.
 #include "aide.h"
-#include "board/plateau.h"
+#include "board/board.h"
 #include "dialogue/dialogue.h"
 #include "invariant.h"
 
@@ -411,7 +411,7 @@ void poser(std::int32_t piece, std::int32_t rotation, std::int32_t colonne) {
     jeu.piece[piece].colonne = colonne;
     update_matrice();
     ASSERT_EQ(jeu.piece[piece].dans_le_jeu, OUI) << "setting up piece " << piece;
-    ASSERT_EQ(verifier_plateau(), 1);
+    ASSERT_EQ(verifier_plateau(jeu), 1);
 }
 
 struct t_pose {
@@ -546,7 +546,10 @@ TEST(Retrait, CasDuPlateau) {
         const t_piece avant = jeu.piece[c.piece];
         EXPECT_EQ(test_retrait_piece(), c.resultat) << c.commentaire;
         const t_refus_retrait raison = decider_retrait(jeu.matrice_etat, avant, c.etat_jeu);
-        EXPECT_EQ(static_cast<std::int32_t>(raison), c.resultat) << c.commentaire;
+        // Both refusal enums say "none" by 0; the dialogue's test keeps its 1.
+        EXPECT_EQ(raison == t_refus_retrait::aucun ? 1 : static_cast<std::int32_t>(raison),
+                  c.resultat)
+            << c.commentaire;
         EXPECT_EQ(phrase(raison).empty(), c.resultat == 1) << c.commentaire;
         const auto s = aide::executer("", etape_retrait);
         EXPECT_EQ(s.texte, c.message) << c.commentaire;
@@ -567,7 +570,7 @@ TEST(Retrait, CasDuPlateau) {
         EXPECT_EQ(p.rotation, avant.rotation) << c.commentaire;
         EXPECT_EQ(jeu.action.choix_rotation, action.choix_rotation) << c.commentaire;
         EXPECT_EQ(jeu.action.choix_position_colonne, action.choix_position_colonne);
-        EXPECT_EQ(verifier_plateau(), 1) << c.commentaire;
+        EXPECT_EQ(verifier_plateau(jeu), 1) << c.commentaire;
     }
 }
 
@@ -616,7 +619,7 @@ TEST(Invariant, ChaqueManquementEstNomme) {
         poser(ID_GRAND_ESCALIER, R_GAUCHE_DROITE, 2);
         poser(ID_CUBE, 0, 3);
         c.abimer();
-        EXPECT_EQ(verifier_plateau(), c.code) << c.commentaire;
+        EXPECT_EQ(verifier_plateau(jeu), c.code) << c.commentaire;
     }
 }
 

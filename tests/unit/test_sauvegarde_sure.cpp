@@ -1,7 +1,7 @@
 // Saves that replace a file in one step: a failure or a kill at any step leaves the old file.
 #include "aide.h"
 #include "dialogue/dialogue.h"
-#include "statefile/fichier_xml.h"
+#include "statefile/statefile.h"
 #include "statefile/systeme.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ class SauvegardeSure : public ::testing::Test {
         cible = dossier / "etat.xml";
         init();
         jeu.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
-        nouveau = texte_etat_xml();
+        nouveau = texte_etat_xml(jeu);
     }
     void TearDown() override {
         fichiers_brancher(nullptr);

@@ -63,7 +63,7 @@ const t_pas partie[] = {
     {"undo the new game", t_pas::annuler, 0, 0, 0, 1, "1 0 22 22 27 0"},
 };
 
-std::string ligne_du_bas() {
+std::string ligne_du_bas(const t_jeu &jeu) {
     std::string s;
     for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
         s += std::to_string(jeu.matrice_etat[0][c]);
@@ -73,29 +73,29 @@ std::string ligne_du_bas() {
 }
 
 TEST(Session, UnePartieEnTable) {
-    session_commencer();
+    t_session s;
     for (const t_pas &p : partie) {
-        const std::string avant(session_texte_etat());
+        const std::string avant(s.texte_etat());
         std::int32_t issue = 0;
         switch (p.sorte) {
         case t_pas::poser:
-            issue = static_cast<std::int32_t>(session_poser(p.piece, p.rotation, p.colonne).refus);
+            issue = static_cast<std::int32_t>(s.poser(p.piece, p.rotation, p.colonne).refus);
             break;
         case t_pas::retirer:
-            issue = static_cast<std::int32_t>(session_retirer(p.piece));
+            issue = static_cast<std::int32_t>(s.retirer(p.piece));
             break;
         case t_pas::mode:
-            issue = session_mode_jeu();
+            issue = s.mode_jeu();
             break;
         case t_pas::reinitialiser:
-            session_reinitialiser();
+            s.reinitialiser();
             issue = 1;
             break;
         case t_pas::annuler:
-            issue = session_annuler();
+            issue = s.annuler();
             break;
         case t_pas::retablir:
-            issue = session_retablir();
+            issue = s.retablir();
             break;
         }
         EXPECT_EQ(issue, p.issue) << p.commentaire;
@@ -103,123 +103,121 @@ TEST(Session, UnePartieEnTable) {
                             (p.sorte == t_pas::retirer && issue != fait_retrait) ||
                             (p.sorte != t_pas::poser && p.sorte != t_pas::retirer && issue == 0);
         if (refuse) {
-            EXPECT_EQ(session_texte_etat(), avant) << p.commentaire << ": a refusal changed it";
+            EXPECT_EQ(s.texte_etat(), avant) << p.commentaire << ": a refusal changed it";
         }
         if (!p.ligne_0.empty()) {
-            EXPECT_EQ(ligne_du_bas(), p.ligne_0) << p.commentaire;
+            EXPECT_EQ(ligne_du_bas(s.jeu()), p.ligne_0) << p.commentaire;
         }
-        EXPECT_EQ(verifier_plateau(), 1) << p.commentaire;
+        EXPECT_EQ(verifier_plateau(s.jeu()), 1) << p.commentaire;
     }
 }
 
 TEST(Session, ApercuEtPiecesOffertes) {
-    session_commencer();
-    const auto ajout = session_pieces_offertes(true);
-    const auto retrait_possible = session_pieces_offertes(false);
+    t_session s;
+    const auto ajout = s.pieces_offertes(true);
+    const auto retrait_possible = s.pieces_offertes(false);
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        EXPECT_EQ(ajout[k], jeu.piece[k].piece_de_depart == OUI) << k;
+        EXPECT_EQ(ajout[k], s.jeu().piece[k].piece_de_depart == OUI) << k;
         EXPECT_FALSE(retrait_possible[k]) << k;
     }
-    session_poser(ID_TOUR_2, 0, 4);
-    session_mode_jeu();
+    s.poser(ID_TOUR_2, 0, 4);
+    s.mode_jeu();
     // The preview changes nothing, and gives the cells that the drop then fills.
-    const std::string avant(session_texte_etat());
-    const t_pose apercu = session_apercu(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 3);
-    EXPECT_EQ(session_texte_etat(), avant);
+    const std::string avant(s.texte_etat());
+    const t_pose apercu = s.apercu(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 3);
+    EXPECT_EQ(s.texte_etat(), avant);
     ASSERT_EQ(apercu.refus, t_refus_pose::aucun);
     EXPECT_EQ(apercu.ligne, 2); // on the tower, its end cell hanging over column 3
     ASSERT_EQ(apercu.cellules.nombre, 2);
-    EXPECT_EQ(session_apercu(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 4).refus,
-              t_refus_pose::equilibre);
+    EXPECT_EQ(s.apercu(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 4).refus, t_refus_pose::equilibre);
     // A cube is laid in any rotation asked: it has none.
-    EXPECT_EQ(session_apercu(ID_CUBE, 5, 4).ligne, 2);
-    EXPECT_EQ(session_apercu(ID_GRAND_ESCALIER, R_HAUT_DROITE, 4).refus, t_refus_pose::aucun);
-    EXPECT_EQ(session_apercu(ID_GRAND_ESCALIER, R_AUCUNE, 0).refus, t_refus_pose::hors_plateau);
-    session_poser(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 3);
+    EXPECT_EQ(s.apercu(ID_CUBE, 5, 4).ligne, 2);
+    EXPECT_EQ(s.apercu(ID_GRAND_ESCALIER, R_HAUT_DROITE, 4).refus, t_refus_pose::aucun);
+    EXPECT_EQ(s.apercu(ID_GRAND_ESCALIER, R_AUCUNE, 0).refus, t_refus_pose::hors_plateau);
+    s.poser(ID_PETIT_ESCALIER_2, R_GAUCHE_GAUCHE, 3);
     for (std::int32_t k = 0; k < apercu.cellules.nombre; ++k) {
         const t_case &c = apercu.cellules.cases[k];
-        EXPECT_EQ(jeu.matrice_etat[c.ligne][c.colonne], c.code);
+        EXPECT_EQ(s.jeu().matrice_etat[c.ligne][c.colonne], c.code);
     }
-    EXPECT_EQ(jeu.matrice_etat[2][3], M_PETIT_ESCALIER_2_GAUCHE_GAUCHE);
-    EXPECT_EQ(jeu.matrice_etat[1][3], M_VIDE);
-    EXPECT_TRUE(session_pieces_offertes(false)[ID_PETIT_ESCALIER_2]);
+    EXPECT_EQ(s.jeu().matrice_etat[2][3], M_PETIT_ESCALIER_2_GAUCHE_GAUCHE);
+    EXPECT_EQ(s.jeu().matrice_etat[1][3], M_VIDE);
+    EXPECT_TRUE(s.pieces_offertes(false)[ID_PETIT_ESCALIER_2]);
 }
 
 TEST(Session, ModifieeDepuisLaDerniereSauvegarde) {
-    session_commencer();
-    EXPECT_FALSE(session_modifiee());
-    session_poser(ID_PRINCESSE, 0, 0);
-    EXPECT_TRUE(session_modifiee());
-    ASSERT_EQ(session_enregistrer("m.xml", 12).issue, t_issue_ecriture::faite);
-    EXPECT_FALSE(session_modifiee());
-    EXPECT_EQ(aide::lire_fichier_entier("m.xml"), session_texte_etat());
-    EXPECT_EQ(jeu.niveau, 12);
-    session_annuler();
-    EXPECT_TRUE(session_modifiee());
-    session_retablir();
-    EXPECT_FALSE(session_modifiee()); // back to what the file holds, the save's answers too
-    EXPECT_EQ(aide::lire_fichier_entier("m.xml"), session_texte_etat());
+    t_session s;
+    EXPECT_FALSE(s.modifiee());
+    s.poser(ID_PRINCESSE, 0, 0);
+    EXPECT_TRUE(s.modifiee());
+    ASSERT_EQ(s.enregistrer("m.xml", 12).issue, t_issue_ecriture::faite);
+    EXPECT_FALSE(s.modifiee());
+    EXPECT_EQ(aide::lire_fichier_entier("m.xml"), s.texte_etat());
+    EXPECT_EQ(s.jeu().niveau, 12);
+    s.annuler();
+    EXPECT_TRUE(s.modifiee());
+    s.retablir();
+    EXPECT_FALSE(s.modifiee()); // back to what the file holds, the save's answers too
+    EXPECT_EQ(aide::lire_fichier_entier("m.xml"), s.texte_etat());
     // A save that fails leaves the state to save, and keeps the answers as the dialogue does.
-    EXPECT_EQ(session_enregistrer("sans/dossier.xml", 13).issue, t_issue_ecriture::echouee);
-    EXPECT_TRUE(session_modifiee());
-    EXPECT_EQ(jeu.niveau, 13);
+    EXPECT_EQ(s.enregistrer("sans/dossier.xml", 13).issue, t_issue_ecriture::echouee);
+    EXPECT_TRUE(s.modifiee());
+    EXPECT_EQ(s.jeu().niveau, 13);
     // Opening is a step; the state opened is the one saved.
     t_refus refus;
-    ASSERT_TRUE(session_ouvrir_fichier("m.xml", refus)) << refus.raison;
-    EXPECT_FALSE(session_modifiee());
-    EXPECT_EQ(session_texte_etat(), aide::lire_fichier_entier("m.xml"));
-    EXPECT_TRUE(session_annuler());
-    EXPECT_EQ(jeu.niveau, 13);
+    ASSERT_TRUE(s.ouvrir_fichier("m.xml", refus)) << refus.raison;
+    EXPECT_FALSE(s.modifiee());
+    EXPECT_EQ(s.texte_etat(), aide::lire_fichier_entier("m.xml"));
+    EXPECT_TRUE(s.annuler());
+    EXPECT_EQ(s.jeu().niveau, 13);
 }
 
 TEST(Session, OuvrirRefuseGardeLEtat) {
-    session_commencer();
-    session_poser(ID_CHEVALIER, 0, 3);
-    session_enregistrer("o.xml", 2);
+    t_session s;
+    s.poser(ID_CHEVALIER, 0, 3);
+    s.enregistrer("o.xml", 2);
     std::string texte = aide::lire_fichier_entier("o.xml");
-    session_poser(ID_PRINCESSE, 0, 0);
-    const std::string avant(session_texte_etat());
+    s.poser(ID_PRINCESSE, 0, 0);
+    const std::string avant(s.texte_etat());
     t_refus refus;
     // The knight moved to a row that no drop reaches: the loader's line and reason.
     const std::size_t ligne = texte.find("<ligne>0</ligne>");
     ASSERT_NE(ligne, std::string::npos);
     texte.replace(ligne, 16, "<ligne>2</ligne>");
-    EXPECT_FALSE(session_ouvrir_octets(texte, refus));
+    EXPECT_FALSE(s.ouvrir_octets(texte, refus));
     EXPECT_EQ(refus.ligne, 11);
     EXPECT_NE(refus.raison.find("aucune suite de poses"), std::string::npos) << refus.raison;
-    EXPECT_EQ(session_texte_etat(), avant);
-    EXPECT_FALSE(session_ouvrir_octets("<jeu>", refus));
+    EXPECT_EQ(s.texte_etat(), avant);
+    EXPECT_FALSE(s.ouvrir_octets("<jeu>", refus));
     EXPECT_EQ(refus.ligne, 2);
-    EXPECT_FALSE(session_ouvrir_fichier("absent.xml", refus));
-    EXPECT_EQ(session_texte_etat(), avant);
-    EXPECT_TRUE(session_annuler()); // the princess's drop, not an open
-    EXPECT_EQ(jeu.piece[ID_PRINCESSE].dans_le_jeu, NON);
+    EXPECT_FALSE(s.ouvrir_fichier("absent.xml", refus));
+    EXPECT_EQ(s.texte_etat(), avant);
+    EXPECT_TRUE(s.annuler()); // the princess's drop, not an open
+    EXPECT_EQ(s.jeu().piece[ID_PRINCESSE].dans_le_jeu, NON);
 }
 
 // At least 1,000 steps back, and no more than the history holds.
 TEST(Session, MilleEtVingtQuatrePasEnArriere) {
-    session_commencer();
+    t_session s;
     for (std::int32_t k = 0; k < 1100; ++k) {
         if (k % 2 == 0) {
-            ASSERT_EQ(session_poser(ID_CUBE_AVEC_APPENDICE_1, 0, k % 12 / 2).refus,
-                      t_refus_pose::aucun);
+            ASSERT_EQ(s.poser(ID_CUBE_AVEC_APPENDICE_1, 0, k % 12 / 2).refus, t_refus_pose::aucun);
         } else {
-            ASSERT_EQ(session_retirer(ID_CUBE_AVEC_APPENDICE_1), t_refus_retrait::aucun);
+            ASSERT_EQ(s.retirer(ID_CUBE_AVEC_APPENDICE_1), t_refus_retrait::aucun);
         }
     }
     std::int32_t en_arriere = 0;
-    while (session_annuler()) {
+    while (s.annuler()) {
         ++en_arriere;
     }
     EXPECT_EQ(en_arriere, 1024);
-    EXPECT_EQ(jeu.piece[ID_CUBE_AVEC_APPENDICE_1].dans_le_jeu, NON); // 1100 - 1024 steps in
-    EXPECT_EQ(jeu.action.choix_enlever_ou_ajouter_piece, ENLEVER_PIECE);
+    EXPECT_EQ(s.jeu().piece[ID_CUBE_AVEC_APPENDICE_1].dans_le_jeu, NON); // 1100 - 1024 steps in
+    EXPECT_EQ(s.jeu().action.choix_enlever_ou_ajouter_piece, ENLEVER_PIECE);
     std::int32_t en_avant = 0;
-    while (session_retablir()) {
+    while (s.retablir()) {
         ++en_avant;
     }
     EXPECT_EQ(en_avant, 1024);
-    EXPECT_EQ(verifier_plateau(), 1);
+    EXPECT_EQ(verifier_plateau(s.jeu()), 1);
 }
 
 // The dialogue beside the session: a record of its own, swapped in while it reads the answers.
@@ -235,13 +233,7 @@ struct t_dialogue {
     }
 };
 
-std::string texte_de(const t_jeu &j) {
-    const t_jeu garde = jeu;
-    jeu = j;
-    std::string t(texte_etat_xml());
-    jeu = garde;
-    return t;
-}
+std::string texte_de(const t_jeu &j) { return std::string(texte_etat_xml(j)); }
 
 // What the test knows of each state of the session's history: the dialogue's record after the
 // equivalent answers; after a change of mode, where the dialogue would still be in the turn that
@@ -258,10 +250,10 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
     auto tirer = [&](std::int32_t bas, std::int32_t haut) {
         return std::uniform_int_distribution<std::int32_t>(bas, haut)(alea);
     };
-    init();
-    jeu.niveau = 0;
-    session_commencer();
-    std::deque<t_entree> entrees = {{jeu, true}};
+    t_jeu depart{};
+    init(depart);
+    t_session s;
+    std::deque<t_entree> entrees = {{depart, true}};
     std::size_t courant = 0;
     std::vector<std::string> sauves; // files saved, for opening later
     std::int32_t pas_faits = 0, comparaisons = 0;
@@ -271,15 +263,15 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
         // record before it, which the next move's answers take into game mode.
         const bool apres_mode = !entrees[courant].comparable;
         const t_jeu base = entrees[courant].dialogue;
-        const std::string avant(session_texte_etat());
-        const std::int32_t menu = jeu.etat_jeu; // the answer that keeps the mode
+        const std::string avant(s.texte_etat());
+        const std::int32_t menu = s.jeu().etat_jeu; // the answer that keeps the mode
         std::string reponses;
         bool pas = false;
         bool comparable = true;
         const std::int32_t sorte = tirer(0, 99);
         if (sorte < 45) {
             // Mostly a piece that the prompt offers, sometimes any.
-            const auto offertes = session_pieces_offertes(true);
+            const auto offertes = s.pieces_offertes(true);
             std::vector<std::int32_t> choix;
             for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
                 if (offertes[k] || tirer(0, 4) == 0) {
@@ -292,7 +284,7 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
                                     tirer(0, static_cast<std::int32_t>(choix.size()) - 1))];
             const std::int32_t rotation = tirer(0, 7);
             const std::int32_t colonne = tirer(-1, 6);
-            pas = session_poser(piece, rotation, colonne).refus == t_refus_pose::aucun;
+            pas = s.poser(piece, rotation, colonne).refus == t_refus_pose::aucun;
             if (pas) {
                 EXPECT_TRUE(offertes[piece]);
                 reponses = std::to_string(menu) + " 1 " + std::to_string(piece) + " " +
@@ -302,27 +294,27 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
         } else if (sorte < 70) {
             // Mostly a piece on the board, which may still be held down.
             std::int32_t piece = tirer(0, NOMBRE_PIECES - 1);
-            for (std::int32_t essai = 0; essai < 4 && jeu.piece[piece].dans_le_jeu == NON;
+            for (std::int32_t essai = 0; essai < 4 && s.jeu().piece[piece].dans_le_jeu == NON;
                  ++essai) {
                 piece = tirer(0, NOMBRE_PIECES - 1);
             }
-            pas = session_retirer(piece) == t_refus_retrait::aucun;
+            pas = s.retirer(piece) == t_refus_retrait::aucun;
             if (pas) {
                 reponses = std::to_string(menu) + " 0 " + std::to_string(piece) + "\n";
             }
         } else if (sorte < 75) {
-            pas = session_mode_jeu();
+            pas = s.mode_jeu();
             comparable = false;
         } else if (sorte < 77) {
-            session_reinitialiser();
+            s.reinitialiser();
             pas = true;
             reponses = "2\n";
         } else if (sorte < 86) {
-            const bool fait = session_annuler();
+            const bool fait = s.annuler();
             EXPECT_EQ(fait, courant > 0) << "step " << n;
             courant -= fait ? 1 : 0;
         } else if (sorte < 95) {
-            const bool fait = session_retablir();
+            const bool fait = s.retablir();
             EXPECT_EQ(fait, courant + 1 < entrees.size()) << "step " << n;
             courant += fait ? 1 : 0;
         } else if (sorte < 98) {
@@ -330,7 +322,7 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
                 continue; // the dialogue would save only after ending the turn: no equivalent
             }
             const std::int32_t niveau = tirer(-3, 40);
-            ASSERT_EQ(session_enregistrer("s.xml", niveau).issue, t_issue_ecriture::faite);
+            ASSERT_EQ(s.enregistrer("s.xml", niveau).issue, t_issue_ecriture::faite);
             sauves.push_back(aide::lire_fichier_entier("s.xml"));
             const std::string niveau_lu =
                 menu == ETAT_JEU_EN_JEU ? std::string() : " " + std::to_string(niveau);
@@ -348,16 +340,16 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
                 octets[au_hasard(octets.size())] ^= 0x10;
             }
             t_refus refus;
-            pas = session_ouvrir_octets(octets, refus);
+            pas = s.ouvrir_octets(octets, refus);
             if (!pas) {
                 EXPECT_TRUE(abime) << "step " << n << ": " << refus.raison;
-                EXPECT_EQ(session_texte_etat(), avant) << "step " << n;
+                EXPECT_EQ(s.texte_etat(), avant) << "step " << n;
             } else {
                 if (!abime) {
-                    EXPECT_EQ(session_texte_etat(), octets) << "step " << n;
+                    EXPECT_EQ(s.texte_etat(), octets) << "step " << n;
                 }
                 entrees.resize(courant + 1);
-                entrees.push_back({jeu, true});
+                entrees.push_back({s.jeu(), true});
                 ++courant;
                 pas = false; // recorded here: the dialogue opens it from the command line
                 ++pas_faits;
@@ -371,7 +363,7 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
             entrees.push_back({d.etat, comparable});
             ++courant;
         } else if (sorte < 70 || (sorte >= 70 && sorte < 75)) {
-            EXPECT_EQ(session_texte_etat(), avant) << "step " << n << ": a refusal changed it";
+            EXPECT_EQ(s.texte_etat(), avant) << "step " << n << ": a refusal changed it";
         }
         // The history keeps 1,024 steps back.
         while (entrees.size() > 1025 && courant > 0) {
@@ -379,11 +371,11 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
             --courant;
         }
 
-        ASSERT_EQ(verifier_plateau(), 1) << "step " << n;
-        const std::string maintenant(session_texte_etat());
-        if (session_annuler()) {
-            ASSERT_TRUE(session_retablir());
-            ASSERT_EQ(session_texte_etat(), maintenant) << "step " << n;
+        ASSERT_EQ(verifier_plateau(s.jeu()), 1) << "step " << n;
+        const std::string maintenant(s.texte_etat());
+        if (s.annuler()) {
+            ASSERT_TRUE(s.retablir());
+            ASSERT_EQ(s.texte_etat(), maintenant) << "step " << n;
         }
         if (entrees[courant].comparable) {
             ++comparaisons;

@@ -1,7 +1,5 @@
-// The global game record and its reset.
-#include "jeu.h"
-
-t_jeu jeu{};
+// The piece catalogue and the reset of a record.
+#include "state.h"
 
 namespace {
 
@@ -19,16 +17,18 @@ constexpr std::array<std::string_view, NOMBRE_PIECES> nom_piece = {
     "GRAND_ESCALIER",
 };
 
-constexpr bool est_piece_de_depart(std::int32_t k) {
-    return k == ID_CHEVALIER || k == ID_PRINCESSE || k == ID_CUBE_AVEC_APPENDICE_1 ||
-           k == ID_CUBE_AVEC_APPENDICE_2 || k == ID_TOUR_1 || k == ID_TOUR_2;
-}
-
-constexpr bool est_escalier(std::int32_t k) {
-    return k == ID_PETIT_ESCALIER_1 || k == ID_PETIT_ESCALIER_2 || k == ID_GRAND_ESCALIER;
-}
+static_assert([] {
+    for (const std::string_view n : nom_piece) {
+        if (n.size() > LARGEUR_NOM) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 } // namespace
+
+std::string_view nom_du_catalogue(std::int32_t k) { return nom_piece[k]; }
 
 t_piece piece_initiale(std::int32_t k) {
     t_piece p{};
@@ -42,7 +42,7 @@ t_piece piece_initiale(std::int32_t k) {
     p.hauteur = -1;
     p.priorite_solution = -1;
     p.piece_solution = -1;
-    p.nom = nom_piece[k];
+    std::memcpy(p.nom.data(), nom_piece[k].data(), nom_piece[k].size());
     if (est_piece_de_depart(k)) {
         p.piece_de_depart = OUI;
     }
@@ -60,11 +60,11 @@ void vider_plateau(t_matrice &matrice) {
     }
 }
 
-void init() {
+void init(t_jeu &j) {
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        jeu.piece[k] = piece_initiale(k);
+        j.piece[k] = piece_initiale(k);
     }
-    vider_plateau(jeu.matrice_etat);
-    jeu.etat_jeu = ETAT_JEU_CHOIX_PIECE;
-    jeu.action = t_action{-1, -1, -1, -1, -1};
+    vider_plateau(j.matrice_etat);
+    j.etat_jeu = ETAT_JEU_CHOIX_PIECE;
+    j.action = t_action{-1, -1, -1, -1, -1};
 }

@@ -2,19 +2,20 @@
 // saved states. Nothing here prints: callers tell the user what happened.
 #pragma once
 
+#include "state/state.h"
 #include "systeme.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The text of the state file for the current state, as a save writes it. The view lasts until
-// the next call.
-std::string_view texte_etat_xml();
+// The text of the state file for the record `j`, as a save writes it. The view lasts until the
+// next call.
+std::string_view texte_etat_xml(const t_jeu &j);
 
-// Writes the state to the file named as typed, replacing it so that it is never lost (see
+// Writes the record to the file named as typed, replacing it so that it is never lost (see
 // remplacer_fichier). Done once every step succeeded.
-t_resultat_ecriture ecrire_etat_xml(std::string_view nom_fichier);
+t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier);
 
 // Hands the file's words to `texte`, in order, each ended by a line end: the white space between
 // words becomes one "\n", the bytes of the words stay as they are. The text comes in pieces as
@@ -32,14 +33,14 @@ struct t_refus {
 
 // Takes `octets` as a state file that the program itself could have written: the writer's lines
 // in its order, spaces and tabs around an element, LF or CR LF line ends, the last one optional;
-// values that the dialogue could have left. On success (1) sets `jeu.niveau`, the ten pieces and
-// `jeu.action`, and empties the board, which the caller rebuilds from the pieces; on refusal (-1)
-// fills `refus` and leaves `jeu` as it was.
-std::int32_t analyse_etat_xml(std::string_view octets, t_refus &refus);
+// values that the dialogue could have left. On success (1) sets `j.niveau`, the ten pieces and
+// `j.action`, and empties the board, which the caller rebuilds from the pieces; on refusal (-1)
+// fills `refus` and leaves `j` as it was.
+std::int32_t analyse_etat_xml(std::string_view octets, t_jeu &j, t_refus &refus);
 
 // The most bytes that a saved state may take, blanks around its elements included.
 inline constexpr std::size_t TAILLE_MAX_ETAT = std::size_t{1} << 20;
 
 // The same for the file named as typed; a file that cannot be opened or read is refused with the
 // system's reason.
-std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_refus &refus);
+std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_jeu &j, t_refus &refus);

@@ -1,9 +1,13 @@
-// The one game record `jeu`, its enumerations, the piece catalogue and the reset.
+// The game record, its enumerations, the piece catalogue and the reset. A game is a value of
+// t_jeu: everything that works on one is handed the record.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 enum t_oui_non : std::int32_t { NON = 0, OUI = 1 };
 
@@ -76,10 +80,14 @@ inline constexpr std::int32_t NOMBRE_PIECES = 10;
 static_assert(ID_GRAND_ESCALIER == NOMBRE_PIECES - 1, "ids index the piece array");
 inline constexpr std::int32_t TAILLE_PLATEAU = 6;
 
+// A name field 20 characters wide: a shorter name ends with a zero character, the two longest
+// fill it whole.
+inline constexpr std::size_t LARGEUR_NOM = 20;
+using t_nom = std::array<char, LARGEUR_NOM>;
+
 struct t_piece {
     std::int32_t id;
-    // Points into the catalogue: two names fill all 20 characters, so no terminator is relied on.
-    std::string_view nom;
+    t_nom nom;
     std::int32_t rotation;
     std::int32_t rotation_possible;
     std::int32_t dans_le_jeu;
@@ -111,7 +119,48 @@ struct t_jeu {
     std::int32_t etat_jeu;
 };
 
-extern t_jeu jeu;
+// Records are compared and copied as bytes by the caches that keep texts made from them: no
+// padding may hide in them, so that equal fields are equal bytes.
+static_assert(std::has_unique_object_representations_v<t_piece> &&
+              std::has_unique_object_representations_v<t_jeu>);
+
+// A piece's name as text: up to its terminator, or all 20 characters. The display asks it of
+// every piece it shows again, so the zero is looked for eight bytes at a time.
+inline std::string_view nom_de(const t_piece &p) {
+    const char *o = p.nom.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t UNS = 0x0101010101010101u;
+        constexpr std::uint64_t HAUTS = 0x8080808080808080u;
+        std::array<std::uint64_t, 3> mots{};
+        std::memcpy(mots.data(), o, LARGEUR_NOM); // the last word's missing bytes stay nonzero
+        mots[2] |= ~std::uint64_t{0} << (8 * (LARGEUR_NOM - 16));
+        for (std::size_t k = 0; k < mots.size(); ++k) {
+            // The lowest byte that is zero has its high bit set here, and no lower byte has.
+            const std::uint64_t zeros = (mots[k] - UNS) & ~mots[k] & HAUTS;
+            if (zeros != 0) {
+                return {o, 8 * k + static_cast<std::size_t>(std::countr_zero(zeros)) / 8};
+            }
+        }
+        return {o, LARGEUR_NOM};
+    } else {
+        const void *fin = std::memchr(o, '\0', LARGEUR_NOM);
+        return {o, fin == nullptr ? LARGEUR_NOM
+                                  : static_cast<std::size_t>(static_cast<const char *>(fin) - o)};
+    }
+}
+
+// The catalogue's name of piece `k` (0..9).
+std::string_view nom_du_catalogue(std::int32_t k);
+
+// The starting pieces (knight, princess, the cubes with an appendage, the towers) and the pieces
+// of play; the staircases, which alone turn.
+constexpr bool est_piece_de_depart(std::int32_t k) {
+    return k == ID_CHEVALIER || k == ID_PRINCESSE || k == ID_CUBE_AVEC_APPENDICE_1 ||
+           k == ID_CUBE_AVEC_APPENDICE_2 || k == ID_TOUR_1 || k == ID_TOUR_2;
+}
+constexpr bool est_escalier(std::int32_t k) {
+    return k == ID_PETIT_ESCALIER_1 || k == ID_PETIT_ESCALIER_2 || k == ID_GRAND_ESCALIER;
+}
 
 // The record of piece `k` (0..9) as the reset leaves it: its catalogue values, no position.
 t_piece piece_initiale(std::int32_t k);
@@ -119,5 +168,5 @@ t_piece piece_initiale(std::int32_t k);
 // Every cell M_VIDE.
 void vider_plateau(t_matrice &matrice);
 
-// Resets the board, the pieces, the choices and the mode; `niveau` is kept.
-void init();
+// Resets the board, the pieces, the choices and the mode of `j`; its `niveau` is kept.
+void init(t_jeu &j);

@@ -1,8 +1,8 @@
-// Dropping pieces onto the board and taking them off: pure decisions that say why, and the
-// described operations on the global record built on them.
+// Dropping pieces onto the board and taking them off: pure decisions that say why, the
+// operations that lay and lift a piece in a record, and rebuilding a board from its pieces.
 #pragma once
 
-#include "state/jeu.h"
+#include "state/state.h"
 
 #include <array>
 #include <cstdint>
@@ -16,11 +16,6 @@ struct t_empreinte {
 
 constexpr bool est_debout(std::int32_t rotation) {
     return rotation == R_HAUT_GAUCHE || rotation == R_HAUT_DROITE;
-}
-
-constexpr bool est_escalier(std::int32_t piece) {
-    return piece == ID_PETIT_ESCALIER_1 || piece == ID_PETIT_ESCALIER_2 ||
-           piece == ID_GRAND_ESCALIER;
 }
 
 // The rectangle that a piece covers in a rotation. A staircase in any rotation but the two
@@ -88,9 +83,9 @@ std::int32_t ligne_d_arrivee(const t_matrice &matrice, std::int32_t colonne);
 t_pose decider_pose(const t_matrice &matrice, std::int32_t piece, std::int32_t rotation,
                     std::int32_t c);
 
-// Why taking a piece off is refused; the described codes of test_retrait_piece are kept.
+// Why taking a piece off is refused; the refusals keep the codes that test_retrait_piece gives.
 enum class t_refus_retrait : std::int32_t {
-    aucun = 1,
+    aucun = 0,
     piece_de_depart_en_jeu = -1,
     pas_sur_le_plateau = -2,
     piece_dessus = -3,
@@ -112,33 +107,29 @@ constexpr bool piece_offerte(const t_piece &p, std::int32_t etat_jeu, bool ajout
 std::string_view phrase(t_refus_pose refus);
 std::string_view phrase(t_refus_retrait refus);
 
-// Landing row of a column of the board, as ligne_d_arrivee.
-std::int32_t test_ligne_vide(std::int32_t colonne_a_tester);
-
 // The row in which `piece`, dropped in `rotation` with its leftmost cell in column `c`, comes to
-// rest on the board as it is; a negative number when it is refused. Changes and prints nothing.
-std::int32_t ligne_de_repos(std::int32_t piece, std::int32_t rotation, std::int32_t c);
+// rest on `matrice`; a negative number when it is refused. Changes nothing.
+std::int32_t ligne_de_repos(const t_matrice &matrice, std::int32_t piece, std::int32_t rotation,
+                            std::int32_t c);
 
-// Writes the codes of the piece lying in `rotation` from (`ligne`, `c`); the cells must be free.
-void ecrire_cellules(std::int32_t piece, std::int32_t rotation, std::int32_t c, std::int32_t ligne);
+// Writes into `matrice` the codes of the piece lying in `rotation` from (`ligne`, `c`); the
+// cells must be free.
+void ecrire_cellules(t_matrice &matrice, std::int32_t piece, std::int32_t rotation, std::int32_t c,
+                     std::int32_t ligne);
 
 // Empties the cells of a piece on the board, as its position fields give them.
-void effacer_cellules(const t_piece &p);
+void effacer_cellules(t_matrice &matrice, const t_piece &p);
 
-// Lays jeu.action.choix_piece in choix_rotation at choix_position_colonne, or refuses it; says
-// which, so that the caller can tell the user.
-t_pose update_matrice();
-
-// Whether jeu.action.choix_piece may come off: 1, or -1 (starting piece in game), -2 (not on the
-// board), -3 (something lies directly above it).
-std::int32_t test_retrait_piece();
+// Lays the record's `action.choix_piece` in `choix_rotation` at `choix_position_colonne`, or
+// refuses it; says which, so that the caller can tell the user.
+t_pose update_matrice(t_jeu &j);
 
 // Empties the chosen piece's cells and forgets its position.
-void update_matrice_retrait_piece();
+void update_matrice_retrait_piece(t_jeu &j);
 
-// One removal attempt for the chosen piece: takes it off when the test allows it. The test's
-// result, for the caller to tell the user.
-std::int32_t retrait_piece();
+// One removal attempt for the chosen piece: takes it off when the rules allow it, and says why
+// not otherwise.
+t_refus_retrait retrait_piece(t_jeu &j);
 
 // What rebuilding the board from the piece records found.
 struct t_reconstruction {
@@ -151,5 +142,5 @@ struct t_reconstruction {
 // Checks that the position fields of every piece are what the dialogue could have left, fills
 // the board from the records of the pieces on it, each cell with the code that placement writes,
 // and checks that placements alone could have built it: starting pieces first, each landing
-// exactly where its record says. Reads `jeu.piece`, writes `jeu.matrice_etat`.
-t_reconstruction reconstruire_plateau();
+// exactly where its record says. Reads `j.piece`, writes `j.matrice_etat`.
+t_reconstruction reconstruire_plateau(t_jeu &j);

@@ -1,0 +1,98 @@
+// What the front ends share, written once: the commands with their keys, what a click or a tap
+// does, their labels and help lines; the messages that a move gives; the rules' help. The screen
+// draws its key lines and help from here, the page builds its buttons and keys from the same
+// table (as JSON), and --help and the manual page list the same keys.
+#pragma once
+
+#include "board/board.h"
+#include "session/session.h"
+#include "state/state.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class t_commande : std::int32_t {
+    aucune = -1,
+    colonne_gauche,
+    colonne_droite,
+    piece_precedente,
+    piece_suivante,
+    choisir_piece, // the key's digit is the piece
+    tourner,
+    poser,
+    retirer,
+    mode_jeu,
+    annuler,
+    retablir,
+    enregistrer,
+    ouvrir,
+    nouvelle,
+    aide,
+    quitter,
+};
+
+// Where a command is offered.
+inline constexpr std::uint8_t A_L_ECRAN = 1;
+inline constexpr std::uint8_t DANS_LA_PAGE = 2;
+
+// Keys are named as the front ends name them to the table: a character as itself ("h", "?",
+// "0"), the others by a word: Gauche, Droite, Haut, Bas, Entrée, Espace, Suppr, Échap, and
+// Ctrl-R, Ctrl-C for a letter with Control.
+struct t_ligne_commande {
+    t_commande commande;
+    std::string_view nom;                     // its name for scripts and tests: "poser"
+    std::array<std::string_view, 10> touches; // the keys that run it
+    std::string_view touches_lues;            // the keys as help lists them: "← ou h"
+    std::string_view barre;                   // the keys on the screen's key line, "" for none
+    std::string_view libelle;                 // the key line's word: "poser"
+    std::string_view bouton;                  // the page's button for it, "" for none
+    std::string_view clic;                    // what a click or a tap does for it, "" for none
+    std::string_view aide;                    // what it does, in one line
+    std::uint8_t ou;                          // A_L_ECRAN, DANS_LA_PAGE or both
+};
+
+extern const std::array<t_ligne_commande, 16> COMMANDES;
+
+// The row of a command.
+const t_ligne_commande &ligne_de(t_commande c);
+
+// The command that `touche` runs where `ou` says (A_L_ECRAN or DANS_LA_PAGE), and for
+// choisir_piece the piece in `piece`; t_commande::aucune for a key that runs nothing.
+t_commande commande_de_touche(std::string_view touche, std::uint8_t ou, std::int32_t &piece);
+
+// The rules, a sentence a line, as the help of every front end gives them.
+extern const std::array<std::string_view, 5> REGLES;
+
+// The messages of the moves (UTF-8). Each piece's words agree with it: "CHEVALIER posé",
+// "TOUR_1 posée".
+std::string message_pose(const t_jeu &j, std::int32_t piece, std::int32_t colonne,
+                         const t_pose &pose);
+std::string message_retrait(const t_jeu &j, std::int32_t piece, t_refus_retrait refus);
+// What a step of the history was, as undo and redo name it: "CHEVALIER posé en colonne 0,
+// ligne 0".
+std::string description_coup(const t_jeu &j, const t_coup &coup);
+// "Annulé : ..." and "Rétabli : ...", or what to say when there was nothing to undo or redo.
+std::string message_annuler(const t_jeu &apres, const t_coup &coup, bool fait);
+std::string message_retablir(const t_jeu &apres, const t_coup &coup, bool fait);
+
+inline constexpr std::string_view MESSAGE_MODE_JEU = "En jeu : le cube et les escaliers se posent.";
+inline constexpr std::string_view MESSAGE_DEJA_EN_JEU = "La partie est déjà en jeu.";
+inline constexpr std::string_view MESSAGE_NOUVELLE = "Nouvelle partie.";
+inline constexpr std::string_view MESSAGE_CONTINUE = "La partie continue.";
+inline constexpr std::string_view MESSAGE_SEULS_ESCALIERS = "Seuls les escaliers tournent.";
+inline constexpr std::string_view QUESTION_NOUVELLE = "Recommencer ? (o/n)";
+
+// The level typed before a save: a whole number of 32 bits, as the dialogue reads one ("", "1e3"
+// and "1.5" are none). False, and the message to give, when it is not one.
+bool niveau_saisi(std::string_view texte, std::int32_t &niveau);
+inline constexpr std::string_view MESSAGE_NIVEAU =
+    "Le niveau est un nombre entier : rien n'est enregistré.";
+
+// The whole table, the pieces' names and looks, the rotations' names and the rules as JSON, for
+// the page and for scripts.
+std::string textes_json();
+
+// A string as JSON has it: quoted, with quotes, backslashes and control bytes escaped.
+void chaine_json(std::string &s, std::string_view t);

@@ -1,0 +1,272 @@
+// The commands of the screen and the page run on one player's game.
+#include "pilote.h"
+
+#include "board/board.h"
+#include "console/raisons.h"
+#include "images/apparence.h"
+#include "session/commandes.h"
+#include "session/session.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
+
+#include <string>
+
+namespace {
+
+std::string nom_piece(const t_pilote &p, std::int32_t piece) {
+    return std::string(nom_de(p.session.jeu().piece[piece]));
+}
+
+t_effet dire(std::string message, bool change = false) {
+    return {t_suite::rien, change, std::move(message)};
+}
+
+std::string ligne_et_raison(std::string_view nom, const t_refus &refus) {
+    return std::string(nom) + (refus.ligne > 0 ? ", ligne " + std::to_string(refus.ligne) : "") +
+           " : " + refus.raison + " ; rien n'a changé.";
+}
+
+t_effet apres_ouverture(t_pilote &p, bool ouvert, std::string_view nom, const t_refus &refus) {
+    if (!ouvert) {
+        return dire(ligne_et_raison(nom, refus));
+    }
+    p.piece = -1;
+    garder_un_choix(p);
+    return dire("Partie ouverte depuis " + std::string(nom) + ".", true);
+}
+
+} // namespace
+
+void commencer(t_pilote &p) {
+    p.session.commencer();
+    p.curseur = 0;
+    p.piece = -1;
+    p.rotation = R_HAUT_GAUCHE;
+    garder_un_choix(p);
+}
+
+std::array<bool, NOMBRE_PIECES> pieces_du_mode(const t_pilote &p) {
+    const auto ajout = p.session.pieces_offertes(true);
+    const auto retrait = p.session.pieces_offertes(false);
+    std::array<bool, NOMBRE_PIECES> r{};
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        r[k] = ajout[k] || retrait[k];
+    }
+    return r;
+}
+
+void garder_un_choix(t_pilote &p) {
+    const auto du_mode = pieces_du_mode(p);
+    if (p.piece >= 0 && p.piece < NOMBRE_PIECES && du_mode[p.piece]) {
+        return;
+    }
+    p.piece = -1;
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        if (du_mode[k]) {
+            choisir(p, k);
+            return;
+        }
+    }
+}
+
+t_effet choisir(t_pilote &p, std::int32_t piece) {
+    if (piece < 0 || piece >= NOMBRE_PIECES) {
+        return {};
+    }
+    if (!pieces_du_mode(p)[piece]) {
+        return dire(nom_piece(p, piece) + " ne se joue pas dans ce mode.");
+    }
+    p.piece = piece;
+    const t_piece &record = p.session.jeu().piece[piece];
+    if (record.rotation_possible == OUI) {
+        p.rotation = record.rotation;
+    }
+    return {};
+}
+
+t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
+    t_effet e;
+    const t_jeu &j = p.session.jeu();
+    auto suivante = [&](std::int32_t pas) {
+        const auto du_mode = pieces_du_mode(p);
+        for (std::int32_t k = 1; k <= NOMBRE_PIECES; ++k) {
+            const std::int32_t q = (p.piece + pas * k + 2 * NOMBRE_PIECES) % NOMBRE_PIECES;
+            if (du_mode[q]) {
+                choisir(p, q);
+                return;
+            }
+        }
+    };
+    switch (commande) {
+    case t_commande::aucune:
+        break;
+    case t_commande::colonne_gauche:
+        p.curseur = p.curseur > 0 ? p.curseur - 1 : 0;
+        break;
+    case t_commande::colonne_droite:
+        p.curseur = p.curseur < TAILLE_PLATEAU - 1 ? p.curseur + 1 : TAILLE_PLATEAU - 1;
+        break;
+    case t_commande::piece_precedente:
+        suivante(-1);
+        break;
+    case t_commande::piece_suivante:
+        suivante(1);
+        break;
+    case t_commande::choisir_piece:
+        e = choisir(p, piece);
+        break;
+    case t_commande::tourner:
+        if (p.piece >= 0 && j.piece[p.piece].rotation_possible == OUI) {
+            p.rotation = p.rotation % R_GAUCHE_DROITE + 1;
+        } else {
+            e = dire(std::string(MESSAGE_SEULS_ESCALIERS));
+        }
+        break;
+    case t_commande::poser:
+        if (p.piece < 0) {
+            e = dire("Aucune pièce à poser dans ce mode.");
+        } else if (j.piece[p.piece].dans_le_jeu == OUI) {
+            e = dire(nom_piece(p, p.piece) + " est déjà sur le plateau.");
+        } else {
+            const std::int32_t posee = p.piece;
+            const t_pose pose = p.session.poser(posee, p.rotation, p.curseur);
+            e = dire(message_pose(p.session.jeu(), posee, p.curseur, pose),
+                     pose.refus == t_refus_pose::aucun);
+        }
+        break;
+    case t_commande::retirer:
+        if (p.piece < 0) {
+            e = dire("Aucune pièce à retirer dans ce mode.");
+        } else {
+            const std::int32_t retiree = p.piece;
+            const t_refus_retrait r = p.session.retirer(retiree);
+            e = dire(message_retrait(p.session.jeu(), retiree, r), r == t_refus_retrait::aucun);
+        }
+        break;
+    case t_commande::mode_jeu: {
+        const bool fait = p.session.mode_jeu();
+        e = dire(std::string(fait ? MESSAGE_MODE_JEU : MESSAGE_DEJA_EN_JEU), fait);
+        break;
+    }
+    case t_commande::annuler: {
+        const t_coup coup = p.session.coup_present();
+        const bool fait = p.session.annuler();
+        e = dire(message_annuler(p.session.jeu(), coup, fait), fait);
+        break;
+    }
+    case t_commande::retablir: {
+        const t_coup coup = p.session.coup_suivant();
+        const bool fait = p.session.retablir();
+        e = dire(message_retablir(p.session.jeu(), coup, fait), fait);
+        break;
+    }
+    case t_commande::enregistrer:
+        e.suite = t_suite::demander_enregistrement;
+        break;
+    case t_commande::ouvrir:
+        e.suite = t_suite::demander_ouverture;
+        break;
+    case t_commande::nouvelle:
+        e.suite = t_suite::confirmer_nouvelle;
+        e.message = QUESTION_NOUVELLE;
+        break;
+    case t_commande::aide:
+        e.suite = t_suite::basculer_aide;
+        break;
+    case t_commande::quitter:
+        e.suite = t_suite::quitter;
+        break;
+    }
+    garder_un_choix(p);
+    return e;
+}
+
+t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou) {
+    std::int32_t piece = -1;
+    const t_commande c = commande_de_touche(touche, ou, piece);
+    if (c == t_commande::aucune) {
+        return dire("Touche inconnue : ? pour l'aide.");
+    }
+    return executer(p, c, piece);
+}
+
+bool cliquer_case(t_pilote &p, std::int32_t ligne, std::int32_t colonne) {
+    if (ligne < 0 || ligne >= TAILLE_PLATEAU || colonne < 0 || colonne >= TAILLE_PLATEAU) {
+        return false;
+    }
+    const std::int32_t piece = piece_du_code(p.session.jeu().matrice_etat[ligne][colonne]);
+    if (piece >= 0 && pieces_du_mode(p)[piece]) {
+        choisir(p, piece);
+        return true;
+    }
+    p.curseur = colonne;
+    return false;
+}
+
+t_pose apercu(const t_pilote &p) {
+    if (p.piece < 0) {
+        return {t_refus_pose::pas_dans_ce_mode, -1, {}};
+    }
+    return p.session.apercu(p.piece, p.rotation, p.curseur);
+}
+
+std::string texte_apercu(const t_pilote &p) {
+    if (p.piece < 0) {
+        return {};
+    }
+    const t_jeu &j = p.session.jeu();
+    const t_piece &piece = j.piece[p.piece];
+    if (piece.dans_le_jeu == OUI) {
+        const t_refus_retrait r = decider_retrait(j.matrice_etat, piece, j.etat_jeu);
+        return nom_piece(p, p.piece) + " est sur le plateau" +
+               (r == t_refus_retrait::aucun ? std::string(" : elle peut être retirée.")
+                                            : " ; " + std::string(phrase(r)));
+    }
+    const t_pose pose = apercu(p);
+    if (pose.refus != t_refus_pose::aucun) {
+        return "En colonne " + std::to_string(p.curseur) + " : " + std::string(phrase(pose.refus));
+    }
+    return "En colonne " + std::to_string(p.curseur) + ", " + nom_piece(p, p.piece) +
+           " reposerait en ligne " + std::to_string(pose.ligne) + ".";
+}
+
+t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view niveau,
+                    std::string_view nom_montre) {
+    if (nom_fichier.empty()) {
+        return dire("Sauvegarde annulée.");
+    }
+    std::int32_t n = p.session.jeu().niveau;
+    if (p.session.jeu().etat_jeu != ETAT_JEU_EN_JEU && !niveau_saisi(niveau, n)) {
+        return dire(std::string(MESSAGE_NIVEAU));
+    }
+    const t_resultat_ecriture r = p.session.enregistrer(nom_fichier, n);
+    if (r.issue == t_issue_ecriture::faite) {
+        return dire("Partie enregistrée dans " + std::string(nom_montre) + ".", true);
+    }
+    return dire("La sauvegarde dans " + std::string(nom_montre) +
+                    " a échoué : " + raison_systeme(r.erreur) +
+                    (r.issue == t_issue_ecriture::ancien_perdu
+                         ? " ; l'ancien fichier n'a pas pu être remis."
+                         : " ; l'ancien fichier est intact."),
+                true);
+}
+
+t_effet ouvrir_fichier(t_pilote &p, std::string_view nom) {
+    t_refus refus;
+    const bool ouvert = p.session.ouvrir_fichier(nom, refus);
+    return apres_ouverture(p, ouvert, nom, refus);
+}
+
+t_effet ouvrir_octets(t_pilote &p, std::string_view octets, std::string_view nom) {
+    t_refus refus;
+    const bool ouvert = p.session.ouvrir_octets(octets, refus);
+    return apres_ouverture(p, ouvert, nom, refus);
+}
+
+t_effet nouvelle_partie(t_pilote &p) {
+    p.session.reinitialiser();
+    garder_un_choix(p);
+    return dire(std::string(MESSAGE_NOUVELLE), true);
+}
+
+std::string niveau_propose(const t_pilote &p) { return std::to_string(p.session.jeu().niveau); }
