@@ -6,9 +6,8 @@ target_link_options(plateau PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNT
 # The page: one module for both views. The game calls the session through page_* functions; the
 # console view runs main in an instance of its own, its input awaited from the page's terminal.
 set(site ${PROJECT_BINARY_DIR}/site)
-# The page's own code sees only what a front end may (it is a module of its own, whose objects
-# are all kept: nothing but the page calls them); the entry point beside it runs the console.
-plateau_module(page OBJECT src/page/page.cpp)
+# The page's own code (the module plateau_page, whose objects are all kept: nothing but the page
+# calls them) and the entry point beside it, which runs the console view.
 add_executable(plateau_web ${PLATEAU_SOURCES_PRINCIPAL})
 plateau_vue(plateau_web ${PLATEAU_VOIT_principal})
 target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue plateau_ecran)

@@ -12,7 +12,7 @@ else()
   # Debian wants its manual pages and changelog compressed, without a time stamp inside.
   find_program(PLATEAU_GZIP gzip REQUIRED)
   set(documents ${PROJECT_BINARY_DIR}/documents)
-  configure_file(man/plateau.6 ${documents}/plateau.6 @ONLY)
+  configure_file(man/plateau.6.in ${documents}/plateau.6 @ONLY)
   configure_file(packaging/changelog.in ${documents}/changelog @ONLY)
   add_custom_command(OUTPUT ${documents}/plateau.6.gz ${documents}/changelog.gz
                      COMMAND ${PLATEAU_GZIP} -9nkf ${documents}/plateau.6 ${documents}/changelog

@@ -516,7 +516,7 @@ bool jouer_touche(wint_t t) {
         break;
     case t_suite::confirmer_nouvelle:
         ec->message = confirmer(QUESTION_NOUVELLE) ? nouvelle_partie(ec->pilote).message
-                                                 : std::string(MESSAGE_CONTINUE);
+                                                   : std::string(MESSAGE_CONTINUE);
         break;
     case t_suite::basculer_aide:
         ec->aide = true;

@@ -60,7 +60,7 @@ std::string touches_de_l_ecran() {
         for (const char o : touches) {
             largeur += (static_cast<unsigned char>(o) & 0xC0) != 0x80;
         }
-        s.append("  ").append(touches).append(largeur < 15 ? 15 - largeur : 1, ' ');
+        s.append("  ").append(touches).append(largeur < 14 ? 16 - largeur : 2, ' ');
         s.append(c.aide).append((c.ou & DANS_LA_PAGE) == 0 ? " (écran seul)" : "").append("\n");
     }
     return s;

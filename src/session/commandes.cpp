@@ -143,7 +143,7 @@ const std::array<t_ligne_commande, 16> COMMANDES = {{
      "ouvre un état enregistré ; un fichier refusé ne change rien",
      A_L_ECRAN | DANS_LA_PAGE},
     {t_commande::nouvelle,
-     "nouvelle",
+     "nouvelle_partie",
      {"n"},
      "n",
      "n",

@@ -387,3 +387,200 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
 }
 
 } // namespace
+
+namespace {
+
+// The dialogue run on `reponses` from the start state in a folder of its own: the bytes of the
+// file it saved under `nom`.
+std::string fichier_du_dialogue(const std::string &reponses, const std::string &nom) {
+    const t_jeu garde = jeu;
+    jeu = t_jeu{};
+    aide::executer(reponses, [] { ::partie(); });
+    jeu = garde;
+    std::string octets = aide::lire_fichier_entier(nom);
+    std::remove(nom.c_str());
+    return octets;
+}
+
+// Two games side by side, their moves interleaved: neither sees the other's, and each saves what
+// a run of the dialogue alone saves after the same answers.
+TEST(Session, DeuxSessionsCoteACote) {
+    t_session a;
+    t_session b;
+    EXPECT_EQ(a.poser(ID_CHEVALIER, 0, 0).refus, t_refus_pose::aucun);
+    EXPECT_EQ(b.poser(ID_TOUR_1, 0, 3).refus, t_refus_pose::aucun);
+    EXPECT_EQ(a.poser(ID_TOUR_2, 0, 0).refus, t_refus_pose::sur_chevalier); // a's knight only
+    EXPECT_EQ(b.poser(ID_TOUR_2, 0, 0).refus, t_refus_pose::aucun);
+    EXPECT_TRUE(a.mode_jeu());
+    EXPECT_EQ(b.poser(ID_PRINCESSE, 0, 3).refus, t_refus_pose::aucun);
+    EXPECT_EQ(a.poser(ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 2).refus, t_refus_pose::aucun);
+    EXPECT_TRUE(b.annuler()); // the princess, in b alone
+    EXPECT_EQ(a.jeu().piece[ID_GRAND_ESCALIER].dans_le_jeu, OUI);
+    EXPECT_EQ(b.jeu().piece[ID_PRINCESSE].dans_le_jeu, NON);
+    EXPECT_EQ(b.jeu().piece[ID_GRAND_ESCALIER].dans_le_jeu, NON);
+    ASSERT_EQ(a.enregistrer("a.xml", 0).issue, t_issue_ecriture::faite);
+    ASSERT_EQ(b.enregistrer("b.xml", 7).issue, t_issue_ecriture::faite);
+    EXPECT_EQ(aide::lire_fichier_entier("a.xml"),
+              fichier_du_dialogue("0 1 0 0\n1 1 9 3 2\n4 da.xml\n", "da.xml"));
+    EXPECT_EQ(aide::lire_fichier_entier("b.xml"),
+              fichier_du_dialogue("0 1 5 3\n0 1 6 0\n4 db.xml 7\n", "db.xml"));
+    std::remove("a.xml");
+    std::remove("b.xml");
+}
+
+// A new game forgets the history: nothing to undo or redo, nothing changed.
+TEST(Session, CommencerVideLHistorique) {
+    t_session s;
+    s.poser(ID_CHEVALIER, 0, 0);
+    s.poser(ID_TOUR_1, 0, 1);
+    s.annuler();
+    ASSERT_TRUE(s.peut_annuler() && s.peut_retablir());
+    s.commencer();
+    EXPECT_FALSE(s.peut_annuler());
+    EXPECT_FALSE(s.peut_retablir());
+    EXPECT_FALSE(s.modifiee());
+    EXPECT_EQ(s.jeu().piece[ID_CHEVALIER].dans_le_jeu, NON);
+}
+
+// Undo and redo name what they took back or again.
+TEST(Session, LesCoupsNommes) {
+    t_session s;
+    s.poser(ID_TOUR_1, 0, 1);
+    EXPECT_EQ(s.coup_present().sorte, t_sorte_coup::poser);
+    EXPECT_EQ(s.coup_present().ligne, 0);
+    s.retirer(ID_TOUR_1);
+    EXPECT_EQ(s.coup_present().sorte, t_sorte_coup::retirer);
+    EXPECT_EQ(s.coup_present().colonne, 1); // where it lay
+    s.annuler();
+    EXPECT_EQ(s.coup_suivant().sorte, t_sorte_coup::retirer);
+    EXPECT_EQ(s.coup_present().sorte, t_sorte_coup::poser);
+    s.annuler();
+    EXPECT_EQ(s.coup_present().sorte, t_sorte_coup::depart);
+}
+
+// Every state of a history, as undo and redo reach them.
+std::vector<std::string> etats_de(t_session &s) {
+    std::vector<std::string> etats;
+    while (s.annuler()) {
+    }
+    do {
+        etats.emplace_back(s.texte_etat());
+        etats.back() += s.modifiee() ? " M" : " S";
+        etats.back() += std::to_string(s.jeu().etat_jeu);
+        etats.back() += std::to_string(s.jeu().action.choix_mode_de_jeu);
+    } while (s.retablir());
+    return etats;
+}
+
+// The journal brings a game back whole: the same records at every step of undo and redo, the
+// same step where undo stood, the same one saved; a game longer than the history keeps its last
+// 1,024 steps.
+TEST(Session, LeJournalRamenelaPartie) {
+    std::mt19937 alea(7);
+    auto tirer = [&](std::int32_t bas, std::int32_t haut) {
+        return std::uniform_int_distribution<std::int32_t>(bas, haut)(alea);
+    };
+    for (const std::int32_t pas : {0, 40, 1300}) {
+        t_session s;
+        std::string sauve;
+        for (std::int32_t n = 0; n < pas; ++n) {
+            const std::int32_t sorte = tirer(0, 19);
+            if (sorte < 9) {
+                s.poser(tirer(0, 9), tirer(1, 6), tirer(0, 5));
+            } else if (sorte < 14) {
+                s.retirer(tirer(0, 9));
+            } else if (sorte < 15) {
+                s.mode_jeu();
+            } else if (sorte < 16) {
+                s.reinitialiser();
+            } else if (sorte < 17) {
+                s.annuler();
+            } else if (sorte < 18) {
+                ASSERT_EQ(s.enregistrer("j.xml", tirer(-5, 50)).issue, t_issue_ecriture::faite);
+                sauve = aide::lire_fichier_entier("j.xml");
+            } else if (!sauve.empty()) {
+                t_refus refus;
+                ASSERT_TRUE(s.ouvrir_octets(sauve, refus)) << refus.raison;
+            }
+        }
+        s.annuler();
+        s.annuler();
+        const std::string journal = s.journal();
+        const std::string present(s.texte_etat());
+        t_session reprise;
+        t_refus refus;
+        ASSERT_TRUE(reprise.reprendre(journal, refus)) << pas << ": " << refus.raison;
+        EXPECT_EQ(reprise.texte_etat(), present) << pas;
+        EXPECT_EQ(reprise.modifiee(), s.modifiee()) << pas;
+        EXPECT_EQ(reprise.jeu().etat_jeu, s.jeu().etat_jeu) << pas;
+        EXPECT_EQ(reprise.journal(), journal) << pas;
+        EXPECT_EQ(etats_de(reprise), etats_de(s)) << pas;
+        std::remove("j.xml");
+    }
+}
+
+// A journal that is damaged is refused with a reason, and the game stays as it was; the page's
+// older keeping (mode, menu, then a state) is taken up too, game mode kept even with no piece of
+// play on the board.
+TEST(Session, JournauxRefusesEtAnciens) {
+    t_session s;
+    s.poser(ID_CHEVALIER, 0, 2);
+    s.mode_jeu();
+    const std::string bon = s.journal();
+    t_session autre;
+    autre.poser(ID_TOUR_2, 0, 5);
+    const std::string avant(autre.texte_etat());
+    struct {
+        const char *commentaire;
+        std::string journal;
+    } const cas[] = {
+        {"empty", ""},
+        {"cut in the middle", bon.substr(0, bon.size() / 2)},
+        {"no end line", bon.substr(0, bon.rfind("fin"))},
+        {"a move the rules refuse",
+         [&] {
+             std::string j = bon;
+             j.insert(j.rfind("fin"), "p 0 0 2\n"); // the knight is on the board already
+             return j;
+         }()},
+        {"undo past the history",
+         [&] {
+             std::string j = bon;
+             j.replace(j.rfind("fin"), std::string::npos, "fin 9 -1\n");
+             return j;
+         }()},
+        {"an unknown line",
+         [&] {
+             std::string j = bon;
+             j.insert(j.rfind("fin"), "z\n");
+             return j;
+         }()},
+        {"a mode that cannot be",
+         [&] {
+             std::string j = bon;
+             j.replace(j.find("etat 0"), 6, "etat 2");
+             return j;
+         }()},
+    };
+    for (const auto &c : cas) {
+        t_refus refus;
+        EXPECT_FALSE(autre.reprendre(c.journal, refus)) << c.commentaire;
+        EXPECT_FALSE(refus.raison.empty()) << c.commentaire;
+        EXPECT_EQ(autre.texte_etat(), avant) << c.commentaire;
+    }
+    // What the page kept before: the mode and the menu's answer, then the state's text as a save
+    // writes it.
+    t_jeu fichier = s.jeu();
+    fichier.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
+    const std::string ancien(texte_etat_xml(fichier));
+    t_refus refus;
+    ASSERT_TRUE(autre.reprendre("1 1\n" + ancien, refus)) << refus.raison;
+    EXPECT_EQ(autre.jeu().etat_jeu, ETAT_JEU_EN_JEU); // no piece of play, game mode all the same
+    EXPECT_EQ(autre.jeu().action.choix_mode_de_jeu, ETAT_JEU_EN_JEU);
+    EXPECT_FALSE(autre.peut_annuler());
+    EXPECT_FALSE(autre.reprendre("0 1\n" + ancien + "x", refus));
+    ASSERT_TRUE(autre.reprendre(bon, refus)) << refus.raison;
+    EXPECT_EQ(autre.journal(), bon);
+}
+
+} // namespace

@@ -1,20 +1,18 @@
-// The game in the page: the session compiled to WebAssembly, the board drawn by the picture
-// module with a grid of cells over it, the controls, the keys, the saves as files, and the
-// state kept between visits.
+// The game in the page: the board drawn by the picture module with a grid of cells over it, and
+// the controls, keys and help built from the module's table of commands. The module (the same
+// C++ as the full-screen game's) decides everything about the game: which piece is chosen, how
+// it turns, what a key does, whether a level is valid. This script keeps the browser's part: the
+// page's elements, events, files and storage.
 "use strict";
 
 const MEMOIRE = "plateau-etat";
 const TAILLE_MAX = 1 << 20; // the strict loader's own limit
-const NOMS_ROTATIONS = ["haut gauche", "haut droite", "droite gauche", "droite droite",
-  "gauche gauche", "gauche droite"];
+const CHEMIN_SAUVEGARDE = "/sauvegarde.xml"; // in the module's memory, then downloaded
 
 const $ = (id) => document.getElementById(id);
 let m = null; // the module
+let textes = null; // page_textes: the commands, the pieces, the rotations, the rules
 let etat = null; // what page_etat said last
-let nomsDesCases = [];
-let choisie = -1;
-let rotation = 1;
-let curseur = 0;
 let survol = -1; // the column under the pointer, else -1
 
 function appeler(nom, types = [], args = []) {
@@ -24,17 +22,27 @@ function json(nom, types, args) {
   return JSON.parse(appeler(nom, types, args));
 }
 function dire(texte) {
-  $("message").textContent = texte;
+  if (texte) $("message").textContent = texte;
+}
+function commande(nom, piece = -1) {
+  return json("page_commande", ["string", "number"], [nom, piece]);
+}
+
+// Hands bytes to the module, for the call that reads them.
+function confier(octets) {
+  const p = m.ccall("page_tampon", "number", ["number"], [octets.length]);
+  m.HEAPU8.set(octets, p);
 }
 
 function garder() {
   try {
-    localStorage.setItem(MEMOIRE, appeler("page_memoire"));
+    localStorage.setItem(MEMOIRE, appeler("page_journal"));
   } catch (e) {
     // A browser that keeps nothing: the game goes on, and starts afresh next time.
   }
 }
 
+// The game kept at the last visit, with its history; false when there is none to take up.
 function reprendre() {
   let texte = null;
   try {
@@ -42,44 +50,30 @@ function reprendre() {
   } catch (e) {
     return false;
   }
-  if (!texte) {
-    return false;
+  if (!texte) return false;
+  confier(new TextEncoder().encode(texte));
+  const r = json("page_reprendre");
+  if (!r.change) {
+    dire("La partie gardée n'a pas pu être reprise : " + r.message + ".");
+    return null;
   }
-  const octets = new TextEncoder().encode(texte);
-  const p = m.ccall("page_tampon", "number", ["number"], [octets.length]);
-  m.HEAPU8.set(octets, p);
-  return m.ccall("page_reprendre", "number", [], []) === 1;
+  return true;
 }
 
-function pieceDuCode(code) {
-  if (code >= 1 && code <= 7) return code - 1;
-  if (code >= 8 && code <= 14) return 7;
-  if (code >= 15 && code <= 21) return 8;
-  if (code >= 22 && code <= 28) return 9;
-  return -1;
+// A key as the table of commands names it, or null for one that the page leaves to the browser.
+const NOMS_DES_TOUCHES = {
+  ArrowLeft: "Gauche", ArrowRight: "Droite", ArrowUp: "Haut", ArrowDown: "Bas",
+  Enter: "Entrée", " ": "Espace", Delete: "Suppr", Escape: "Échap",
+};
+function nomDeTouche(e) {
+  if (e.altKey || e.metaKey) return null;
+  if (e.ctrlKey) return e.key.length === 1 ? "Ctrl-" + e.key.toUpperCase() : null;
+  if (NOMS_DES_TOUCHES[e.key]) return NOMS_DES_TOUCHES[e.key];
+  return e.key.length === 1 ? e.key : null;
 }
 
-// The pieces that can be chosen now: those that the mode lays or takes off.
-function jouable(p) {
-  return p.a_poser || p.a_retirer;
-}
-
-function garderUnChoix() {
-  const pieces = etat.pieces;
-  if (choisie >= 0 && jouable(pieces[choisie])) return;
-  choisie = -1;
-  for (const p of pieces) {
-    if (jouable(p)) {
-      choisir(p.id);
-      return;
-    }
-  }
-}
-
-function choisir(id) {
-  choisie = id;
-  if (etat.pieces[id].tourne) rotation = etat.pieces[id].rotation;
-}
+// The marks that tests and the shared checks find the controls by.
+const marque = (nom) => nom.replace(/_/g, "-");
 
 function construire() {
   const cases = $("cases");
@@ -104,15 +98,20 @@ function construire() {
     b.textContent = String(colonne);
     b.dataset.test = "colonne-" + colonne;
     b.setAttribute("aria-label", "Poser la pièce choisie en colonne " + colonne);
-    b.addEventListener("click", () => { curseur = colonne; poser(); });
+    b.addEventListener("click", () => {
+      m.ccall("page_colonne", null, ["number"], [colonne]);
+      apres(commande("poser"));
+    });
     b.addEventListener("pointerenter", () => { survol = colonne; montrerApercu(); });
     b.addEventListener("pointerleave", () => { survol = -1; montrerApercu(); });
-    b.addEventListener("focus", () => { curseur = colonne; montrerApercu(); });
+    b.addEventListener("focus", () => {
+      m.ccall("page_colonne", null, ["number"], [colonne]);
+      montrer();
+    });
     colonnes.appendChild(b);
   }
   const pieces = $("pieces");
-  const liste = $("liste-aide");
-  for (const p of etat.pieces) {
+  for (const p of textes.pieces) {
     const b = document.createElement("button");
     b.type = "button";
     b.className = "piece";
@@ -124,112 +123,160 @@ function construire() {
     pastille.style.color = p.encre;
     const nom = document.createElement("span");
     b.append(pastille, nom);
-    b.addEventListener("click", () => { choisir(p.id); montrer(); });
+    b.addEventListener("click", () => apres(commande("choisir_piece", p.id)));
     pieces.appendChild(b);
+  }
+  // A button for each command of the table that has one.
+  const actions = $("actions");
+  for (const c of textes.commandes) {
+    if (!c.page || !c.bouton) continue;
+    if (c.nom === "ouvrir") {
+      const etiquette = document.createElement("label");
+      etiquette.className = "bouton";
+      etiquette.htmlFor = "ouvrir";
+      etiquette.textContent = c.bouton;
+      const champ = document.createElement("input");
+      champ.type = "file";
+      champ.id = "ouvrir";
+      champ.dataset.test = "ouvrir";
+      champ.accept = ".xml,text/xml,application/xml";
+      champ.addEventListener("change", ouvrir);
+      actions.append(etiquette, champ);
+      continue;
+    }
+    const b = document.createElement("button");
+    b.type = "button";
+    b.id = marque(c.nom);
+    b.dataset.test = marque(c.nom);
+    b.title = c.touches_lues + " : " + c.aide;
+    b.textContent = c.bouton;
+    if (c.nom === "tourner") {
+      b.append(" : rotation ");
+      const r = document.createElement("span");
+      r.id = "rotation";
+      r.dataset.test = "rotation";
+      r.textContent = "1";
+      b.append(r);
+    }
+    b.addEventListener("click", () => lancer(c.nom));
+    actions.appendChild(b);
+  }
+  // The help: the pieces, the rules, the rotations, the keys, all from the table.
+  const liste = $("liste-aide");
+  for (const p of textes.pieces) {
     const li = document.createElement("li");
-    li.textContent = p.court + " : " + p.appel + " (" + p.nom + ")";
+    li.textContent = p.court + " : " + p.familier + " (" + p.nom + "), " + p.taille + ", " +
+      (p.depart ? "choix de pièce" : "en jeu");
     liste.appendChild(li);
+  }
+  for (const r of textes.regles) {
+    const li = document.createElement("li");
+    li.textContent = r;
+    $("regles-aide").appendChild(li);
+  }
+  $("rotations-aide").textContent = "Les six rotations d'un escalier : " +
+    textes.rotations.map((r, k) => (k + 1) + " " + r).join(", ") +
+    " ; le premier mot dit où est le bout, le second de quel côté montent les marches.";
+  for (const c of textes.commandes) {
+    if (!c.page) continue;
+    const li = document.createElement("li");
+    li.textContent = c.touches_lues + " : " + c.aide + (c.clic ? " ; " + c.clic : "");
+    $("touches-aide").appendChild(li);
   }
 }
 
 function montrer() {
   etat = json("page_etat");
-  garderUnChoix();
   $("image").innerHTML = appeler("page_image_plateau"); // the program's own SVG
   for (const c of $("cases").children) {
-    const code = etat.cases[+c.dataset.ligne][+c.dataset.colonne];
-    c.dataset.code = String(code);
-    const piece = pieceDuCode(code);
-    c.setAttribute("aria-label", "ligne " + c.dataset.ligne + ", colonne " + c.dataset.colonne +
-      " : " + (piece >= 0 ? etat.pieces[piece].nom : "vide"));
+    const ligne = +c.dataset.ligne;
+    const colonne = +c.dataset.colonne;
+    c.dataset.code = String(etat.cases[ligne][colonne]);
+    const piece = etat.pieces_des_cases[ligne][colonne];
+    c.setAttribute("aria-label", "ligne " + ligne + ", colonne " + colonne + " : " +
+      (piece >= 0 ? etat.pieces[piece].nom : "vide"));
   }
   $("mode").textContent = "Mode : " + etat.mode + " — niveau " + etat.niveau +
     (etat.modifiee ? " — non enregistré" : "");
   for (const b of $("pieces").children) {
     const p = etat.pieces[+b.dataset.test.slice(6)];
-    b.disabled = !jouable(p);
-    b.setAttribute("aria-pressed", String(p.id === choisie));
+    b.disabled = !(p.a_poser || p.a_retirer);
+    b.setAttribute("aria-pressed", String(p.id === etat.choisie));
     b.lastChild.textContent = p.id + " " + p.nom + (p.sur_le_plateau ? " (posée)" : "");
   }
-  const p = choisie >= 0 ? etat.pieces[choisie] : null;
-  $("rotation").textContent = String(p && p.tourne ? rotation : 0);
-  $("tourner").disabled = !(p && p.tourne && p.a_poser);
-  $("tourner").setAttribute("aria-label", p && p.tourne
-    ? "Tourner : rotation " + rotation + " (" + NOMS_ROTATIONS[rotation - 1] + ")" : "Tourner");
+  const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
+  $("rotation").textContent = String(etat.tourne ? etat.rotation : 0);
+  $("tourner").disabled = !(etat.tourne && p.a_poser);
+  $("tourner").setAttribute("aria-label", etat.tourne
+    ? "Tourner : rotation " + etat.rotation + " (" + textes.rotations[etat.rotation - 1] + ")"
+    : "Tourner");
   $("retirer").disabled = !(p && p.a_retirer);
   $("mode-jeu").disabled = etat.en_jeu;
   $("annuler").disabled = !etat.annuler && $("confirmation").hidden;
   $("retablir").disabled = !etat.retablir;
   $("etiquette-niveau").hidden = etat.en_jeu;
   for (const b of $("colonnes").children) {
-    b.classList.toggle("choisie", +b.textContent === curseur);
+    b.classList.toggle("choisie", +b.textContent === etat.curseur);
     b.disabled = !(p && p.a_poser);
   }
   montrerApercu();
 }
 
 function montrerApercu() {
+  let apercu = etat.apercu;
+  let texte = etat.texte_apercu;
+  const colonne = survol >= 0 ? survol : etat.curseur;
+  if (survol >= 0 && survol !== etat.curseur) {
+    const a = json("page_apercu_colonne", ["number"], [survol]);
+    apercu = a.apercu;
+    texte = a.texte_apercu;
+  }
+  const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
   for (const c of $("cases").children) {
     c.classList.remove("fantome");
-    c.classList.toggle("colonne-choisie", +c.dataset.colonne === (survol >= 0 ? survol : curseur));
+    c.classList.toggle("colonne-choisie", +c.dataset.colonne === colonne);
   }
-  const p = choisie >= 0 ? etat.pieces[choisie] : null;
-  if (!p) {
-    $("apercu").textContent = "";
-    return;
+  if (p && p.a_poser && apercu.fait) {
+    const fond = textes.pieces[p.id].fond;
+    for (const [ligne, col] of apercu.cases) {
+      const c = $("cases").children[(5 - ligne) * 6 + col];
+      c.classList.add("fantome");
+      c.style.setProperty("--couleur", fond);
+    }
   }
-  if (!p.a_poser) {
-    $("apercu").textContent = p.sur_le_plateau ? p.nom + " est sur le plateau : « Retirer la pièce » l'enlève." : "";
-    return;
-  }
-  const colonne = survol >= 0 ? survol : curseur;
-  const a = json("page_apercu", ["number", "number", "number"], [choisie, rotation, colonne]);
-  if (!a.fait) {
-    $("apercu").textContent = "En colonne " + colonne + " : " + a.message;
-    return;
-  }
-  for (const [ligne, col] of a.cases) {
-    const c = $("cases").children[(5 - ligne) * 6 + col];
-    c.classList.add("fantome");
-    c.style.setProperty("--couleur", p.fond);
-  }
-  $("apercu").textContent = "En colonne " + colonne + ", " + p.nom + " reposerait en ligne " + a.ligne + ".";
+  $("apercu").textContent = texte;
 }
 
-function apres(r) {
-  dire(r.message);
-  if (r.fait) garder();
+// What a command did: its message, the game kept when it changed, and what it leaves to the
+// page (a form, a file to choose, a question, the help).
+function apres(effet) {
+  dire(effet.message);
+  if (effet.change) garder();
+  switch (effet.suite) {
+    case "enregistrer": ouvrirFormulaire(); break;
+    case "ouvrir": $("ouvrir").click(); break;
+    case "nouvelle": demanderNouvelle(); return;
+    case "aide": basculerAide(); break;
+    default: break;
+  }
   montrer();
 }
 
-function poser() {
-  if (choisie < 0) return dire("Aucune pièce à poser dans ce mode.");
-  const p = etat.pieces[choisie];
-  if (!p.a_poser) return dire(p.nom + " est déjà sur le plateau.");
-  apres(json("page_poser", ["number", "number", "number"], [choisie, rotation, curseur]));
-}
-
-function retirer() {
-  if (choisie < 0) return dire("Aucune pièce à retirer dans ce mode.");
-  apres(json("page_retirer", ["number"], [choisie]));
+function lancer(nom) {
+  // While the question is open, Annuler takes it back rather than undoing a move.
+  if (nom === "annuler" && !$("confirmation").hidden) {
+    fermerConfirmation();
+    return dire("La partie continue.");
+  }
+  apres(commande(nom));
 }
 
 function cliquerCase(ligne, colonne) {
-  const piece = pieceDuCode(etat.cases[ligne][colonne]);
-  if (piece >= 0 && jouable(etat.pieces[piece])) {
-    choisir(piece);
+  if (m.ccall("page_cliquer", "number", ["number", "number"], [ligne, colonne]) === 1) {
     montrer();
     return;
   }
-  curseur = colonne;
-  poser();
-}
-
-function tourner() {
-  const p = choisie >= 0 ? etat.pieces[choisie] : null;
-  if (!p || !p.tourne) return dire("Seuls les escaliers tournent.");
-  rotation = rotation % 6 + 1;
-  montrer();
+  apres(commande("poser"));
 }
 
 function demanderNouvelle() {
@@ -242,17 +289,9 @@ function fermerConfirmation() {
   montrer();
 }
 
-function annuler() {
-  // While the question is open, this button takes it back rather than undoing a move.
-  if (!$("confirmation").hidden) {
-    fermerConfirmation();
-    return dire("La partie continue.");
-  }
-  apres(json("page_annuler"));
-}
-
 function ouvrirFormulaire() {
   $("formulaire").hidden = false;
+  $("niveau").value = etat ? etat.niveau_propose : "0";
   montrer();
   $("nom-fichier").focus();
   $("nom-fichier").select();
@@ -261,17 +300,10 @@ function ouvrirFormulaire() {
 function enregistrer(evenement) {
   evenement.preventDefault();
   const nom = $("nom-fichier").value.trim() || "partie.xml";
-  let niveau = etat.niveau;
-  if (!etat.en_jeu) {
-    niveau = Number($("niveau").value);
-    if (!Number.isInteger(niveau) || niveau < -2147483648 || niveau > 2147483647) {
-      return dire("Le niveau est un nombre entier : rien n'est enregistré.");
-    }
-  }
-  const chemin = "/sauvegarde.xml";
-  const r = json("page_enregistrer", ["string", "number"], [chemin, niveau]);
-  if (!r.fait) return apres(r);
-  const octets = m.FS.readFile(chemin);
+  const r = json("page_enregistrer", ["string", "string", "string"],
+    [CHEMIN_SAUVEGARDE, $("niveau").value, nom]);
+  if (!r.change) return apres(r);
+  const octets = m.FS.readFile(CHEMIN_SAUVEGARDE);
   const lien = document.createElement("a");
   lien.href = URL.createObjectURL(new Blob([octets], { type: "application/xml" }));
   lien.download = nom;
@@ -280,9 +312,7 @@ function enregistrer(evenement) {
   lien.remove();
   setTimeout(() => URL.revokeObjectURL(lien.href), 60000);
   $("formulaire").hidden = true;
-  garder();
-  dire("Partie enregistrée dans " + nom);
-  montrer();
+  apres(r);
 }
 
 async function ouvrir() {
@@ -292,12 +322,8 @@ async function ouvrir() {
   if (fichier.size > TAILLE_MAX) {
     return dire(fichier.name + " : plus de " + TAILLE_MAX + " octets, ce n'est pas un état sauvegardé ; rien n'a changé.");
   }
-  const octets = new Uint8Array(await fichier.arrayBuffer());
-  const p = m.ccall("page_tampon", "number", ["number"], [octets.length]);
-  m.HEAPU8.set(octets, p);
-  const r = json("page_ouvrir", ["string"], [fichier.name]);
-  if (r.fait) choisie = -1;
-  apres(r);
+  confier(new Uint8Array(await fichier.arrayBuffer()));
+  apres(json("page_ouvrir", ["string"], [fichier.name]));
 }
 
 function basculerAide() {
@@ -309,64 +335,33 @@ function clavier(e) {
   if (!$("vue-jeu") || $("vue-jeu").hidden) return;
   const cible = e.target;
   if (cible && (cible.tagName === "INPUT" || cible.tagName === "SELECT" || cible.tagName === "TEXTAREA")) return;
-  if (e.ctrlKey || e.metaKey || e.altKey) return;
-  const pieces = etat.pieces;
-  const suivante = (pas) => {
-    for (let k = 1; k <= 10; ++k) {
-      const p = (choisie + pas * k + 20) % 10;
-      if (jouable(pieces[p])) { choisir(p); return; }
-    }
-  };
-  let fait = true;
-  switch (e.key) {
-    case "ArrowLeft": curseur = Math.max(0, curseur - 1); break;
-    case "ArrowRight": curseur = Math.min(5, curseur + 1); break;
-    case "ArrowUp": suivante(-1); break;
-    case "ArrowDown": suivante(1); break;
-    case "r": tourner(); break;
-    case "Enter":
-      if (cible && cible.tagName === "BUTTON") { fait = false; break; } // the button's own
-      poser(); break;
-    case "x": case "Delete": retirer(); break;
-    case "u": annuler(); break;
-    case "U": apres(json("page_retablir")); break;
-    case "m": apres(json("page_mode_jeu")); break;
-    case "s": ouvrirFormulaire(); break;
-    case "o": $("ouvrir").click(); break;
-    case "n": demanderNouvelle(); break;
-    case "?": basculerAide(); break;
-    case "Escape": $("formulaire").hidden = true; $("confirmation").hidden = true; $("aide").hidden = true; break;
-    default:
-      if (/^[0-9]$/.test(e.key)) {
-        const p = pieces[+e.key];
-        if (jouable(p)) choisir(p.id); else dire(p.nom + " ne se joue pas dans ce mode.");
-      } else {
-        fait = false;
-      }
-  }
-  if (fait) {
+  const nom = nomDeTouche(e);
+  if (nom === null) return;
+  if (nom === "Échap") {
+    $("formulaire").hidden = true;
+    $("confirmation").hidden = true;
+    $("aide").hidden = true;
     e.preventDefault();
     montrer();
+    return;
   }
+  // Enter and Space on a button are the button's own.
+  if ((nom === "Entrée" || nom === "Espace") && cible && cible.tagName === "BUTTON") return;
+  // Control with a key that runs no command is the browser's (copy, reload...).
+  if (nom.startsWith("Ctrl-") && !textes.commandes.some((c) => c.page && c.touches.includes(nom))) return;
+  e.preventDefault();
+  if (nom === "u" && !$("confirmation").hidden) return lancer("annuler");
+  apres(json("page_touche", ["string"], [nom]));
 }
 
 function brancher() {
-  $("tourner").addEventListener("click", tourner);
-  $("retirer").addEventListener("click", retirer);
-  $("mode-jeu").addEventListener("click", () => apres(json("page_mode_jeu")));
-  $("annuler").addEventListener("click", annuler);
-  $("retablir").addEventListener("click", () => apres(json("page_retablir")));
-  $("nouvelle-partie").addEventListener("click", demanderNouvelle);
   $("confirmer").addEventListener("click", () => {
     $("confirmation").hidden = true;
-    apres(json("page_reinitialiser"));
+    apres(json("page_nouvelle"));
   });
   $("refuser").addEventListener("click", () => { fermerConfirmation(); dire("La partie continue."); });
-  $("enregistrer").addEventListener("click", ouvrirFormulaire);
   $("formulaire").addEventListener("submit", enregistrer);
   $("fermer-formulaire").addEventListener("click", () => { $("formulaire").hidden = true; });
-  $("ouvrir").addEventListener("change", ouvrir);
-  $("bouton-aide").addEventListener("click", basculerAide);
   $("fermer-aide").addEventListener("click", basculerAide);
   document.addEventListener("keydown", clavier);
   for (const [onglet, vue] of [["onglet-jeu", "vue-jeu"], ["onglet-console", "vue-console"]]) {
@@ -383,12 +378,13 @@ function brancher() {
 async function demarrer() {
   m = await creerPlateau();
   m.ccall("page_commencer", null, [], []);
-  const repris = reprendre();
-  etat = json("page_etat");
+  textes = json("page_textes");
   construire();
   brancher();
+  const repris = reprendre();
   montrer();
-  dire(repris ? "La partie reprend où elle en était." : "Choisissez une pièce, puis une colonne.");
+  if (repris === true) dire("La partie reprend où elle en était.");
+  else if (repris === false) dire("Choisissez une pièce, puis une colonne.");
   document.body.dataset.pret = "oui";
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});

@@ -208,6 +208,71 @@ async function tempete(contexte, nombre = 2000) {
   await page.close();
 }
 
+// Every key of the table of commands (the program's own, `plateau --commandes`) does in the page
+// what its row says, from a fresh game each time.
+const TOUCHES_DU_NAVIGATEUR = { Gauche: "ArrowLeft", Droite: "ArrowRight", Haut: "ArrowUp",
+  Bas: "ArrowDown", "Entrée": "Enter", Espace: " ", Suppr: "Delete", "Échap": "Escape",
+  "Ctrl-R": "Control+r" };
+async function touchesDeLaTable(contexte) {
+  const table = JSON.parse(spawnSync(natif, ["--commandes"]).stdout.toString("utf8"));
+  const page = await ouvrirPage(contexte);
+  const code = async (l, c) => page.getAttribute(`${t("plateau")} [data-ligne="${l}"][data-colonne="${c}"]`, "data-code");
+  const choisie = async () => page.$$eval(".piece[aria-pressed=true]", (bs) => bs.map((b) => b.dataset.test));
+  const curseur = async () => page.textContent(".colonnes button.choisie");
+  const visible = async (id) => page.isVisible("#" + id);
+  const appuyer = async (...touches) => {
+    for (const k of touches) {
+      await page.evaluate(() => document.activeElement && document.activeElement.blur());
+      await page.keyboard.press(k);
+    }
+  };
+  // What to do before the key, and what the page must show after it.
+  const attentes = {
+    colonne_gauche: [["0", "ArrowRight", "ArrowRight", "ArrowRight"], async () => (await curseur()) === "2"],
+    colonne_droite: [["0"], async () => (await curseur()) === "1"],
+    piece_precedente: [["0"], async () => (await choisie())[0] === "piece-6"],
+    piece_suivante: [["0"], async () => (await choisie())[0] === "piece-1"],
+    choisir_piece: [[], async (k) => [0, 1, 3, 4, 5, 6].includes(+k) ? (await choisie())[0] === "piece-" + k
+      : (await message(page)).includes("ne se joue pas dans ce mode")],
+    tourner: [["m", "9"], async () => (await page.textContent(t("rotation"))) === "2"],
+    poser: [["0"], async () => (await code(0, 0)) === "1" && (await code(1, 0)) === "1"],
+    retirer: [["0", "Enter"], async () => (await code(0, 0)) === "0"],
+    mode_jeu: [[], async () => (await page.textContent("#mode")).includes("en jeu")],
+    annuler: [["0", "Enter"], async () => (await code(0, 0)) === "0"],
+    retablir: [["0", "Enter", "u"], async () => (await code(0, 0)) === "1"],
+    enregistrer: [[], async () => visible("formulaire")],
+    ouvrir: [[], null],
+    nouvelle_partie: [[], async () => visible("confirmation")],
+    aide: [[], async () => visible("aide")],
+  };
+  const rangs = table.commandes.filter((c) => c.page);
+  verifier(JSON.stringify(rangs.map((c) => c.nom).sort()) === JSON.stringify(Object.keys(attentes).sort()),
+    "the table's commands and the page test's differ: " + rangs.map((c) => c.nom));
+  for (const c of rangs) {
+    if (!attentes[c.nom]) continue;
+    const [avant, attente] = attentes[c.nom];
+    for (const touche of c.touches) {
+      // A fresh game, the cursor in column 0.
+      await page.click(t("nouvelle-partie"));
+      await page.click(t("confirmer"));
+      await appuyer("ArrowLeft", "ArrowLeft", "ArrowLeft", "ArrowLeft", "ArrowLeft", ...avant);
+      const k = TOUCHES_DU_NAVIGATEUR[touche] || touche;
+      let ok;
+      if (c.nom === "ouvrir") {
+        const [choix] = await Promise.all([page.waitForEvent("filechooser", { timeout: 5000 }).catch(() => null),
+          appuyer(k)]);
+        ok = choix !== null;
+      } else {
+        await appuyer(k);
+        ok = await attente(touche);
+      }
+      verifier(ok, `${c.nom} by ${touche}: not done; message ${await message(page)}`);
+      await appuyer("Escape");
+    }
+  }
+  await page.close();
+}
+
 async function horsLigne() {
   const contexte = await navigateur.newContext({ acceptDownloads: true });
   const page = await ouvrirPage(contexte);
@@ -233,6 +298,7 @@ try {
     await contexte.close();
   }
   const contexte = await navigateur.newContext({ acceptDownloads: true });
+  await touchesDeLaTable(contexte);
   await console_(contexte);
   await tempete(contexte);
   await contexte.close();

@@ -1,0 +1,117 @@
+// The front ends' shared table: commands and keys, the moves' messages, the level's rule, and the
+// pilot that the screen and the page drive.
+#include "session/commandes.h"
+#include "session/pilote.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(Commandes, UneLigneParCommandeEtUneCommandeParTouche) {
+    std::set<std::int32_t> vues;
+    for (const t_ligne_commande &l : COMMANDES) {
+        EXPECT_TRUE(vues.insert(static_cast<std::int32_t>(l.commande)).second) << l.nom;
+        EXPECT_EQ(&ligne_de(l.commande), &l) << l.nom;
+        EXPECT_FALSE(l.touches[0].empty()) << l.nom << ": no key";
+        EXPECT_FALSE(l.aide.empty()) << l.nom;
+        EXPECT_NE(l.ou, 0) << l.nom;
+        for (const std::uint8_t ou : {A_L_ECRAN, DANS_LA_PAGE}) {
+            for (const std::string_view t : l.touches) {
+                if (t.empty() || (l.ou & ou) == 0) {
+                    continue;
+                }
+                std::int32_t piece = -2;
+                EXPECT_EQ(commande_de_touche(t, ou, piece), l.commande) << l.nom << " " << t;
+            }
+        }
+    }
+    EXPECT_EQ(vues.size(), COMMANDES.size());
+    std::int32_t piece = -2;
+    EXPECT_EQ(commande_de_touche("7", DANS_LA_PAGE, piece), t_commande::choisir_piece);
+    EXPECT_EQ(piece, 7);
+    EXPECT_EQ(commande_de_touche("q", DANS_LA_PAGE, piece), t_commande::aucune); // the screen's
+    EXPECT_EQ(commande_de_touche("Z", A_L_ECRAN, piece), t_commande::aucune);
+}
+
+TEST(Commandes, LeNiveauUneMemeRegle) {
+    struct {
+        const char *texte;
+        bool accepte;
+        std::int32_t niveau;
+    } const cas[] = {
+        {"12", true, 12},  // a level
+        {"-3", true, -3},  // negative levels are levels
+        {"+7", true, 7},   // a sign, as the dialogue reads it
+        {"", false, 0},    // empty is no level: it is not 0
+        {"1e3", false, 0}, // no exponent
+        {"1.5", false, 0}, // no fraction
+        {" 4", false, 0},  // the word alone
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0}, // past 32 bits
+    };
+    for (const auto &c : cas) {
+        std::int32_t n = 0;
+        EXPECT_EQ(niveau_saisi(c.texte, n), c.accepte) << c.texte;
+        if (c.accepte) {
+            EXPECT_EQ(n, c.niveau) << c.texte;
+        }
+    }
+}
+
+TEST(Commandes, LesMessagesSAccordentALaPiece) {
+    t_jeu j{};
+    init(j);
+    t_pose pose;
+    pose.ligne = 0;
+    EXPECT_EQ(message_pose(j, ID_CHEVALIER, 0, pose), "CHEVALIER posé en colonne 0, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_PRINCESSE, 3, pose), "PRINCESSE posée en colonne 3, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_TOUR_2, 1, pose), "TOUR_2 posée en colonne 1, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_CUBE, 1, pose), "CUBE posé en colonne 1, ligne 0.");
+    EXPECT_EQ(message_retrait(j, ID_GRAND_ESCALIER, t_refus_retrait::aucun),
+              "GRAND_ESCALIER retiré du plateau.");
+    EXPECT_EQ(message_retrait(j, ID_TOUR_1, t_refus_retrait::aucun), "TOUR_1 retirée du plateau.");
+    pose.refus = t_refus_pose::sur_chevalier;
+    EXPECT_EQ(message_pose(j, ID_CUBE, 1, pose), "Rien ne peut être posé sur le chevalier.");
+    const t_coup coup{t_sorte_coup::poser, ID_CHEVALIER, 0, 2, 0};
+    EXPECT_EQ(message_annuler(j, coup, true), "Annulé : CHEVALIER posé en colonne 2, ligne 0.");
+    EXPECT_EQ(message_annuler(j, coup, false), "Rien à annuler.");
+    EXPECT_EQ(message_retablir(j, {t_sorte_coup::mode_jeu}, true), "Rétabli : le passage en jeu.");
+}
+
+// The pilot: the chosen piece stays one of the mode's, staircases alone turn, and a save's level
+// goes through the same rule whatever front end typed it.
+TEST(Pilote, ChoixRotationEtNiveau) {
+    t_pilote p;
+    commencer(p);
+    EXPECT_EQ(p.piece, ID_CHEVALIER);
+    EXPECT_EQ(executer(p, t_commande::tourner).message, "Seuls les escaliers tournent.");
+    EXPECT_NE(executer(p, t_commande::choisir_piece, ID_CUBE).message.find("ne se joue pas"),
+              std::string::npos);
+    EXPECT_EQ(p.piece, ID_CHEVALIER);
+    executer(p, t_commande::piece_precedente);
+    EXPECT_EQ(p.piece, ID_TOUR_2); // round from the first of the mode to the last
+    executer(p, t_commande::mode_jeu);
+    EXPECT_EQ(p.piece, ID_CUBE); // the first piece of game mode
+    executer(p, t_commande::choisir_piece, ID_GRAND_ESCALIER);
+    for (std::int32_t r : {2, 3, 4, 5, 6, 1}) {
+        executer(p, t_commande::tourner);
+        EXPECT_EQ(p.rotation, r);
+    }
+    // In game mode no level is asked, so none is checked.
+    const t_effet en_jeu = enregistrer(p, "sans-niveau.xml", "1e3", "sans-niveau.xml");
+    EXPECT_NE(en_jeu.message.find("Partie enregistrée"), std::string::npos) << en_jeu.message;
+    std::remove("sans-niveau.xml");
+    t_pilote q;
+    commencer(q);
+    EXPECT_EQ(enregistrer(q, "n.xml", "", "n.xml").message, MESSAGE_NIVEAU);
+    EXPECT_EQ(enregistrer(q, "n.xml", "1e3", "n.xml").message, MESSAGE_NIVEAU);
+    EXPECT_FALSE(std::ifstream("n.xml").good());
+    EXPECT_EQ(executer_touche(q, "w", DANS_LA_PAGE).message, "Touche inconnue : ? pour l'aide.");
+}
+
+} // namespace
