@@ -16,6 +16,11 @@
 #include <string>
 #include <string_view>
 
+// GCC 12 warns of an overlap inside std::string's assignment that cannot happen (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #define EXPORTEE extern "C" EMSCRIPTEN_KEEPALIVE

@@ -1,6 +1,6 @@
 // The command line: help, version, the drawing and the picture, the full-screen game, a saved
 // state to start from.
-#include "ligne_de_commande.h"
+#include "principal.h"
 
 #include "console/citation.h"
 #include "console/console.h"
