@@ -40,6 +40,8 @@ int jouer_a_l_ecran(const char *) {
     return 2;
 }
 
+int jouer_un_defi_a_l_ecran(const char *defi) { return jouer_a_l_ecran(defi); }
+
 #else
 
 namespace {
@@ -521,6 +523,8 @@ bool jouer_touche(wint_t t) {
     case t_suite::basculer_aide:
         ec->aide = true;
         break;
+    case t_suite::defi_suivant:
+        break; // the challenges' own screen takes it (see jouer_un_defi_a_l_ecran)
     case t_suite::quitter:
         if (!ec->pilote.session.modifiee() ||
             confirmer("La partie n'est pas enregistrée : quitter ? (o/n)")) {
@@ -589,6 +593,11 @@ int jouer_a_l_ecran(const char *fichier) {
     }
     endwin();
     return signal_recu == 0 ? 0 : 128 + signal_recu;
+}
+
+int jouer_un_defi_a_l_ecran(const char *) {
+    dire_sur_erreur("plateau: --defi: bientot\n");
+    return 2;
 }
 
 #endif

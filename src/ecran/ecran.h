@@ -5,3 +5,7 @@
 // exit status: 0 once the player quits, 1 when the file is refused, 2 without a full-screen
 // terminal.
 int jouer_a_l_ecran(const char *fichier);
+
+// `plateau --defi [DEFI]`: the challenge named (a file or a code) played full screen, or without
+// one the list of the challenges that come with the game. The exit status, as above.
+int jouer_un_defi_a_l_ecran(const char *defi);

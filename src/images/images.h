@@ -4,6 +4,7 @@
 
 #include "state/state.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,3 +31,8 @@ void image_svg_plateau(const t_jeu &j, std::string &sortie);
 
 // The mode as the front ends name it: "choix de pièce" or "en jeu" (UTF-8).
 std::string_view nom_du_mode(std::int32_t etat_jeu);
+
+// The picture of a challenge: the layout's pieces, the silhouette's cells hatched, "Défi N —
+// difficulté D" as its title. `silhouette` has bit 6 * ligne + colonne for each of its cells.
+void image_svg_defi(const t_jeu &disposition, std::uint64_t silhouette, std::int32_t numero,
+                    std::int32_t difficulte, std::string &sortie);

@@ -283,6 +283,48 @@ void plateau(t_svg &d, const t_jeu &j) {
     }
 }
 
+// The picture's frame: its size, its title as a title and as its heading, a white ground.
+void debut_d_image(t_svg &d, const std::string &titre) {
+    d.mettre(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "width=\"");
+    d.mettre(LARGEUR);
+    d.mettre("\" height=\"");
+    d.mettre(HAUTEUR);
+    d.mettre("\" viewBox=\"0 0 ");
+    d.mettre(LARGEUR);
+    d.mettre(" ");
+    d.mettre(HAUTEUR);
+    d.mettre("\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n");
+    d.mettre("<title>");
+    d.mettre(titre);
+    d.mettre("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
+    d.texte(GAUCHE, 40, 24, "#000000", titre, "start", true);
+}
+
+// The silhouette's cells, hatched in a colour of their own with a dashed outline, which shows
+// without colours too.
+void silhouette(t_svg &d, std::uint64_t cases) {
+    d.mettre("<defs><pattern id=\"hachures\" width=\"10\" height=\"10\" "
+             "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
+             "<rect width=\"10\" height=\"10\" fill=\"#F3E8FF\"/>"
+             "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"10\" stroke=\"#6A3D9A\" "
+             "stroke-width=\"4\"/></pattern></defs>\n");
+    for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
+        for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
+            if ((cases >> (6 * ligne + colonne) & 1) == 0) {
+                continue;
+            }
+            d.mettre("<rect x=\"");
+            d.mettre(x_de(colonne) + 2);
+            d.mettre("\" y=\"");
+            d.mettre(y_de(ligne) + 2);
+            d.mettre("\" width=\"56\" height=\"56\" fill=\"url(#hachures)\" stroke=\"#6A3D9A\" "
+                     "stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n");
+        }
+    }
+}
+
 } // namespace
 
 std::string_view nom_du_mode(std::int32_t etat_jeu) {
@@ -307,24 +349,8 @@ void image_svg_plateau(const t_jeu &j, std::string &sortie) {
 
 void image_svg(const t_jeu &j, std::string &sortie) {
     t_svg d{sortie};
-    d.mettre(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-        "width=\"");
-    d.mettre(LARGEUR);
-    d.mettre("\" height=\"");
-    d.mettre(HAUTEUR);
-    d.mettre("\" viewBox=\"0 0 ");
-    d.mettre(LARGEUR);
-    d.mettre(" ");
-    d.mettre(HAUTEUR);
-    d.mettre("\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n");
-    const std::string titre = "Niveau " + std::to_string(j.niveau) + " \xE2\x80\x94 " +
-                              std::string(nom_du_mode(j.etat_jeu));
-    d.mettre("<title>");
-    d.mettre(titre);
-    d.mettre("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
-    d.texte(GAUCHE, 40, 24, "#000000", titre, "start", true);
-
+    debut_d_image(d, "Niveau " + std::to_string(j.niveau) + " \xE2\x80\x94 " +
+                         std::string(nom_du_mode(j.etat_jeu)));
     plateau(d, j);
 
     // The pieces off the board, each with its colour, short name and name.
@@ -345,6 +371,24 @@ void image_svg(const t_jeu &j, std::string &sortie) {
     if (aucune) {
         d.texte(LISTE, y + 12, 15, "#555555", "(aucune)");
     }
+    legende(d);
+    d.mettre("</svg>\n");
+}
+
+void image_svg_defi(const t_jeu &disposition, std::uint64_t cases, std::int32_t numero,
+                    std::int32_t difficulte, std::string &sortie) {
+    t_svg d{sortie};
+    debut_d_image(d, "D\xC3\xA9"
+                     "fi " +
+                         std::to_string(numero) +
+                         " \xE2\x80\x94 difficult\xC3\xA9"
+                         "e " +
+                         std::to_string(difficulte));
+    plateau(d, disposition);
+    silhouette(d, cases);
+    // What is to be done, beside the board.
+    d.texte(LISTE, HAUT + 16, 17, "#000000", "Remplir la silhouette");
+    d.texte(LISTE, HAUT + 42, 15, "#000000", "avec le cube et les escaliers");
     legende(d);
     d.mettre("</svg>\n");
 }

@@ -62,9 +62,9 @@ void cellules_json(std::string &s, const t_cellules &c) {
     s += ']';
 }
 
-constexpr std::string_view NOMS_SUITES[] = {"rien",     "enregistrer", "ouvrir",
-                                            "nouvelle", "aide",        "quitter"};
-static_assert(static_cast<std::int32_t>(t_suite::quitter) == 5);
+constexpr std::string_view NOMS_SUITES[] = {"rien", "enregistrer", "ouvrir",      "nouvelle",
+                                            "aide", "quitter",     "defi_suivant"};
+static_assert(static_cast<std::int32_t>(t_suite::defi_suivant) == 6);
 
 const char *effet_json(const t_effet &e) {
     reponse = "{";
@@ -195,7 +195,7 @@ EXPORTEE const char *page_commande(const char *nom, std::int32_t piece) {
             return effet_json(executer(pilote, l.commande, piece));
         }
     }
-    return effet_json({t_suite::rien, false, "Commande inconnue."});
+    return effet_json({t_suite::rien, false, false, "Commande inconnue."});
 }
 
 // A click or a tap on a cell: 1 when it chose the piece there, else 0 (the cursor is there now).
@@ -253,7 +253,7 @@ EXPORTEE const char *page_reprendre() {
         pilote.piece = -1;
         garder_un_choix(pilote);
     }
-    return effet_json({t_suite::rien, fait, fait ? std::string() : refus.raison});
+    return effet_json({t_suite::rien, fait, false, fait ? std::string() : refus.raison});
 }
 
 // The board drawn by the picture module: the pieces' shapes in their colours.

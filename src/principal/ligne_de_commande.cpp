@@ -5,12 +5,23 @@
 #include "console/citation.h"
 #include "console/console.h"
 #include "console/raisons.h"
+#include "defis/defis.h"
 #include "dialogue/dialogue.h"
 #include "ecran/ecran.h"
+#include "images/images.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include <string>
 #include <string_view>
@@ -32,6 +43,17 @@ constexpr std::string_view USAGE =
     "                 dialogue : plateau --image niveau.xml > niveau.svg\n"
     "      --commandes  ecrit en JSON les commandes de --ecran et de la page, leurs touches,\n"
     "                 les noms des pieces et les regles, sans dialogue\n"
+    "\n"
+    "Les defis (DEFI : un etat enregistre en jeu avec des pieces de jeu posees, ou son code) :\n"
+    "      --defi [DEFI]  joue DEFI en plein ecran, ou la liste des defis livres avec le jeu\n"
+    "      --resoudre DEFI  ecrit le nombre de solutions, la difficulte (1 a 3) et les poses\n"
+    "                 d'une solution (piece, rotation, colonne)\n"
+    "      --code DEFI  ecrit le code du defi, qui se partage et se donne partout a la place\n"
+    "                 du fichier\n"
+    "      --image --defi DEFI  ecrit l'image SVG du defi : la disposition et la silhouette\n"
+    "      --generer N DOSSIER [--difficulte D] [--graine S]  ecrit N defis a solution unique\n"
+    "                 dans DOSSIER (defi-01.xml...), de difficulte D (sinon autant de chaque),\n"
+    "                 les memes pour la meme graine ; n'ecrase jamais un fichier\n"
     "  -h, --help     affiche cette aide et termine\n"
     "      --version  affiche la version et termine\n"
     "  --             la suite est le nom du fichier, meme s'il commence par -\n"
@@ -116,13 +138,114 @@ int erreur_de_commande(std::string_view pourquoi) {
 
 } // namespace
 
+namespace {
+
+// What the command line asks for, one at a time.
+enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
+
+struct t_commande_lue {
+    t_mode mode = t_mode::dialogue;
+    bool image = false; // with --defi: its picture
+    std::vector<const char *> noms;
+    std::int32_t difficulte = 0;
+    bool graine_donnee = false;
+    std::uint64_t graine = 0;
+};
+
+bool entier(std::string_view texte, std::uint64_t &valeur) {
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
+    return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
+}
+
+// A challenge named on the command line, or the line that refuses it (status 1).
+bool defi_nomme(const char *nom, t_defi &d) {
+    std::string raison;
+    if (!lire_defi(nom, d, raison)) {
+        ecrire_erreur(texte_local("plateau: " + citer(nom) + ": " + raison + "\n"));
+        return false;
+    }
+    return true;
+}
+
+int resoudre_defi(const char *nom, bool code) {
+    t_defi d;
+    if (!defi_nomme(nom, d)) {
+        return 1;
+    }
+    ecrire(code ? code_du_defi(d) + "\n" : texte_resolution(resoudre(d)));
+    return statut_final(0);
+}
+
+// The challenges asked, written into the folder; nothing written when a name they would take is
+// there already.
+int generer(const t_commande_lue &c) {
+    std::uint64_t nombre = 0;
+    if (!entier(c.noms[0], nombre) || nombre < 1 || nombre > 999) {
+        return erreur_de_commande("--generer demande un nombre de defis de 1 a 999, pas " +
+                                  citer(c.noms[0]));
+    }
+    const std::string dossier = c.noms[1];
+    std::error_code erreur;
+    if (!std::filesystem::is_directory(dossier, erreur) &&
+        !std::filesystem::create_directory(dossier, erreur)) {
+        ecrire_erreur("plateau: " + citer(dossier) + ": le dossier n'a pas pu etre cree: " +
+                      raison_systeme(erreur.value()) + "\n");
+        return 1;
+    }
+    const auto n = static_cast<std::int32_t>(nombre);
+    std::vector<std::string> chemins;
+    for (std::int32_t k = 1; k <= n; ++k) {
+        chemins.push_back((std::filesystem::path(dossier) / nom_de_fichier_defi(k, n)).string());
+        if (nom_existe(chemins.back())) {
+            ecrire_erreur("plateau: " + citer(chemins.back()) +
+                          " existe deja: aucun defi n'est ecrit, rien n'est ecrase\n");
+            return 1;
+        }
+    }
+    const std::uint64_t graine =
+        c.graine_donnee ? c.graine
+                        : static_cast<std::uint64_t>(
+                              std::chrono::system_clock::now().time_since_epoch().count());
+    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
+    for (std::size_t k = 0; k < defis.size(); ++k) {
+        const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
+        if (r.issue != t_issue_ecriture::faite) {
+            ecrire_erreur("plateau: " + citer(chemins[k]) +
+                          ": l'ecriture a echoue: " + raison_systeme(r.erreur) + "\n");
+            return 1;
+        }
+    }
+    if (defis.size() < chemins.size()) {
+        ecrire_erreur("plateau: seulement " + std::to_string(defis.size()) + " defis sur " +
+                      std::to_string(n) + " trouves pour cette difficulte\n");
+        return 1;
+    }
+    ecrire(std::to_string(n) + (n > 1 ? " defis ecrits" : " defi ecrit") + " dans " + dossier +
+           " (graine " + std::to_string(graine) + ")\n");
+    return statut_final(0);
+}
+
+} // namespace
+
 int programme(int argc, const char *const *argv) {
     console_preparer();
-    const char *fichier = nullptr;
-    bool image = false;
-    bool ecran = false;
+    t_commande_lue c;
     bool options_finies = false;
     int autres_qu_ecran = 0; // what --ecran does not take: the other options
+    auto choisir = [&](t_mode m) {
+        const bool image_du_defi = (c.mode == t_mode::image && m == t_mode::defi) ||
+                                   (c.mode == t_mode::defi && m == t_mode::image);
+        if (image_du_defi) {
+            c.mode = t_mode::defi;
+            c.image = true;
+            return true;
+        }
+        if (c.mode != t_mode::dialogue && c.mode != m) {
+            return false;
+        }
+        c.mode = m;
+        return true;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (!options_finies && argument.size() > 1 && argument.front() == '-') {
@@ -131,17 +254,44 @@ int programme(int argc, const char *const *argv) {
                 continue;
             }
             if (argument == "--ecran") {
-                ecran = true;
+                if (!choisir(t_mode::ecran)) {
+                    return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
+                }
                 continue;
             }
             ++autres_qu_ecran;
+            std::optional<t_mode> mode;
             if (argument == "-h" || argument == "--help") {
                 ecrire_usage(false);
                 return statut_final(0);
             } else if (argument == "--dessin") {
                 dessin_actif = true;
             } else if (argument == "--image") {
-                image = true;
+                mode = t_mode::image;
+            } else if (argument == "--resoudre") {
+                mode = t_mode::resoudre;
+            } else if (argument == "--code") {
+                mode = t_mode::code;
+            } else if (argument == "--generer") {
+                mode = t_mode::generer;
+            } else if (argument == "--defi") {
+                mode = t_mode::defi;
+            } else if (argument == "--difficulte" || argument == "--graine") {
+                std::uint64_t valeur = 0;
+                if (i + 1 >= argc || !entier(argv[i + 1], valeur) ||
+                    (argument == "--difficulte" && (valeur < 1 || valeur > 3))) {
+                    return erreur_de_commande(std::string(argument) +
+                                              (argument == "--difficulte"
+                                                   ? " demande 1, 2 ou 3"
+                                                   : " demande un nombre entier positif"));
+                }
+                ++i;
+                if (argument == "--difficulte") {
+                    c.difficulte = static_cast<std::int32_t>(valeur);
+                } else {
+                    c.graine = valeur;
+                    c.graine_donnee = true;
+                }
             } else if (argument == "--commandes") {
                 ecrire(textes_json());
                 ecrire("\n");
@@ -152,21 +302,67 @@ int programme(int argc, const char *const *argv) {
             } else {
                 return erreur_de_commande("option inconnue : " + std::string(argument));
             }
+            if (mode && !choisir(*mode)) {
+                return erreur_de_commande(std::string(argument) +
+                                          " ne se donne pas avec l'option d'avant");
+            }
             continue;
         }
-        if (fichier != nullptr) {
-            return erreur_de_commande("un seul FICHIER a la fois");
-        }
-        fichier = argv[i];
+        c.noms.push_back(argv[i]);
     }
-    if (ecran) {
+    const std::size_t noms_voulus = c.mode == t_mode::generer ? 2 : 1;
+    if (c.noms.size() > noms_voulus) {
+        return erreur_de_commande(c.mode == t_mode::generer ? "--generer prend N et DOSSIER"
+                                                            : "un seul FICHIER a la fois");
+    }
+    if ((c.difficulte != 0 || c.graine_donnee) && c.mode != t_mode::generer) {
+        return erreur_de_commande("--difficulte et --graine vont avec --generer");
+    }
+    if (dessin_actif && c.mode != t_mode::dialogue) {
+        return erreur_de_commande("--dessin va avec le dialogue");
+    }
+    const char *fichier = c.noms.empty() ? nullptr : c.noms[0];
+    switch (c.mode) {
+    case t_mode::ecran:
         if (autres_qu_ecran > 0) {
             return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
         }
         return jouer_a_l_ecran(fichier);
-    }
-    if (image && fichier == nullptr) {
-        return erreur_de_commande("--image demande un FICHIER");
+    case t_mode::defi:
+        if (c.image) {
+            if (fichier == nullptr) {
+                return erreur_de_commande("--image --defi demande un DEFI");
+            }
+            t_defi d;
+            if (!defi_nomme(fichier, d)) {
+                return 1;
+            }
+            std::string svg;
+            image_svg_defi(disposition(d), d.silhouette, d.etat.niveau, resoudre(d).difficulte,
+                           svg);
+            ecrire(svg);
+            return statut_final(0);
+        }
+        return jouer_un_defi_a_l_ecran(fichier);
+    case t_mode::resoudre:
+    case t_mode::code:
+        if (fichier == nullptr) {
+            return erreur_de_commande(
+                std::string(c.mode == t_mode::code ? "--code" : "--resoudre") + " demande un DEFI");
+        }
+        return resoudre_defi(fichier, c.mode == t_mode::code);
+    case t_mode::generer:
+        if (c.noms.size() != 2) {
+            return erreur_de_commande("--generer prend N et DOSSIER");
+        }
+        return generer(c);
+    case t_mode::image:
+        if (fichier == nullptr) {
+            return erreur_de_commande("--image demande un FICHIER");
+        }
+        break;
+    case t_mode::dialogue:
+        break;
     }
     if (fichier == nullptr) {
         partie();
@@ -177,7 +373,7 @@ int programme(int argc, const char *const *argv) {
             refuser(fichier, refus.ligne, refus.raison);
             return 1;
         }
-        if (image) {
+        if (c.mode == t_mode::image) {
             affich_image_svg();
             return statut_final(0);
         }

@@ -10,7 +10,7 @@
 
 #include <string>
 
-const std::array<t_ligne_commande, 16> COMMANDES = {{
+const std::array<t_ligne_commande, 18> COMMANDES = {{
     {t_commande::colonne_gauche,
      "colonne_gauche",
      {"Gauche", "h"},
@@ -172,6 +172,26 @@ const std::array<t_ligne_commande, 16> COMMANDES = {{
      "",
      "quitte ; si la partie n'est pas enregistrée, le demande d'abord",
      A_L_ECRAN},
+    {t_commande::indice,
+     "indice",
+     {"i"},
+     "i",
+     "i",
+     "indice",
+     "Indice",
+     "",
+     "dans un défi, montre la prochaine pose d'une solution, ou la pièce à retirer d'abord",
+     A_L_ECRAN | DANS_LA_PAGE},
+    {t_commande::code,
+     "partager",
+     {"c"},
+     "c",
+     "c",
+     "code",
+     "Partager",
+     "",
+     "le code du défi à partager (en jeu, avec des pièces de jeu posées : la partie comme défi)",
+     A_L_ECRAN | DANS_LA_PAGE},
 }};
 
 const t_ligne_commande &ligne_de(t_commande c) {

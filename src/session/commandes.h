@@ -31,6 +31,8 @@ enum class t_commande : std::int32_t {
     nouvelle,
     aide,
     quitter,
+    indice, // in a challenge: the next move towards the silhouette
+    code,   // the challenge's code, to share it
 };
 
 // Where a command is offered.
@@ -53,7 +55,7 @@ struct t_ligne_commande {
     std::uint8_t ou;                          // A_L_ECRAN, DANS_LA_PAGE or both
 };
 
-extern const std::array<t_ligne_commande, 16> COMMANDES;
+extern const std::array<t_ligne_commande, 18> COMMANDES;
 
 // The row of a command.
 const t_ligne_commande &ligne_de(t_commande c);

@@ -3,6 +3,7 @@
 
 #include "board/board.h"
 #include "console/raisons.h"
+#include "defis/defis.h"
 #include "images/apparence.h"
 #include "session/commandes.h"
 #include "session/session.h"
@@ -18,7 +19,7 @@ std::string nom_piece(const t_pilote &p, std::int32_t piece) {
 }
 
 t_effet dire(std::string message, bool change = false) {
-    return {t_suite::rien, change, std::move(message)};
+    return {t_suite::rien, change, false, std::move(message)};
 }
 
 std::string ligne_et_raison(std::string_view nom, const t_refus &refus) {
@@ -26,10 +27,27 @@ std::string ligne_et_raison(std::string_view nom, const t_refus &refus) {
            " : " + refus.raison + " ; rien n'a changé.";
 }
 
+// After a change, in a challenge: whether the pieces of play now cover exactly the silhouette.
+// The move that does it says so, with its count of moves; an undo can take the success back.
+void voir_si_reussi(t_pilote &p, t_effet &e) {
+    if (!p.defi || !e.change) {
+        return;
+    }
+    const bool reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+    if (reussi && !p.defi->reussi) {
+        const std::int32_t coups = p.session.coups_joues();
+        e.reussi = true;
+        e.message =
+            "Défi réussi en " + std::to_string(coups) + (coups > 1 ? " coups !" : " coup !");
+    }
+    p.defi->reussi = reussi;
+}
+
 t_effet apres_ouverture(t_pilote &p, bool ouvert, std::string_view nom, const t_refus &refus) {
     if (!ouvert) {
         return dire(ligne_et_raison(nom, refus));
     }
+    p.defi.reset(); // an opened state is played freely
     p.piece = -1;
     garder_un_choix(p);
     return dire("Partie ouverte depuis " + std::string(nom) + ".", true);
@@ -38,6 +56,7 @@ t_effet apres_ouverture(t_pilote &p, bool ouvert, std::string_view nom, const t_
 } // namespace
 
 void commencer(t_pilote &p) {
+    p.defi.reset();
     p.session.commencer();
     p.curseur = 0;
     p.piece = -1;
@@ -83,6 +102,8 @@ t_effet choisir(t_pilote &p, std::int32_t piece) {
     }
     return {};
 }
+
+t_effet donner_indice(t_pilote &p);
 
 t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
     t_effet e;
@@ -176,9 +197,59 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
     case t_commande::quitter:
         e.suite = t_suite::quitter;
         break;
+    case t_commande::indice:
+        e = donner_indice(p);
+        break;
+    case t_commande::code: {
+        std::string code;
+        std::string message;
+        code_a_partager(p, code, message);
+        e = dire(message);
+        break;
     }
+    }
+    // After a challenge of the pack is solved, a new game is the next one.
+    if (commande == t_commande::nouvelle && p.defi && p.defi->reussi &&
+        p.defi->numero_du_pack > 0 &&
+        p.defi->numero_du_pack < static_cast<std::int32_t>(pack_de_defis().size())) {
+        e.suite = t_suite::defi_suivant;
+        e.message.clear();
+    }
+    voir_si_reussi(p, e);
     garder_un_choix(p);
     return e;
+}
+
+// The hint, as the player meets it: the drop chosen at its column, so that its ghost shows there.
+t_effet donner_indice(t_pilote &p) {
+    if (!p.defi) {
+        return dire("Pas de défi en cours : l'indice aide à remplir la silhouette d'un défi.");
+    }
+    const t_indice i = indice(p.defi->defi, p.session.jeu());
+    const t_jeu &j = p.session.jeu();
+    switch (i.sorte) {
+    case t_indice::reussi:
+        return dire("Le défi est réussi.");
+    case t_indice::aucun:
+        return dire("Plus rien ne mène à la silhouette depuis ce plateau.");
+    case t_indice::retirer:
+        choisir(p, i.placement.piece);
+        return dire("Indice : retirez d'abord " + std::string(nom_de(j.piece[i.placement.piece])) +
+                    ".");
+    case t_indice::poser:
+        break;
+    }
+    choisir(p, i.placement.piece);
+    if (i.placement.rotation != R_AUCUNE) {
+        p.rotation = i.placement.rotation;
+    }
+    p.curseur = i.placement.colonne;
+    return dire("Indice : " + std::string(nom_de(j.piece[i.placement.piece])) + " en colonne " +
+                std::to_string(i.placement.colonne) +
+                (i.placement.rotation != R_AUCUNE
+                     ? ", rotation " + std::to_string(i.placement.rotation)
+                     : std::string()) +
+                ".");
 }
 
 t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou) {
@@ -264,9 +335,49 @@ t_effet ouvrir_octets(t_pilote &p, std::string_view octets, std::string_view nom
 }
 
 t_effet nouvelle_partie(t_pilote &p) {
+    if (p.defi) {
+        // In a challenge, a new game is the challenge from its start again.
+        const t_defi_en_cours defi = *p.defi;
+        jouer_defi(p, defi.defi, defi.numero_du_pack);
+        return dire("Le défi reprend du début.", true);
+    }
     p.session.reinitialiser();
     garder_un_choix(p);
     return dire(std::string(MESSAGE_NOUVELLE), true);
 }
+
+t_effet jouer_defi(t_pilote &p, const t_defi &d, std::int32_t numero_du_pack) {
+    p.session.commencer(disposition(d));
+    p.defi = t_defi_en_cours{d, numero_du_pack, code_du_defi(d), false};
+    p.curseur = 0;
+    p.piece = -1;
+    garder_un_choix(p);
+    return dire("Défi " + std::to_string(d.etat.niveau) +
+                    " : remplissez la silhouette avec les pièces de jeu.",
+                true);
+}
+
+void quitter_defi(t_pilote &p) { commencer(p); }
+
+bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
+    if (p.defi) {
+        code = p.defi->code;
+        message = "Code du défi : " + code;
+        return true;
+    }
+    const t_jeu &j = p.session.jeu();
+    t_defi d;
+    std::string raison;
+    if (j.etat_jeu == ETAT_JEU_EN_JEU && defi_de_l_etat(j, d, raison)) {
+        code = code_du_defi(d);
+        message = "Code de cette partie comme défi : " + code;
+        return true;
+    }
+    message = "Pour partager un défi : posez les pièces de départ, passez en jeu, puis posez les "
+              "pièces de jeu qui dessinent la silhouette.";
+    return false;
+}
+
+t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
 
 std::string niveau_propose(const t_pilote &p) { return std::to_string(p.session.jeu().niveau); }

@@ -3,20 +3,31 @@
 // The front ends only turn their keys, clicks and forms into commands and show what comes back.
 #pragma once
 
+#include "defis/defis.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// A challenge being played: what it is, where it comes from, its code, whether it is solved.
+struct t_defi_en_cours {
+    t_defi defi;
+    std::int32_t numero_du_pack = 0; // 1.. for a challenge of the pack, else 0
+    std::string code;                // to share it, and to keep what the player did of it
+    bool reussi = false;
+};
 
 struct t_pilote {
     t_session session;
     std::int32_t curseur = 0; // the column, 0..5
     std::int32_t piece = -1;  // the chosen piece, one of the mode's, or -1 when none is
     std::int32_t rotation = R_HAUT_GAUCHE; // the chosen staircase's rotation
+    std::optional<t_defi_en_cours> defi;   // none in free play
 };
 
 // What a command leaves to the front end itself: asking for a file name and a level, choosing
@@ -28,11 +39,13 @@ enum class t_suite : std::int32_t {
     confirmer_nouvelle,
     basculer_aide,
     quitter,
+    defi_suivant, // after a challenge of the pack solved: the next one
 };
 
 struct t_effet {
     t_suite suite = t_suite::rien;
     bool change = false; // the game changed: a move, an undo, an open...
+    bool reussi = false; // this move solved the challenge being played
     std::string message; // what to tell the player, empty for nothing new
 };
 
@@ -77,3 +90,13 @@ t_effet nouvelle_partie(t_pilote &p);
 
 // The level that the save's form offers: the current one.
 std::string niveau_propose(const t_pilote &p);
+
+// Plays a challenge: its layout in game mode, no piece of play on the board, nothing to undo.
+t_effet jouer_defi(t_pilote &p, const t_defi &d, std::int32_t numero_du_pack = 0);
+// Back to free play from the start state.
+void quitter_defi(t_pilote &p);
+// The challenge being played, or the game as one (in game mode, pieces of play on the board):
+// its code; false with what to say when there is none.
+bool code_a_partager(const t_pilote &p, std::string &code, std::string &message);
+// The cells that the challenge being played asks for; 0 in free play.
+t_cases silhouette(const t_pilote &p);

@@ -6,55 +6,11 @@
 #include "board/coups.h"
 #include "console/nombres.h"
 #include "state/state.h"
-#include "statefile/format.h"
 #include "statefile/statefile.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-namespace {
-
-bool a_une_piece_de_jeu(const t_jeu &j) {
-    for (const t_piece &p : j.piece) {
-        if (p.dans_le_jeu == OUI && p.piece_de_depart == NON) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The board rebuilt from the pieces just read, in the mode that they say, as the command line
-// opens a state; false, with the reason, when placements alone could not have built it.
-bool etablir_etat_lu(t_jeu &j, t_refus &refus) {
-    t_reconstruction r = reconstruire_plateau(j);
-    if (r.resultat != 1) {
-        refus = {ligne_element_piece(r.piece, element_de(r.champ)), std::move(r.raison)};
-        return false;
-    }
-    j.etat_jeu = a_une_piece_de_jeu(j) ? ETAT_JEU_EN_JEU : ETAT_JEU_CHOIX_PIECE;
-    return true;
-}
-
-} // namespace
-
-bool ouvrir_etat_octets(std::string_view octets, t_jeu &j, t_refus &refus) {
-    t_jeu lu = j;
-    if (analyse_etat_xml(octets, lu, refus) != 1 || !etablir_etat_lu(lu, refus)) {
-        return false;
-    }
-    j = lu;
-    return true;
-}
-
-bool ouvrir_etat_fichier(std::string_view nom_fichier, t_jeu &j, t_refus &refus) {
-    t_jeu lu = j;
-    if (lecture_etat_xml(nom_fichier, lu, refus) != 1 || !etablir_etat_lu(lu, refus)) {
-        return false;
-    }
-    j = lu;
-    return true;
-}
 
 t_session::t_session() : instants_(new t_instant[PROFONDEUR + 1]) {
     init(jeu_);
@@ -67,24 +23,33 @@ t_session::t_instant &t_session::a(std::int32_t k) const {
 
 void t_session::repartir(const t_coup &depart) {
     premier_ = courant_ = dernier_ = 0;
-    a(0) = {jeu_, depart, prochain_numero_++, false, 0};
+    a(0) = {jeu_, depart, prochain_numero_++, false, 0, 0};
     numero_enregistre_ = a(0).numero;
 }
 
 // After a step has changed the record: it becomes the present, and what was undone is gone.
 void t_session::noter_pas(const t_coup &coup) {
+    const bool de_jeu = coup.sorte == t_sorte_coup::poser || coup.sorte == t_sorte_coup::retirer;
+    const std::int32_t coups = a(courant_).coups + (de_jeu ? 1 : 0);
     ++courant_;
     dernier_ = courant_;
     if (courant_ - premier_ > PROFONDEUR) {
         ++premier_; // the oldest step can no longer be undone
     }
-    a(courant_) = {jeu_, coup, prochain_numero_++, false, 0};
+    a(courant_) = {jeu_, coup, prochain_numero_++, false, 0, coups};
 }
 
 void t_session::commencer() {
     init(jeu_);
     repartir({});
 }
+
+void t_session::commencer(const t_jeu &depart) {
+    jeu_ = depart;
+    repartir({});
+}
+
+std::int32_t t_session::coups_joues() const { return a(courant_).coups; }
 
 std::array<bool, NOMBRE_PIECES> t_session::pieces_offertes(bool ajout) const {
     std::array<bool, NOMBRE_PIECES> offertes{};

@@ -12,12 +12,6 @@
 #include <string>
 #include <string_view>
 
-// A saved state taken as a record, as the command line opens one: the strict loader's rules and
-// refusals, the board rebuilt from the pieces, in-game mode when a piece of play lies on it. On
-// refusal `refus` says at which line and why, and `j` stays as it was.
-bool ouvrir_etat_octets(std::string_view octets, t_jeu &j, t_refus &refus);
-bool ouvrir_etat_fichier(std::string_view nom_fichier, t_jeu &j, t_refus &refus);
-
 // What a step of the history was, so that a front end can say what undo or redo took.
 enum class t_sorte_coup : std::int32_t {
     depart,        // the record that the game started from
@@ -45,6 +39,12 @@ class t_session {
 
     // Starts again from the start state, the history emptied (the level kept).
     void commencer();
+    // Starts from `depart` (a challenge's layout), the history emptied, nothing to save.
+    void commencer(const t_jeu &depart);
+
+    // The drops and take-offs of the line of play that leads to the record as it is: an undo
+    // takes its move back off the count.
+    std::int32_t coups_joues() const;
 
     // The pieces that the piece prompt offers now for adding (`ajout`) or removing, by id.
     std::array<bool, NOMBRE_PIECES> pieces_offertes(bool ajout) const;
@@ -103,6 +103,7 @@ class t_session {
         std::uint64_t numero; // which state this is, to tell whether it is the saved one
         bool enregistre;      // a save stored its answers in it
         std::int32_t niveau;  // the level of that save
+        std::int32_t coups;   // drops and take-offs since the start, this step's included
     };
     // A ring of the records before and after each step: `courant_` is the present one; those
     // before it can be gone back to, those after it (up to `dernier_`) taken again.

@@ -1,6 +1,7 @@
 // The strict reader of saved states: exactly the files that the program itself could have written.
 #include "statefile.h"
 
+#include "board/board.h"
 #include "console/citation.h"
 #include "console/nombres.h"
 #include "console/raisons.h"
@@ -275,4 +276,47 @@ std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_jeu &j, t_refus &r
     refus = {0, "plus de " + nombre(static_cast<std::int32_t>(TAILLE_MAX)) +
                     " octets: ce n'est pas un etat sauvegarde"};
     return -1;
+}
+
+namespace {
+
+bool a_une_piece_de_jeu(const t_jeu &j) {
+    for (const t_piece &p : j.piece) {
+        if (p.dans_le_jeu == OUI && p.piece_de_depart == NON) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The board rebuilt from the pieces just read, in the mode that they say; false, with the reason
+// at the line of the field at fault, when placements alone could not have built it.
+bool etablir_etat_lu(t_jeu &j, t_refus &refus) {
+    t_reconstruction r = reconstruire_plateau(j);
+    if (r.resultat != 1) {
+        refus = {ligne_element_piece(r.piece, element_de(r.champ)), std::move(r.raison)};
+        return false;
+    }
+    j.etat_jeu = a_une_piece_de_jeu(j) ? ETAT_JEU_EN_JEU : ETAT_JEU_CHOIX_PIECE;
+    return true;
+}
+
+} // namespace
+
+bool ouvrir_etat_octets(std::string_view octets, t_jeu &j, t_refus &refus) {
+    t_jeu lu = j;
+    if (analyse_etat_xml(octets, lu, refus) != 1 || !etablir_etat_lu(lu, refus)) {
+        return false;
+    }
+    j = lu;
+    return true;
+}
+
+bool ouvrir_etat_fichier(std::string_view nom_fichier, t_jeu &j, t_refus &refus) {
+    t_jeu lu = j;
+    if (lecture_etat_xml(nom_fichier, lu, refus) != 1 || !etablir_etat_lu(lu, refus)) {
+        return false;
+    }
+    j = lu;
+    return true;
 }

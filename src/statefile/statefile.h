@@ -44,3 +44,10 @@ inline constexpr std::size_t TAILLE_MAX_ETAT = std::size_t{1} << 20;
 // The same for the file named as typed; a file that cannot be opened or read is refused with the
 // system's reason.
 std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_jeu &j, t_refus &refus);
+
+// A saved state taken as a record, as the command line opens one: the loader's rules and
+// refusals above, the board rebuilt from the pieces and checked to be one that placements alone
+// could have built, in-game mode when a piece of play lies on it. On refusal `refus` says at
+// which line and why, and `j` stays as it was.
+bool ouvrir_etat_octets(std::string_view octets, t_jeu &j, t_refus &refus);
+bool ouvrir_etat_fichier(std::string_view nom_fichier, t_jeu &j, t_refus &refus);

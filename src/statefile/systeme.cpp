@@ -478,3 +478,8 @@ std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n) {
 }
 
 bool fermer_fichier(int descripteur) { return appels->fermer(descripteur) == 0; }
+
+bool nom_existe(std::string_view nom) {
+    t_description d{};
+    return chemin_pour(nom) && appels->decrire(chemin.c_str(), true, d) == 0;
+}

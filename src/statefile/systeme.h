@@ -91,3 +91,6 @@ void fichiers_brancher(const t_appels_fichiers *appels);
 // Turns a typed name into the path to open (by default the name itself); nullptr for the default.
 using t_traduction_nom = void (*)(std::string_view nom, std::string &chemin);
 void fichiers_traduire_noms(t_traduction_nom traduction);
+
+// Whether the name as typed leads to something that exists (through the plugged calls).
+bool nom_existe(std::string_view nom);

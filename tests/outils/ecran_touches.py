@@ -73,6 +73,9 @@ ATTENTES = {
     "nouvelle_partie": ([], lambda p, t: ("Recommencer ? (o/n)" in message(p), message(p))),
     "aide": ([], lambda p, t: (p.ligne(0).startswith("Aide"), p.ligne(0))),
     "quitter": ([], lambda p, t: (p.p.poll() is not None, p.p.poll())),
+    # Out of a challenge, the hint and the code say what they are for.
+    "indice": ([], lambda p, t: ("Pas de défi en cours" in message(p), message(p))),
+    "partager": ([], lambda p, t: ("Pour partager un défi" in message(p), message(p))),
 }
 
 

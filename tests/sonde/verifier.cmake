@@ -6,13 +6,15 @@ set(cas
     "board|state/state.h|oui"          # along an arrow
     "board|console/nombres.h|oui"      # the console's helpers
     "board|images/apparence.h|non"     # upwards
-    "board|statefile/statefile.h|non"  # side by side, not along an arrow
+    "board|statefile/statefile.h|non"  # upwards: the loader uses the rules, not the other way
     "images|board/board.h|oui"
     "images|console/texte.h|non"       # the pictures include no console header
     "session|console/nombres.h|oui"
     "session|dialogue/dialogue.h|non"  # the session is below every front end
     "state|console/texte.h|non"        # the record uses nothing of the project
-    "statefile|board/board.h|non"
+    "statefile|board/board.h|oui"      # the loader rebuilds a board by the rules
+    "statefile|images/images.h|non"
+    "defis|session/session.h|non"      # the challenges are below the session
     "dialogue|session/session.h|oui"
     "dialogue|ecran/ecran.h|non"       # a front end never uses another
     "ecran|dialogue/dialogue.h|non"

@@ -244,6 +244,8 @@ async function touchesDeLaTable(contexte) {
     ouvrir: [[], null],
     nouvelle_partie: [[], async () => visible("confirmation")],
     aide: [[], async () => visible("aide")],
+    indice: [[], async () => (await message(page)).includes("Pas de défi en cours")],
+    partager: [[], async () => (await message(page)).includes("Pour partager un défi")],
   };
   const rangs = table.commandes.filter((c) => c.page);
   verifier(JSON.stringify(rangs.map((c) => c.nom).sort()) === JSON.stringify(Object.keys(attentes).sort()),

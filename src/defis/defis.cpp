@@ -1,0 +1,93 @@
+// A challenge from a saved state or a code, and the record it is played from.
+#include "defis.h"
+
+#include "board/board.h"
+#include "state/state.h"
+#include "statefile/statefile.h"
+#include "statefile/systeme.h"
+
+#include <string>
+
+t_cases cases_de_jeu(const t_jeu &j) {
+    t_cases c = 0;
+    for (const std::int32_t k : PIECES_DE_JEU) {
+        const t_piece &p = j.piece[k];
+        if (p.dans_le_jeu != OUI) {
+            continue;
+        }
+        const t_cellules cs =
+            cellules(k, p.rotation_possible == OUI ? p.rotation : R_AUCUNE, p.colonne, p.ligne);
+        for (std::int32_t n = 0; n < cs.nombre; ++n) {
+            c |= case_seule(cs.cases[n].ligne, cs.cases[n].colonne);
+        }
+    }
+    return c;
+}
+
+t_jeu disposition(const t_defi &d) {
+    t_jeu j = d.etat;
+    for (const std::int32_t k : PIECES_DE_JEU) {
+        if (j.piece[k].dans_le_jeu == OUI) {
+            effacer_cellules(j.matrice_etat, j.piece[k]);
+        }
+        j.piece[k] = piece_initiale(k);
+    }
+    j.etat_jeu = ETAT_JEU_EN_JEU;
+    j.action = t_action{-1, -1, -1, ETAT_JEU_EN_JEU, -1};
+    return j;
+}
+
+bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison) {
+    const t_cases silhouette = cases_de_jeu(j);
+    if (silhouette == 0) {
+        raison = "ce n'est pas un défi : aucune pièce de jeu n'est sur le plateau. Pour en faire "
+                 "un, posez les pièces de départ, passez en jeu, posez les pièces de jeu (le "
+                 "cube, les escaliers) qui dessinent la silhouette, puis enregistrez";
+        return false;
+    }
+    d = {j, silhouette};
+    d.etat.etat_jeu = ETAT_JEU_EN_JEU;
+    return true;
+}
+
+bool ressemble_a_un_code(std::string_view texte) {
+    if (texte.empty()) {
+        return false;
+    }
+    for (const char c : texte) {
+        const bool lettre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!lettre && !(c >= '0' && c <= '9') && c != '-' && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool lire_defi(std::string_view argument, t_defi &d, std::string &raison) {
+    // A name that is no file and is made like a code is taken as one; anything else is a file.
+    if (!nom_existe(argument) && ressemble_a_un_code(argument)) {
+        return defi_du_code(argument, d, raison);
+    }
+    t_jeu j{};
+    init(j);
+    t_refus refus;
+    if (!ouvrir_etat_fichier(argument, j, refus)) {
+        raison =
+            (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") + refus.raison;
+        return false;
+    }
+    return defi_de_l_etat(j, d, raison);
+}
+
+bool defi_du_pack(std::int32_t numero, t_defi &d) {
+    const auto pack = pack_de_defis();
+    if (numero < 1 || numero > static_cast<std::int32_t>(pack.size())) {
+        return false;
+    }
+    t_jeu j{};
+    init(j);
+    t_refus refus;
+    std::string raison;
+    return ouvrir_etat_octets(pack[static_cast<std::size_t>(numero - 1)], j, refus) &&
+           defi_de_l_etat(j, d, raison);
+}

@@ -1,0 +1,116 @@
+// Challenges: a layout of starting pieces and a silhouette to fill with pieces of play. Taking a
+// saved state or a code as a challenge, the search that proves it (every board that drops and
+// take-offs reach from the layout), its solutions, difficulty and hints, the short codes that
+// carry a challenge, and the generator of challenges with one solution.
+#pragma once
+
+#include "board/board.h"
+#include "state/state.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A set of board cells, bit 6 * ligne + colonne.
+using t_cases = std::uint64_t;
+constexpr t_cases case_seule(std::int32_t ligne, std::int32_t colonne) {
+    return t_cases{1} << (6 * ligne + colonne);
+}
+
+// The pieces of play, which a challenge's player lays: the cube and the three staircases.
+inline constexpr std::array<std::int32_t, 4> PIECES_DE_JEU = {
+    ID_CUBE, ID_PETIT_ESCALIER_1, ID_PETIT_ESCALIER_2, ID_GRAND_ESCALIER};
+
+// The cells that the pieces of play of `j` cover.
+t_cases cases_de_jeu(const t_jeu &j);
+
+struct t_defi {
+    // The state as saved: the layout and the pieces of play of one solution on the board, in
+    // game mode. Its `niveau` is the challenge's number.
+    t_jeu etat;
+    t_cases silhouette; // what the pieces of play of `etat` cover
+};
+
+// The record a challenge is played from: the layout alone, in game mode, no piece of play on the
+// board, the level kept.
+t_jeu disposition(const t_defi &d);
+
+// A record taken as a challenge: false, and a sentence that says how to make one, when no piece
+// of play lies on its board (a file saved in piece-choice mode has none).
+bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison);
+
+// A challenge from a command line's argument or a link: a saved state's file, or else a code.
+// False with one line that says what is wrong.
+bool lire_defi(std::string_view argument, t_defi &d, std::string &raison);
+
+// Whether a text is made like a code (its characters all from the codes' alphabet), to tell a
+// code from a file's name.
+bool ressemble_a_un_code(std::string_view texte);
+
+// One placement of a piece of play in a solution or a hint: the piece, its rotation (0 for the
+// cube), its leftmost column and the row it comes to rest in.
+struct t_placement {
+    std::int32_t piece;
+    std::int32_t rotation;
+    std::int32_t colonne;
+    std::int32_t ligne;
+};
+
+// What the search found of a challenge.
+struct t_resolution {
+    std::int32_t solutions = 0;  // distinct solutions
+    std::int32_t difficulte = 0; // 1 easy to 3 hard; 0 when there is no solution
+    // One solution's drops, in an order that works when played from the layout.
+    std::vector<t_placement> poses;
+    std::int32_t etats = 0; // boards that drops and take-offs reach from the layout
+};
+
+// The search: every board that the game's moves reach from the layout, its distinct solutions
+// (the two small staircases are one kind, the two rotations of one footprint are one), one of
+// them by drops alone, and the difficulty. The same layout and silhouette always give the same
+// answer, whatever file or code they came from.
+t_resolution resoudre(const t_defi &d);
+
+// The lines that `plateau --resoudre` prints for it.
+std::string texte_resolution(const t_resolution &r);
+
+// The next move towards the silhouette from the board `j` (the challenge's layout and some
+// pieces of play): a drop, or a piece to take off first when no drop leads there from the board
+// as it is.
+struct t_indice {
+    enum { aucun, poser, retirer, reussi } sorte = aucun;
+    t_placement placement{}; // the drop, or the piece to take off and where it lies
+};
+t_indice indice(const t_defi &d, const t_jeu &j);
+
+// The code of a challenge: 20 characters of A-Z a-z 0-9 - _ holding its number, its layout, the
+// pieces of play of `etat` and a check that catches any single changed character.
+inline constexpr std::size_t LONGUEUR_CODE = 20;
+std::string code_du_defi(const t_defi &d);
+// A code read back: the same number, layout and pieces of play, rebuilt by the rules. False with
+// one line that says what is wrong: a wrong length, character, check or value, or a layout or
+// pieces that placements could not build.
+bool defi_du_code(std::string_view code, t_defi &d, std::string &raison);
+
+// Challenges with one solution each, of difficulty `difficulte` (1..3; 0 for as many of each,
+// the easiest first), numbered from `premier`, the same for the same `graine`. Fewer than asked
+// only when the tries that bound the time ran out.
+std::vector<t_defi> generer_defis(std::int32_t nombre, std::int32_t difficulte,
+                                  std::uint64_t graine, std::int32_t premier = 1);
+// The file name of challenge number `n` among `nombre`: defi-01.xml...
+std::string nom_de_fichier_defi(std::int32_t n, std::int32_t nombre);
+
+// The pack that comes with the game: the texts of its files defi-01.xml..., made by the generator
+// with GRAINE_DU_PACK, as many of each difficulty, the easiest first.
+std::span<const std::string_view> pack_de_defis();
+inline constexpr std::uint64_t GRAINE_DU_PACK = 2026;
+// The difficulty that the pack gives its challenge number `numero` (from 1).
+constexpr std::int32_t difficulte_du_pack(std::int32_t numero, std::int32_t nombre) {
+    return 1 + (numero - 1) * 3 / nombre;
+}
+// Challenge number `numero` of the pack (from 1); false when there is none.
+bool defi_du_pack(std::int32_t numero, t_defi &d);

@@ -1,0 +1,311 @@
+// Challenges: taking a state as one, the search's solutions played by the rules, hints that lead
+// to the silhouette, codes that carry a challenge and refuse any change, the generator and the
+// pack.
+#include "aide.h"
+#include "board/coups.h"
+#include "defis/defis.h"
+#include "session/session.h"
+#include "statefile/statefile.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The challenges of the pack, and a few more from the generator.
+std::vector<t_defi> quelques_defis() {
+    std::vector<t_defi> defis;
+    for (std::int32_t n = 1; n <= 36; ++n) {
+        t_defi d;
+        if (defi_du_pack(n, d)) {
+            defis.push_back(d);
+        }
+    }
+    for (const t_defi &d : generer_defis(12, 0, 99)) {
+        defis.push_back(d);
+    }
+    return defis;
+}
+
+// A session from the challenge's layout, where `poses` are played as moves of the game.
+t_jeu jouer(const t_defi &d, const std::vector<t_placement> &poses) {
+    t_jeu j = disposition(d);
+    for (const t_placement &p : poses) {
+        EXPECT_EQ(decider_pose(j.matrice_etat, p.piece, p.rotation, p.colonne).refus,
+                  t_refus_pose::aucun)
+            << p.piece << " " << p.rotation << " " << p.colonne;
+        coup_poser(j, p.piece, p.rotation, p.colonne);
+    }
+    return j;
+}
+
+TEST(Defis, UnEtatSansPieceDeJeuNEnEstPasUn) {
+    t_jeu j{};
+    init(j);
+    coup_poser(j, ID_CHEVALIER, R_AUCUNE, 0);
+    t_defi d;
+    std::string raison;
+    EXPECT_FALSE(defi_de_l_etat(j, d, raison));
+    EXPECT_NE(raison.find("passez en jeu"), std::string::npos) << raison;
+    coup_mode_jeu(j);
+    EXPECT_FALSE(defi_de_l_etat(j, d, raison)); // game mode, but nothing to fill
+    coup_poser(j, ID_CUBE, R_AUCUNE, 1);
+    ASSERT_TRUE(defi_de_l_etat(j, d, raison)) << raison;
+    EXPECT_EQ(d.silhouette, case_seule(0, 1));
+    const t_jeu depart = disposition(d);
+    EXPECT_EQ(depart.etat_jeu, ETAT_JEU_EN_JEU);
+    EXPECT_EQ(depart.piece[ID_CUBE].dans_le_jeu, NON);
+    EXPECT_EQ(depart.matrice_etat[0][1], M_VIDE);
+    EXPECT_EQ(depart.matrice_etat[0][0], M_CHEVALIER);
+}
+
+// The solution printed, played from the layout by the rules, fills the silhouette, and so does
+// following the hints from the layout or from a board gone astray.
+TEST(Defis, LesPosesEtLesIndicesMenentALaSilhouette) {
+    for (const t_defi &d : quelques_defis()) {
+        const t_resolution r = resoudre(d);
+        ASSERT_GE(r.solutions, 1) << d.etat.niveau;
+        EXPECT_GE(r.difficulte, 1);
+        EXPECT_LE(r.difficulte, 3);
+        EXPECT_EQ(cases_de_jeu(jouer(d, r.poses)), d.silhouette) << d.etat.niveau;
+        // The cube dropped outside the silhouette, where it can be, then the hints.
+        t_jeu j = disposition(d);
+        for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
+            const t_pose pose = decider_pose(j.matrice_etat, ID_CUBE, R_AUCUNE, c);
+            if (pose.refus == t_refus_pose::aucun &&
+                (d.silhouette & case_seule(pose.ligne, c)) == 0) {
+                coup_poser(j, ID_CUBE, R_AUCUNE, c);
+                break;
+            }
+        }
+        std::int32_t coups = 0;
+        for (t_indice i = indice(d, j); i.sorte != t_indice::reussi; i = indice(d, j)) {
+            ASSERT_NE(i.sorte, t_indice::aucun) << d.etat.niveau;
+            ASSERT_LT(++coups, 12) << d.etat.niveau;
+            if (i.sorte == t_indice::poser) {
+                ASSERT_EQ(decider_pose(j.matrice_etat, i.placement.piece, i.placement.rotation,
+                                       i.placement.colonne)
+                              .refus,
+                          t_refus_pose::aucun);
+                coup_poser(j, i.placement.piece, i.placement.rotation, i.placement.colonne);
+            } else {
+                ASSERT_EQ(coup_retirer(j, i.placement.piece), t_refus_retrait::aucun);
+            }
+        }
+        EXPECT_EQ(cases_de_jeu(j), d.silhouette) << d.etat.niveau;
+    }
+}
+
+// Small silhouettes whose solutions can be counted by hand.
+TEST(Defis, SolutionsCompteesALaMain) {
+    struct {
+        const char *commentaire;
+        std::vector<t_placement> poses; // in game mode, on an empty layout
+        std::int32_t solutions;
+    } const cas[] = {
+        // One cell: the cube alone fills it.
+        {"a cube in a corner", {{ID_CUBE, R_AUCUNE, 0, 0}}, 1},
+        // Two cells side by side: a small staircase lying, whichever way its end lies, is one
+        // footprint; the two staircases are one kind.
+        {"two cells in a row", {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 2, 0}}, 1},
+        // Two cells one above the other: a small staircase upright, or the cube under... nothing
+        // else is one cell high and one wide but the cube, and it is alone of its kind.
+        {"two cells in a column", {{ID_PETIT_ESCALIER_2, R_HAUT_DROITE, 4, 0}}, 1},
+        // Three cells in a row: the large staircase lying, or a small one and the cube beside it
+        // (on either side).
+        {"three cells in a row", {{ID_GRAND_ESCALIER, R_GAUCHE_DROITE, 1, 0}}, 3},
+    };
+    for (const auto &c : cas) {
+        t_jeu j{};
+        init(j);
+        coup_mode_jeu(j);
+        for (const t_placement &p : c.poses) {
+            coup_poser(j, p.piece, p.rotation, p.colonne);
+        }
+        t_defi d;
+        std::string raison;
+        ASSERT_TRUE(defi_de_l_etat(j, d, raison)) << c.commentaire;
+        EXPECT_EQ(resoudre(d).solutions, c.solutions) << c.commentaire;
+    }
+}
+
+// A code gives back the same challenge: the number, the layout, the silhouette, the same search;
+// and it is the same code again.
+TEST(Defis, UnCodeRameneLeDefi) {
+    for (const t_defi &d : quelques_defis()) {
+        const std::string code = code_du_defi(d);
+        ASSERT_EQ(code.size(), LONGUEUR_CODE);
+        EXPECT_TRUE(ressemble_a_un_code(code));
+        t_defi lu;
+        std::string raison;
+        ASSERT_TRUE(defi_du_code(code, lu, raison)) << code << ": " << raison;
+        EXPECT_EQ(lu.etat.niveau, d.etat.niveau);
+        EXPECT_EQ(lu.silhouette, d.silhouette);
+        EXPECT_EQ(disposition(lu).matrice_etat, disposition(d).matrice_etat);
+        EXPECT_EQ(texte_resolution(resoudre(lu)), texte_resolution(resoudre(d)));
+        EXPECT_EQ(code_du_defi(lu), code);
+    }
+    // The number keeps its sign and its 32 bits.
+    for (const std::int32_t niveau : {-2147483647 - 1, -1, 0, 2147483647}) {
+        t_defi d = quelques_defis().front();
+        d.etat.niveau = niveau;
+        t_defi lu;
+        std::string raison;
+        ASSERT_TRUE(defi_du_code(code_du_defi(d), lu, raison)) << raison;
+        EXPECT_EQ(lu.etat.niveau, niveau);
+    }
+}
+
+// Any one character changed, to any other of the alphabet, is refused, with a line that says so.
+TEST(Defis, ToutCaractereChangeEstRefuse) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    const std::vector<t_defi> defis = quelques_defis();
+    for (std::size_t k = 0; k < 10; ++k) {
+        const std::string code = code_du_defi(defis[k * 3]);
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            for (const char c : alphabet) {
+                if (c == code[i]) {
+                    continue;
+                }
+                std::string change = code;
+                change[i] = c;
+                t_defi d;
+                std::string raison;
+                EXPECT_FALSE(defi_du_code(change, d, raison)) << change;
+                EXPECT_FALSE(raison.empty());
+                EXPECT_EQ(raison.find('\n'), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(Defis, CodesRefusesAvecLeurRaison) {
+    const std::string bon = code_du_defi(quelques_defis().front());
+    struct {
+        const char *commentaire;
+        std::string code;
+        const char *raison;
+    } const cas[] = {
+        {"empty", "", "20 caractères"},
+        {"one too short", bon.substr(1), "en a 19"},
+        {"one too long", bon + "A", "en a 21"},
+        {"a character outside the alphabet", bon.substr(0, 19) + "!", "caractère 20"},
+        {"a byte above ASCII", "\xC3\xA9" + bon.substr(2), "caractère 1"},
+        {"a control byte", "\x1b" + bon.substr(1), "\\x1b"},
+    };
+    for (const auto &c : cas) {
+        t_defi d;
+        std::string raison;
+        EXPECT_FALSE(defi_du_code(c.code, d, raison)) << c.commentaire;
+        EXPECT_NE(raison.find(c.raison), std::string::npos) << c.commentaire << ": " << raison;
+        EXPECT_EQ(raison.find('\x1b'), std::string::npos) << c.commentaire;
+    }
+}
+
+// Codes whose check is right but whose values are not: made here as a writer would, from a
+// challenge whose record was changed to what no game leaves.
+TEST(Defis, CodesQuiNeSePosentPas) {
+    t_defi d = quelques_defis().front();
+    struct {
+        const char *commentaire;
+        void (*changer)(t_jeu &);
+        const char *raison;
+    } const cas[] = {
+        {"a knight floating",
+         [](t_jeu &j) {
+             j.piece[ID_CHEVALIER] = piece_initiale(ID_CHEVALIER);
+             j.piece[ID_CHEVALIER].dans_le_jeu = OUI;
+             j.piece[ID_CHEVALIER].colonne = 5;
+             j.piece[ID_CHEVALIER].ligne = 3;
+         },
+         "CHEVALIER ne peut pas se trouver en ligne 3, colonne 5"},
+        {"no piece of play",
+         [](t_jeu &j) {
+             for (const std::int32_t k : PIECES_DE_JEU) {
+                 j.piece[k] = piece_initiale(k);
+             }
+         },
+         "aucune pièce de jeu"},
+    };
+    for (const auto &c : cas) {
+        t_defi faux = d;
+        c.changer(faux.etat);
+        t_defi lu;
+        std::string raison;
+        EXPECT_FALSE(defi_du_code(code_du_defi(faux), lu, raison)) << c.commentaire;
+        EXPECT_NE(raison.find(c.raison), std::string::npos) << c.commentaire << ": " << raison;
+    }
+}
+
+// The generator: the same challenges for the same seed, each with one solution of the
+// difficulty asked, numbered from 1.
+TEST(Defis, LeGenerateur) {
+    for (const std::int32_t voulue : {1, 2, 3}) {
+        const std::vector<t_defi> a = generer_defis(4, voulue, 7);
+        const std::vector<t_defi> b = generer_defis(4, voulue, 7);
+        ASSERT_EQ(a.size(), 4u);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(texte_etat_xml(a[k].etat), std::string(texte_etat_xml(b[k].etat)));
+            EXPECT_EQ(a[k].etat.niveau, static_cast<std::int32_t>(k) + 1);
+            const t_resolution r = resoudre(a[k]);
+            EXPECT_EQ(r.solutions, 1);
+            EXPECT_EQ(r.difficulte, voulue);
+            // What it writes opens as a challenge.
+            t_jeu j{};
+            init(j);
+            t_refus refus;
+            ASSERT_TRUE(ouvrir_etat_octets(texte_etat_xml(a[k].etat), j, refus)) << refus.raison;
+        }
+    }
+    EXPECT_NE(std::string(texte_etat_xml(generer_defis(1, 0, 1).front().etat)),
+              std::string(texte_etat_xml(generer_defis(1, 0, 2).front().etat)));
+    EXPECT_EQ(nom_de_fichier_defi(3, 36), "defi-03.xml");
+    EXPECT_EQ(nom_de_fichier_defi(7, 120), "defi-007.xml");
+}
+
+// The pack is the generator's with its seed, byte for byte, and each challenge has one solution
+// of the difficulty its place says.
+TEST(Defis, LePackEstCeluiDuGenerateur) {
+    const auto pack = pack_de_defis();
+    ASSERT_EQ(pack.size(), 36u);
+    const std::vector<t_defi> refaits = generer_defis(36, 0, GRAINE_DU_PACK);
+    ASSERT_EQ(refaits.size(), pack.size());
+    std::set<std::int32_t> difficultes;
+    for (std::size_t k = 0; k < pack.size(); ++k) {
+        EXPECT_EQ(std::string(texte_etat_xml(refaits[k].etat)), std::string(pack[k])) << k + 1;
+        t_defi d;
+        ASSERT_TRUE(defi_du_pack(static_cast<std::int32_t>(k) + 1, d));
+        const t_resolution r = resoudre(d);
+        EXPECT_EQ(r.solutions, 1) << k + 1;
+        EXPECT_EQ(r.difficulte, difficulte_du_pack(static_cast<std::int32_t>(k) + 1, 36)) << k + 1;
+        difficultes.insert(r.difficulte);
+    }
+    EXPECT_EQ(difficultes, (std::set<std::int32_t>{1, 2, 3}));
+    t_defi d;
+    EXPECT_FALSE(defi_du_pack(0, d));
+    EXPECT_FALSE(defi_du_pack(37, d));
+}
+
+// A file or a code, wherever a challenge is taken: the same challenge.
+TEST(Defis, UnFichierOuUnCode) {
+    t_defi d;
+    ASSERT_TRUE(defi_du_pack(5, d));
+    aide::ecrire_fichier_entier("d.xml", texte_etat_xml(d.etat));
+    t_defi du_fichier;
+    t_defi du_code;
+    std::string raison;
+    ASSERT_TRUE(lire_defi("d.xml", du_fichier, raison)) << raison;
+    ASSERT_TRUE(lire_defi(code_du_defi(d), du_code, raison)) << raison;
+    EXPECT_EQ(du_fichier.silhouette, du_code.silhouette);
+    EXPECT_EQ(texte_resolution(resoudre(du_fichier)), texte_resolution(resoudre(du_code)));
+    EXPECT_FALSE(lire_defi("absent.xml", du_fichier, raison));
+    EXPECT_NE(raison.find("ouverture impossible"), std::string::npos) << raison;
+    EXPECT_FALSE(lire_defi("AAAA", du_fichier, raison)); // made like a code, and no file
+    EXPECT_NE(raison.find("20 caractères"), std::string::npos) << raison;
+    std::remove("d.xml");
+}
+
+} // namespace
