@@ -112,13 +112,13 @@ t_reconstruction verifier_position(const t_piece &p) {
         if (p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur) {
             return refus(p, &t_piece::colonne,
                          "<colonne> vaut " + nombre(p.colonne) + ": " + nom_et_rotation(p) +
-                             " ne tient sur le plateau que de la colonne 0 a " +
+                             " ne tient sur le plateau que de la colonne 0 à " +
                              nombre(TAILLE_PLATEAU - e.largeur));
         }
         if (p.ligne < 0 || p.ligne > TAILLE_PLATEAU - e.hauteur) {
             return refus(p, &t_piece::ligne,
                          "<ligne> vaut " + nombre(p.ligne) + ": " + nom_et_rotation(p) +
-                             " ne tient sur le plateau que de la ligne 0 a " +
+                             " ne tient sur le plateau que de la ligne 0 à " +
                              nombre(TAILLE_PLATEAU - e.hauteur));
         }
         return {1, -1, nullptr, {}};
@@ -148,7 +148,7 @@ t_reconstruction verifier_position(const t_piece &p) {
                          " hors du plateau; attendu -1" +
                          (sans_empreinte
                               ? std::string(" quand sa largeur est -1")
-                              : " ou une colonne de 0 a " + nombre(TAILLE_PLATEAU - e.largeur) +
+                              : " ou une colonne de 0 à " + nombre(TAILLE_PLATEAU - e.largeur) +
                                     " (" + nom_et_rotation(p) + ")"));
     }
     return {1, -1, nullptr, {}};
@@ -179,7 +179,7 @@ t_reconstruction reconstruire_plateau(t_jeu &partie) {
                     return refus(p, &t_piece::ligne,
                                  std::string(nom_de(p)) + " et " +
                                      std::string(nom_de(partie.piece[proprietaire[i][j]])) +
-                                     " occupent la meme case (ligne " + nombre(i) + ", colonne " +
+                                     " occupent la même case (ligne " + nombre(i) + ", colonne " +
                                      nombre(j) + ")");
                 }
                 proprietaire[i][j] = p.id;
@@ -197,8 +197,8 @@ t_reconstruction reconstruire_plateau(t_jeu &partie) {
             return refus(p, &t_piece::ligne,
                          std::string(nom_de(p)) + " ne peut pas se trouver en ligne " +
                              nombre(p.ligne) + ", colonne " + nombre(p.colonne) +
-                             ": aucune suite de poses ne l'y amene" +
-                             (ordre ? " (pieces de depart d'abord)" : ""));
+                             ": aucune suite de poses ne l'y amène" +
+                             (ordre ? " (pièces de départ d'abord)" : ""));
         }
     }
     for (const t_piece &p : partie.piece) {

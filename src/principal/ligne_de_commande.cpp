@@ -106,7 +106,7 @@ void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view 
     }
     message.append(raison);
     message += "\n";
-    ecrire_erreur(message);
+    ecrire_erreur(texte_local(message));
 }
 
 // Output that could not be written is a failure of the whole run, told on standard error.
@@ -121,7 +121,7 @@ int statut_final(int statut) {
         message += raison_systeme(erreur);
     }
     message += "\n";
-    ecrire_erreur(message);
+    ecrire_erreur(texte_local(message));
     return 1;
 }
 
@@ -131,7 +131,7 @@ int erreur_de_commande(std::string_view pourquoi) {
     std::string message = "plateau: ";
     message.append(pourquoi);
     message += "\n\n";
-    ecrire_erreur(message);
+    ecrire_erreur(texte_local(message));
     ecrire_usage(true);
     return 2;
 }
@@ -188,8 +188,9 @@ int generer(const t_commande_lue &c) {
     std::error_code erreur;
     if (!std::filesystem::is_directory(dossier, erreur) &&
         !std::filesystem::create_directory(dossier, erreur)) {
-        ecrire_erreur("plateau: " + citer(dossier) + ": le dossier n'a pas pu etre cree: " +
-                      raison_systeme(erreur.value()) + "\n");
+        ecrire_erreur(texte_local(
+            "plateau: " + citer(dossier) +
+            ": le dossier n'a pas pu etre cree: " + raison_systeme(erreur.value()) + "\n"));
         return 1;
     }
     const auto n = static_cast<std::int32_t>(nombre);
@@ -197,8 +198,8 @@ int generer(const t_commande_lue &c) {
     for (std::int32_t k = 1; k <= n; ++k) {
         chemins.push_back((std::filesystem::path(dossier) / nom_de_fichier_defi(k, n)).string());
         if (nom_existe(chemins.back())) {
-            ecrire_erreur("plateau: " + citer(chemins.back()) +
-                          " existe deja: aucun defi n'est ecrit, rien n'est ecrase\n");
+            ecrire_erreur(texte_local("plateau: " + citer(chemins.back()) +
+                                      " existe deja: aucun defi n'est ecrit, rien n'est ecrase\n"));
             return 1;
         }
     }
@@ -210,14 +211,15 @@ int generer(const t_commande_lue &c) {
     for (std::size_t k = 0; k < defis.size(); ++k) {
         const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
         if (r.issue != t_issue_ecriture::faite) {
-            ecrire_erreur("plateau: " + citer(chemins[k]) +
-                          ": l'ecriture a echoue: " + raison_systeme(r.erreur) + "\n");
+            ecrire_erreur(texte_local("plateau: " + citer(chemins[k]) +
+                                      ": l'ecriture a echoue: " + raison_systeme(r.erreur) + "\n"));
             return 1;
         }
     }
     if (defis.size() < chemins.size()) {
-        ecrire_erreur("plateau: seulement " + std::to_string(defis.size()) + " defis sur " +
-                      std::to_string(n) + " trouves pour cette difficulte\n");
+        ecrire_erreur(texte_local("plateau: seulement " + std::to_string(defis.size()) +
+                                  " defis sur " + std::to_string(n) +
+                                  " trouves pour cette difficulte\n"));
         return 1;
     }
     ecrire(std::to_string(n) + (n > 1 ? " defis ecrits" : " defi ecrit") + " dans " + dossier +

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
+#include "statefile/systeme.h"
 
 #include <string>
 
@@ -20,6 +21,19 @@ std::string nom_piece(const t_pilote &p, std::int32_t piece) {
 
 t_effet dire(std::string message, bool change = false) {
     return {t_suite::rien, change, false, std::move(message)};
+}
+
+// After a drop, the next piece of the mode that is still off the board, so that a layout goes
+// piece after piece; the chosen one stays when none is left.
+void choisir_la_suivante_a_poser(t_pilote &p) {
+    const auto a_poser = p.session.pieces_offertes(true);
+    for (std::int32_t pas = 1; pas < NOMBRE_PIECES; ++pas) {
+        const std::int32_t k = (p.piece + pas) % NOMBRE_PIECES;
+        if (a_poser[k]) {
+            choisir(p, k);
+            return;
+        }
+    }
 }
 
 std::string ligne_et_raison(std::string_view nom, const t_refus &refus) {
@@ -153,6 +167,9 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
             const t_pose pose = p.session.poser(posee, p.rotation, p.curseur);
             e = dire(message_pose(p.session.jeu(), posee, p.curseur, pose),
                      pose.refus == t_refus_pose::aucun);
+            if (e.change) {
+                choisir_la_suivante_a_poser(p);
+            }
         }
         break;
     case t_commande::retirer:
@@ -310,15 +327,20 @@ t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view 
     if (p.session.jeu().etat_jeu != ETAT_JEU_EN_JEU && !niveau_saisi(niveau, n)) {
         return dire(std::string(MESSAGE_NIVEAU));
     }
+    const bool ancien = nom_existe(nom_fichier);
     const t_resultat_ecriture r = p.session.enregistrer(nom_fichier, n);
     if (r.issue == t_issue_ecriture::faite) {
         return dire("Partie enregistrée dans " + std::string(nom_montre) + ".", true);
     }
+    // What became of the old file is said only where there was one.
+    std::string suite = ".";
+    if (r.issue == t_issue_ecriture::ancien_perdu) {
+        suite = " ; l'ancien fichier n'a pas pu être remis.";
+    } else if (ancien) {
+        suite = " ; l'ancien fichier est intact.";
+    }
     return dire("La sauvegarde dans " + std::string(nom_montre) +
-                    " a échoué : " + raison_systeme(r.erreur) +
-                    (r.issue == t_issue_ecriture::ancien_perdu
-                         ? " ; l'ancien fichier n'a pas pu être remis."
-                         : " ; l'ancien fichier est intact."),
+                    " a échoué : " + raison_systeme(r.erreur) + suite,
                 true);
 }
 

@@ -47,7 +47,7 @@ class t_analyse {
     bool ligne_suivante(std::string_view &ligne, std::string_view attendu) {
         // After the last line end the file may end: that is no further, empty line.
         if (reste_.empty()) {
-            return refuser(numero_ + 1, "le fichier s'arrete avant cette ligne; attendu " +
+            return refuser(numero_ + 1, "le fichier s'arrête avant cette ligne; attendu " +
                                             std::string(attendu));
         }
         const std::size_t fin = reste_.find('\n');
@@ -110,7 +110,7 @@ class t_analyse {
 
     bool fin_du_fichier() {
         if (!reste_.empty()) {
-            return refuser(numero_ + 1, "rien n'est attendu apres </jeu>, lu " +
+            return refuser(numero_ + 1, "rien n'est attendu après </jeu>, lu " +
                                             extrait(reste_.substr(0, reste_.find('\n'))));
         }
         return true;
@@ -152,7 +152,7 @@ bool verifier_piece(const t_piece &p, const t_piece &catalogue, t_analyse &a) {
                : p.rotation != R_AUCUNE) {
         return refuser(&t_piece::rotation,
                        "<rotation> vaut " + nombre(p.rotation) + " pour " + std::string(nom_de(p)) +
-                           (tourne ? ", attendu de 1 a 6" : ", qui ne tourne pas: attendu 0"));
+                           (tourne ? ", attendu de 1 à 6" : ", qui ne tourne pas: attendu 0"));
     }
     if (p.dans_le_jeu != NON && p.dans_le_jeu != OUI) {
         return refuser(&t_piece::dans_le_jeu,
@@ -179,7 +179,7 @@ bool verifier_action(const t_action &action, t_analyse &a) {
     if (action.choix_rotation < -1 || action.choix_rotation > R_GAUCHE_DROITE) {
         return a.refuser(ligne_de(&t_action::choix_rotation), "<choix_rotation> vaut " +
                                                                   nombre(action.choix_rotation) +
-                                                                  ", attendu de -1 a 6");
+                                                                  ", attendu de -1 à 6");
     }
     return true;
 }
@@ -274,7 +274,7 @@ std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_jeu &j, t_refus &r
         break;
     }
     refus = {0, "plus de " + nombre(static_cast<std::int32_t>(TAILLE_MAX)) +
-                    " octets: ce n'est pas un etat sauvegarde"};
+                    " octets: ce n'est pas un état sauvegardé"};
     return -1;
 }
 

@@ -144,13 +144,14 @@ SEQUENCES = [
      [(0, 2, "E "), (0, 3, "E "), (0, 4, "\\E")], "GRAND_ESCALIER posé en colonne 2, ligne 0."),
     ("off balance", ["m", "8", "l", "\r", "7", "h", "r", "r", "r", "\r"],
      [(0, 1, "e2"), (1, 1, "\\2"), (0, 0, " ·")], "L'escalier ne serait pas en équilibre."),
-    ("undo, then redo", ["5", "\r", "u"], [(0, 0, "~T1"), (2, 0, " ·")],
+    # After a drop the next piece of the mode to lay is chosen: the second tower.
+    ("undo, then redo", ["5", "\r", "u"], [(0, 0, "~T2"), (2, 0, " ·")],
      "Annulé : TOUR_1 posée en colonne 0, ligne 0."),
     ("redo", ["5", "\r", "u", "U"], [(0, 0, "T1")],
      "Rétabli : TOUR_1 posée en colonne 0, ligne 0."),
     ("in game, the pieces of play", ["5", "\r", "m", "x"], [(0, 0, "T1"), (2, 0, "~Cu")],
      "Cette pièce n'est pas sur le plateau."),
-    ("a new game, confirmed", ["5", "\r", "n", "o"], [(0, 0, "~T1"), (2, 0, " ·")],
+    ("a new game, confirmed", ["5", "\r", "n", "o"], [(0, 0, "~T2"), (2, 0, " ·")],
      "Nouvelle partie."),
     ("a new game, declined", ["5", "\r", "n", "n"], [(0, 0, "T1")], "La partie continue."),
 ]

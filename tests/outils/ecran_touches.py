@@ -61,7 +61,7 @@ ATTENTES = {
                                               for l in p.texte().split("\n")), message(p))),
     "poser": ([], lambda p, t: (case(p, 0, 0) == "Ch" and case(p, 1, 0) == "Ch",
                                 case(p, 0, 0))),
-    "retirer": (["\r"], lambda p, t: (case(p, 0, 0) != "Ch" and "retiré" in message(p),
+    "retirer": (["\r", "0"], lambda p, t: (case(p, 0, 0) != "Ch" and "retiré" in message(p),
                                       message(p))),
     "mode_jeu": ([], lambda p, t: ("en jeu" in p.ligne(0), p.ligne(0))),
     "annuler": (["\r"], lambda p, t: (case(p, 0, 0) != "Ch" and "Annulé" in message(p),

@@ -122,26 +122,16 @@ def main():
                  and r.stderr.count(b"\n") == 1,
                  "control bytes in a name: %r" % r.stderr)
 
-        # The system's reason in the language of LC_MESSAGES, where a French locale can be made.
-        locales = os.path.join(d, "locales")
-        os.mkdir(locales)
-        fait = shutil.which("localedef") and subprocess.run(
-            ["localedef", "-i", "fr_FR", "-f", "UTF-8", os.path.join(locales, "fr_FR.UTF-8")],
-            capture_output=True).returncode in (0, 1)
-        if fait and os.path.isdir(os.path.join(locales, "fr_FR.UTF-8")):
-            env = dict(os.environ, LC_ALL="fr_FR.UTF-8", LOCPATH=locales)
+        # The common reasons in French whatever the locale, from the program's own table; on a
+        # pipe its letters are single Windows-1252 bytes, as the dialogue's.
+        for langue in ("C", "C.UTF-8"):
+            env = dict(os.environ, LC_ALL=langue)
             r = subprocess.run([programme, "absent.xml"], capture_output=True, cwd=d, env=env,
                                timeout=20)
-            verifier(b"Aucun fichier ou dossier" in r.stderr,
-                     "French locale: the reason is not in French: %r" % r.stderr)
-            env = dict(os.environ, LC_ALL="C")
-            r = subprocess.run([programme, "absent.xml"], capture_output=True, cwd=d, env=env,
-                               timeout=20)
-            verifier(b"No such file or directory" in r.stderr,
-                     "C locale: the reason is not the C library's own: %r" % r.stderr)
-        else:
-            print("SKIP the French reason: no localedef or no fr_FR locale source here")
-        shutil.rmtree(locales)
+            verifier(b"aucun fichier ou dossier de ce nom" in r.stderr,
+                     "%s locale: the reason is not the program's French: %r" % (langue, r.stderr))
+        r = subprocess.run([programme, "."], capture_output=True, cwd=d, timeout=20)
+        verifier(r.returncode == 1 and b"dossier" in r.stderr, "a folder: %r" % r.stderr)
 
     return conclure()
 

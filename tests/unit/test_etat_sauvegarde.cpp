@@ -89,23 +89,23 @@ struct t_cas_refus {
 const std::vector<t_cas_refus> &cas_refus() {
     static const std::vector<t_cas_refus> cas = {
         // Layout
-        {"an empty file", [](std::string_view) { return std::string(); }, 1, "s'arrete"},
+        {"an empty file", [](std::string_view) { return std::string(); }, 1, "s'arrête"},
         {"another root", remplacer(1, "<jeux>"), 1, "attendu <jeu>"},
         {"a line deleted", editer([](auto &l) { l.erase(l.begin() + 85); }), 86, "attendu <ligne>"},
         {"a line repeated", editer([](auto &l) { l.insert(l.begin() + 84, l[84]); }), 86,
          "attendu <ligne>"},
         {"two lines swapped", editer([](auto &l) { std::swap(l[84], l[85]); }), 85,
          "attendu <colonne>"},
-        {"cut after line 100", editer([](auto &l) { l.resize(100); }), 101, "s'arrete"},
+        {"cut after line 100", editer([](auto &l) { l.resize(100); }), 101, "s'arrête"},
         {"cut inside a line",
          [](std::string_view b) {
              return std::string(b.substr(0, b.find("<colonne>3</col") + 14));
          },
          40, "attendu <colonne>"},
         {"a line after the root", [](std::string_view b) { return std::string(b) + "\n<jeu>"; },
-         160, "apres </jeu>"},
+         160, "après </jeu>"},
         {"an empty line after the last line end",
-         [](std::string_view b) { return std::string(b) + "\n\n"; }, 160, "apres </jeu>"},
+         [](std::string_view b) { return std::string(b) + "\n\n"; }, 160, "après </jeu>"},
         {"a stray byte before an element", remplacer(85, "\t\tx<colonne>1</colonne>"), 85,
          "attendu <colonne>"},
         {"a CR alone is no line end", remplacer(85, "\t\t<colonne>1</colonne>\r\r"), 85,
@@ -130,9 +130,9 @@ const std::vector<t_cas_refus> &cas_refus() {
         {"a rotation for the cube", remplacer(36, "\t\t<rotation>1</rotation>"), 36,
          "ne tourne pas"},
         {"rotation 7 for a staircase", remplacer(126, "\t\t<rotation>7</rotation>"), 126,
-         "de 1 a 6"},
+         "de 1 à 6"},
         {"rotation 0 for a staircase", remplacer(141, "\t\t<rotation>0</rotation>"), 141,
-         "de 1 a 6"},
+         "de 1 à 6"},
         {"dans_le_jeu neither 0 nor 1", remplacer(53, "\t\t<dans_le_jeu>2</dans_le_jeu>"), 53,
          "0 ou 1"},
         // Positions on the board
@@ -143,9 +143,9 @@ const std::vector<t_cas_refus> &cas_refus() {
          }),
          147, "occupe"},
         {"a column off the board", remplacer(145, "\t\t<colonne>4</colonne>"), 145,
-         "colonne 0 a 3"},
-        {"a row off the board", remplacer(86, "\t\t<ligne>5</ligne>"), 86, "ligne 0 a 4"},
-        {"on the board with row -1", remplacer(11, "\t\t<ligne>-1</ligne>"), 11, "ligne 0 a 4"},
+         "colonne 0 à 3"},
+        {"a row off the board", remplacer(86, "\t\t<ligne>5</ligne>"), 86, "ligne 0 à 4"},
+        {"on the board with row -1", remplacer(11, "\t\t<ligne>-1</ligne>"), 11, "ligne 0 à 4"},
         // Positions off the board
         {"off the board with a row", remplacer(56, "\t\t<ligne>0</ligne>"), 56, "attendu -1"},
         {"off the board, a footprint no rotation has", editer([](auto &l) {
@@ -163,16 +163,16 @@ const std::vector<t_cas_refus> &cas_refus() {
              l[131] = "\t\t<largeur>2</largeur>";
              l[132] = "\t\t<hauteur>1</hauteur>";
          }),
-         130, "colonne de 0 a 4"},
+         130, "colonne de 0 à 4"},
         // The board
-        {"two pieces in one cell", remplacer(85, "\t\t<colonne>3</colonne>"), 86, "meme case"},
+        {"two pieces in one cell", remplacer(85, "\t\t<colonne>3</colonne>"), 86, "même case"},
         {"a cube in the air: no order of drops helps", remplacer(41, "\t\t<ligne>3</ligne>"), 41,
          "aucune suite de poses", "pieces de depart d'abord"},
         {"the knight on a cube: starting pieces come first", editer([](auto &l) {
              l[9] = "\t\t<colonne>3</colonne>"; // the knight over the cube in column 3
              l[10] = "\t\t<ligne>1</ligne>";
          }),
-         41, "ne l'y amene (pieces de depart d'abord)"},
+         41, "ne l'y amène (pièces de départ d'abord)"},
         {"the knight in the air: a starting piece, no suffix",
          remplacer(11, "\t\t<ligne>2</ligne>"), 11, "aucune suite de poses",
          "pieces de depart d'abord"},
@@ -218,7 +218,7 @@ const std::vector<t_cas_refus> &cas_refus() {
          remplacer(157, "\t\t<choix_enlever_ou_ajouter_piece>2</choix_enlever_ou_ajouter_piece>"),
          157, "-1, 0 ou 1"},
         {"a rotation choice past 6", remplacer(154, "\t\t<choix_rotation>7</choix_rotation>"), 154,
-         "-1 a 6"},
+         "-1 à 6"},
     };
     return cas;
 }
