@@ -236,7 +236,7 @@ async function touchesDeLaTable(contexte) {
       : (await message(page)).includes("ne se joue pas dans ce mode")],
     tourner: [["m", "9"], async () => (await page.textContent(t("rotation"))) === "2"],
     poser: [["0"], async () => (await code(0, 0)) === "1" && (await code(1, 0)) === "1"],
-    retirer: [["0", "Enter"], async () => (await code(0, 0)) === "0"],
+    retirer: [["0", "Enter", "0"], async () => (await code(0, 0)) === "0"],
     mode_jeu: [[], async () => (await page.textContent("#mode")).includes("en jeu")],
     annuler: [["0", "Enter"], async () => (await code(0, 0)) === "0"],
     retablir: [["0", "Enter", "u"], async () => (await code(0, 0)) === "1"],
