@@ -459,10 +459,14 @@ void enregistrer() {
     if (r.issue == t_issue_ecriture::faite) {
         e.message = "Partie enregistrée dans " + nom;
     } else {
-        e.message = "La sauvegarde dans " + nom + " a échoué : " + raison_systeme(r.erreur) +
-                    (r.issue == t_issue_ecriture::ancien_perdu
-                         ? " ; l'ancien fichier n'a pas pu être remis."
-                         : " ; l'ancien fichier est intact.");
+        std::string copie;
+        e.message =
+            "La sauvegarde dans " + nom + " a échoué : " + raison_systeme(r.erreur) +
+            (r.issue != t_issue_ecriture::ancien_perdu ? " ; l'ancien fichier est intact."
+             : copie_gardee(nom, copie)
+                 ? " ; l'ancien fichier n'a pas pu être remis, l'état d'avant est gardé dans " +
+                       copie + "."
+                 : " ; l'ancien fichier n'a pas pu être remis.");
     }
 }
 
