@@ -394,4 +394,82 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
     EXPECT_GT(comparaisons, 7000);
 }
 
+// A record that a front end kept is taken up in the mode it was in: game mode stays game mode
+// with no piece of play on the board, piece-choice mode gives way to what the board says, and the
+// menu's last answer comes back; undo and redo keep what was taken up.
+TEST(Session, ReprendreGardeLeModeDeJeu) {
+    // What the page keeps is the text that a save writes.
+    session_commencer();
+    session_poser(ID_CHEVALIER, 0, 2);
+    ASSERT_EQ(session_enregistrer("r1.xml", 5).issue, t_issue_ecriture::faite);
+    const std::string sans_piece_de_jeu = aide::lire_fichier_entier("r1.xml");
+    session_mode_jeu();
+    session_poser(ID_CUBE, 0, 4);
+    ASSERT_EQ(session_enregistrer("r2.xml", 5).issue, t_issue_ecriture::faite);
+    const std::string avec_le_cube = aide::lire_fichier_entier("r2.xml");
+    const struct {
+        const char *commentaire;
+        const std::string &etat;
+        std::int32_t etat_jeu, choix_mode;
+        std::int32_t mode_attendu, choix_attendu; // the mode, and the menu's last answer
+    } cas[] = {
+        {"game mode, only the knight on the board", sans_piece_de_jeu, ETAT_JEU_EN_JEU,
+         ETAT_JEU_EN_JEU, ETAT_JEU_EN_JEU, ETAT_JEU_EN_JEU},
+        {"piece-choice mode, only the knight", sans_piece_de_jeu, ETAT_JEU_CHOIX_PIECE,
+         ETAT_JEU_REINITIALISATION, ETAT_JEU_CHOIX_PIECE, ETAT_JEU_REINITIALISATION},
+        {"piece-choice mode asked, the cube on the board: game mode", avec_le_cube,
+         ETAT_JEU_CHOIX_PIECE, ETAT_JEU_GENERER_FICHIER, ETAT_JEU_EN_JEU, ETAT_JEU_GENERER_FICHIER},
+        {"an answer that the menu never gave: the file's", sans_piece_de_jeu, ETAT_JEU_EN_JEU, 9,
+         ETAT_JEU_EN_JEU, ETAT_JEU_GENERER_FICHIER},
+    };
+    for (const auto &c : cas) {
+        session_commencer();
+        t_refus refus;
+        ASSERT_TRUE(session_reprendre(c.etat, c.etat_jeu, c.choix_mode, refus))
+            << c.commentaire << ": " << refus.raison;
+        EXPECT_EQ(jeu.action.choix_mode_de_jeu, c.choix_attendu) << c.commentaire;
+        EXPECT_EQ(jeu.etat_jeu, c.mode_attendu) << c.commentaire;
+        // Game mode offers the pieces of play, and cannot be entered again.
+        const bool en_jeu = c.mode_attendu == ETAT_JEU_EN_JEU;
+        EXPECT_EQ(session_pieces_offertes(true)[ID_GRAND_ESCALIER], en_jeu) << c.commentaire;
+        // A step of the mode, then undone: the record taken up, its mode with it.
+        const t_pose pose = en_jeu ? session_poser(ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 0)
+                                   : session_poser(ID_PRINCESSE, 0, 0);
+        ASSERT_EQ(pose.refus, t_refus_pose::aucun) << c.commentaire;
+        ASSERT_TRUE(session_annuler());
+        EXPECT_EQ(jeu.etat_jeu, c.mode_attendu) << c.commentaire << ", after an undo";
+        EXPECT_EQ(session_mode_jeu(), !en_jeu) << c.commentaire;
+    }
+}
+
+// A game that starts forgets the one before: nothing to undo or redo, nothing to save, the start
+// state with the level kept.
+TEST(Session, CommencerVideLHistorique) {
+    session_commencer();
+    jeu.niveau = 0;
+    const std::string depart(session_texte_etat());
+    session_poser(ID_CHEVALIER, 0, 0);
+    session_poser(ID_TOUR_1, 0, 1);
+    session_annuler(); // something to redo as well
+    ASSERT_EQ(session_enregistrer("c.xml", 31).issue, t_issue_ecriture::faite);
+    session_poser(ID_PRINCESSE, 0, 3);
+    ASSERT_TRUE(session_peut_annuler());
+    ASSERT_TRUE(session_modifiee());
+    session_commencer();
+    EXPECT_FALSE(session_peut_annuler());
+    EXPECT_FALSE(session_peut_retablir());
+    EXPECT_FALSE(session_annuler());
+    EXPECT_FALSE(session_retablir());
+    EXPECT_FALSE(session_modifiee());
+    EXPECT_EQ(jeu.niveau, 31);
+    jeu.niveau = 0;
+    EXPECT_EQ(std::string(session_texte_etat()), depart);
+    // What comes after is a history of its own: one step, one undo, back to the start.
+    jeu.niveau = 31;
+    session_poser(ID_CHEVALIER, 0, 5);
+    EXPECT_TRUE(session_annuler());
+    EXPECT_FALSE(session_annuler());
+    EXPECT_EQ(jeu.piece[ID_CHEVALIER].dans_le_jeu, NON);
+}
+
 } // namespace
