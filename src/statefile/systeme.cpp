@@ -681,6 +681,13 @@ void retirer_copie() {
         appels->fermer(g);
     }
 }
+#else
+// Saves there keep no copy, as they never did.
+bool garder_copie(const std::string &, const t_description &, bool &gardee, int &) {
+    gardee = false;
+    return true;
+}
+void retirer_copie() {}
 #endif
 
 // A regular file written in place, so that every name of it, its owner and its mount stay, under
@@ -706,36 +713,27 @@ t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view conte
         return echouee(l == t_lecture_entiere::trop_long ? EFBIG : erreur);
     }
     bool gardee = false;
-#ifndef _WIN32
     if (avec_copie && !garder_copie(c, avant, gardee, erreur)) {
         appels->fermer(f);
         return echouee(erreur);
     }
-#else
-    (void)avant;
-    (void)avec_copie;
-#endif
     // Where the system can, a full disk shows here, before any byte changes.
     if (contenu.size() > ancien.size() &&
         appels->reserver(f, static_cast<std::int64_t>(contenu.size())) != 0) {
         erreur = errno;
-#ifndef _WIN32
         if (gardee) {
             retirer_copie();
         }
-#endif
         appels->fermer(f);
         return echouee(erreur);
     }
     const bool ecrit = ecrire_par_dessus(f, contenu);
     erreur = ecrit ? 0 : errno;
     const bool remis = !ecrit && ecrire_par_dessus(f, ancien);
-#ifndef _WIN32
     // Once the file is whole, while the lock is held: the copy is then no other save's.
     if (gardee && (ecrit || remis)) {
         retirer_copie();
     }
-#endif
     if (!ecrit) {
         appels->fermer(f);
         return {remis ? t_issue_ecriture::echouee : t_issue_ecriture::ancien_perdu, erreur};

@@ -362,12 +362,19 @@ TEST_F(SauvegardeDisputee, TueAChaqueAppelEnUnCoupRienNeReste) {
         return -1;
     };
     const t_appels_fichiers avec = appels_comptes();
+    // Whether the file system of the test's folder makes files without a name at all.
+    const int essai = natifs().creer_anonyme(dossier.c_str());
+    const bool anonymes = essai >= 0;
+    if (anonymes) {
+        close(essai);
+    }
     struct {
         const char *commentaire;
         const t_appels_fichiers *appels;
         int restes_au_plus; // kills that may leave a file beside it
     } cas[] = {
-        {"files without a name", &avec, 2}, // at the close after the naming, the rename
+        // at the close after the naming, and at the rename
+        {"files without a name", &avec, anonymes ? 2 : 100},
         {"files of a name of their own", &sans_anonyme, 100},
     };
     for (const auto &c : cas) {
