@@ -19,10 +19,14 @@ std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
     if (r.issue == t_issue_ecriture::ancien_perdu) {
         // The dialogue's message says no more than that the save failed; that the old file is
         // damaged must not go unsaid.
-        ecrire_erreur(
-            texte_local("plateau: " + citer(nom_fichier) +
-                        ": la sauvegarde a echoue et l'ancien fichier n'a pas pu etre remis: " +
-                        raison_systeme(r.erreur) + "\n"));
+        std::string copie;
+        ecrire_erreur(texte_local(
+            "plateau: " + citer(nom_fichier) +
+            ": la sauvegarde a echoue et l'ancien fichier n'a pas pu etre remis: " +
+            raison_systeme(r.erreur) +
+            (copie_gardee(nom_fichier, copie) ? "; l'etat d'avant est garde dans " + citer(copie)
+                                              : std::string()) +
+            "\n"));
     }
     return -1;
 }

@@ -334,8 +334,12 @@ t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view 
     }
     // What became of the old file is said only where there was one.
     std::string suite = ".";
+    std::string copie;
     if (r.issue == t_issue_ecriture::ancien_perdu) {
-        suite = " ; l'ancien fichier n'a pas pu être remis.";
+        suite = copie_gardee(nom_fichier, copie)
+                    ? " ; l'ancien fichier n'a pas pu être remis, l'état d'avant est gardé dans " +
+                          copie + "."
+                    : " ; l'ancien fichier n'a pas pu être remis.";
     } else if (ancien) {
         suite = " ; l'ancien fichier est intact.";
     }

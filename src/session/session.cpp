@@ -283,18 +283,15 @@ bool lire_etat(t_lecteur &l, const std::array<std::int32_t, 4> &v, t_jeu &j, t_r
         refus.ligne = 0;
         return false;
     }
-    // Into game mode, never out of it: a piece of play on the board says game mode already.
+    // Only what the dialogue itself could have left: into game mode, never out of it (a piece of
+    // play on the board says game mode already), and a menu's answer that it gives, else the
+    // file's.
     if (v[0] == ETAT_JEU_EN_JEU) {
         j.etat_jeu = ETAT_JEU_EN_JEU;
-    } else if (v[0] != ETAT_JEU_CHOIX_PIECE || j.etat_jeu != ETAT_JEU_CHOIX_PIECE) {
-        refus = {0, "un état est dans un mode impossible"};
-        return false;
     }
-    if (v[1] < -1 || v[1] > ETAT_JEU_GENERER_FICHIER) {
-        refus = {0, "la dernière réponse au menu est impossible"};
-        return false;
+    if (v[1] >= -1 && v[1] <= ETAT_JEU_GENERER_FICHIER) {
+        j.action.choix_mode_de_jeu = v[1];
     }
-    j.action.choix_mode_de_jeu = v[1];
     return true;
 }
 

@@ -259,8 +259,15 @@ std::int32_t lecture_etat_xml(std::string_view nom_fichier, t_jeu &j, t_refus &r
     std::string octets;
     int erreur = 0;
     switch (lire_fichier_entier(nom_fichier, octets, TAILLE_MAX, erreur)) {
-    case t_lecture_entiere::lu:
-        return analyse_etat_xml(octets, j, refus);
+    case t_lecture_entiere::lu: {
+        // A save written in place and killed halfway leaves the state before it in a copy.
+        const std::int32_t r = analyse_etat_xml(octets, j, refus);
+        std::string copie;
+        if (r != 1 && copie_gardee(nom_fichier, copie)) {
+            refus.raison += "; l'état d'avant est gardé dans " + citer(copie);
+        }
+        return r;
+    }
     case t_lecture_entiere::ouverture_impossible:
         refus = {0, std::string("ouverture impossible: ") +
                         (nom_fichier.find('\0') != std::string_view::npos

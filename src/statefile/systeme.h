@@ -23,26 +23,43 @@ inline constexpr std::size_t TAILLE_MAX_EN_PLACE = std::size_t{1} << 20;
 
 // Puts `contenu` under the name as typed, in text mode where the platform has one.
 // - A regular file, or a name that does not exist yet, is replaced in one step: the text goes to
-//   a new file of a short name of its own in the same folder, flushed to the disk, closed and
-//   renamed over the name. A full disk, a quota, a name too long, or any failed step leave the
-//   old file as it was and nothing beside it.
+//   a new file in the same folder (with no name until it is whole, where the system allows it),
+//   flushed to the disk, closed and renamed over the name. A full disk, a quota, a name too
+//   long, or any failed step leave the old file as it was and nothing beside it. A killed save
+//   may leave a file of a short name of its own; the next save into the folder removes those
+//   whose process is gone.
 // - A new file gets the permissions that creating it gives; a replaced one keeps its mode, and
 //   its owner and group where the user may give them.
 // - The save fails, untouched, when the user may not write the file.
 // - A symbolic link is followed to the file it names, which is replaced (or made, when the
-//   link dangles); a loop of links fails as opening it would.
-// - A file with several names, one whose owner cannot be kept, and one in a folder where no new
-//   file can be made, are written in place: the old bytes are kept first (up to
-//   TAILLE_MAX_EN_PLACE), room is reserved, the file is written over and cut to length, and on
-//   a failure the old bytes are put back.
-// - Devices and FIFOs are written as they are.
+//   link dangles); a loop of links fails as opening it would. A link that the system follows
+//   elsewhere than to the name it holds (/proc's, to a pipe or another process's file) is
+//   written through as it is.
+// - A name that leads to one of this process's descriptors (/dev/stdout, /dev/fd/N,
+//   /proc/self/fd/N) gets the text where that descriptor stands, after the console's output so
+//   far; the descriptor stays open.
+// - A file with several names, one whose owner cannot be kept, one that cannot be renamed over
+//   (a mount point), and one in a folder where no new file can be made, are written in place,
+//   under the file's exclusive lock: the old bytes are kept first (up to TAILLE_MAX_EN_PLACE)
+//   and, where it can be, in a copy beside it (see copie_gardee) until the file is whole again;
+//   room is reserved without growing the file, the file is written over and cut to length, and
+//   on a failure the old bytes are put back.
+// - Devices and FIFOs are written as they are, after the console's output so far; a FIFO that
+//   nobody reads fails at once.
 t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu);
+
+// While a save writes a file in place, the old bytes wait beside it under the file's name
+// followed by "~", so that a save killed halfway leaves them whole there. True, with its path in
+// `copie`, when such a copy of the file named as typed holds something: what to offer when the
+// file is found damaged.
+bool copie_gardee(std::string_view nom, std::string &copie);
 
 // For reading: bytes as they are, whatever the platform's text mode would do to them. -1 when the
 // name cannot name a file (it holds a NUL byte) or the file cannot be opened.
 int ouvrir_en_lecture(std::string_view nom);
 // The whole of the file named as typed, at most `maximum` bytes, in `octets`; `erreur` is the
-// system's error number when it could not be opened or read.
+// system's error number when it could not be opened or read. It is read under a shared lock, so
+// that a save written in place is never seen halfway.
 enum class t_lecture_entiere { lu, ouverture_impossible, lecture_impossible, trop_long };
 t_lecture_entiere lire_fichier_entier(std::string_view nom, std::string &octets,
                                       std::size_t maximum, int &erreur);
@@ -58,6 +75,7 @@ struct t_description {
     std::uint32_t mode;  // permission bits
     std::int64_t proprietaire, groupe;
     std::int64_t taille;
+    std::uint64_t peripherique, noeud; // which file it is
 };
 
 // The seams of the layer, so that a run can be kept in memory or inside a folder, or a failure
@@ -82,6 +100,19 @@ struct t_appels_fichiers {
     // the user's own, to tell whether a file's owner must be given back
     std::int64_t (*utilisateur)();
     std::int64_t (*groupe_utilisateur)();
+    // Waits for the file's lock, shared or `exclusif`, which lasts until the descriptor is
+    // closed; a file system without locks takes it as held.
+    int (*verrouiller)(int descripteur, bool exclusif);
+    // A file for writing in `dossier` that has no name yet, so that a kill leaves nothing (-1
+    // with EOPNOTSUPP where the system makes none), and the name it then takes.
+    int (*creer_anonyme)(const char *dossier);
+    int (*nommer)(int descripteur, const char *chemin);
+    // The names in `dossier`, each followed by a NUL byte.
+    int (*lister)(const char *dossier, std::string &noms);
+    // Whether the process of that number may still be running.
+    bool (*processus_existe)(std::int64_t numero);
+    // Writes that wait again, for a descriptor opened without waiting.
+    int (*rendre_bloquant)(int descripteur);
 };
 // The platform's own calls.
 const t_appels_fichiers &appels_du_systeme();

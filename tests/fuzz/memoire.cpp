@@ -195,7 +195,7 @@ int decrire(const char *chemin, bool, t_description &d) {
         errno = ENOENT;
         return -1;
     }
-    d = {t_description::regulier, 1, 0644, 0, 0, static_cast<std::int64_t>(f->second.size())};
+    d = {t_description::regulier, 1, 0644, 0, 0, static_cast<std::int64_t>(f->second.size()), 0, 0};
     return 0;
 }
 
@@ -210,14 +210,62 @@ int changer_proprietaire(int d, std::int64_t, std::int64_t) {
 }
 std::int64_t personne() { return 0; }
 
-constexpr t_appels_fichiers appels = {&ouvrir,         &ecrire,
-                                      &lire,           &synchroniser,
-                                      &fermer,         &renommer,
-                                      &supprimer,      &tronquer,
-                                      &reserver,       &positionner,
-                                      &decrire,        &lire_lien,
-                                      &changer_droits, &changer_proprietaire,
-                                      &personne,       &personne};
+// One program alone with its files: a lock is always free.
+int verrouiller(int d, bool) { return ouvert(d) == nullptr ? -1 : 0; }
+
+// No files without a name here: the layer makes them with names of their own.
+int creer_anonyme(const char *) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+int nommer(int, const char *) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+// The files directly in `dossier` ("." for those without one).
+int lister(const char *dossier, std::string &noms) {
+    const std::string_view d(dossier);
+    const std::string_view prefixe = d == "." ? std::string_view() : d;
+    noms.clear();
+    for (const auto &f : fichiers) {
+        const std::string_view chemin(f.first);
+        if (chemin.starts_with(prefixe) &&
+            chemin.find('/', prefixe.size()) == std::string_view::npos) {
+            noms.append(chemin.substr(prefixe.size()));
+            noms += '\0';
+        }
+    }
+    return 0;
+}
+
+// No other process: none of the files left was left by one that is gone.
+bool processus_existe(std::int64_t) { return true; }
+
+int rendre_bloquant(int d) { return ouvert(d) == nullptr ? -1 : 0; }
+
+constexpr t_appels_fichiers appels = {&ouvrir,
+                                      &ecrire,
+                                      &lire,
+                                      &synchroniser,
+                                      &fermer,
+                                      &renommer,
+                                      &supprimer,
+                                      &tronquer,
+                                      &reserver,
+                                      &positionner,
+                                      &decrire,
+                                      &lire_lien,
+                                      &changer_droits,
+                                      &changer_proprietaire,
+                                      &personne,
+                                      &personne,
+                                      &verrouiller,
+                                      &creer_anonyme,
+                                      &nommer,
+                                      &lister,
+                                      &processus_existe,
+                                      &rendre_bloquant};
 
 } // namespace
 

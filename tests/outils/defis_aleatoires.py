@@ -12,7 +12,10 @@ the program's own dialogue on the same answers. `plateau --resoudre` must then e
 0 and print the model's count of solutions, a difficulty of 1 to 3 and drops that, played
 through the dialogue from the layout, cover exactly the silhouette with pieces of play, in one
 of the model's solutions. Hand-made files that are no challenge must be refused: status 1,
-nothing on standard output, one line on standard error. Prints the faults, then a count.
+nothing on standard output, one line on standard error. Challenges that `plateau --generer`
+writes for each difficulty must have one solution by the model's count, and that difficulty by
+the solver's; the same seed writes the same files, and a folder that holds them is left alone.
+Prints the faults, then a count.
 """
 
 import argparse
@@ -34,10 +37,6 @@ from constats import conclure, verifier  # noqa: E402
 DEPART = (0, 1, 3, 4, 5, 6)
 SORTIE = re.compile(rb"solutions (\d+)\ndifficulte (-?\d+)\nposes (\d+)\n((?:-?\d+ -?\d+ -?\d+\n)*)"
                     rb"\Z")
-
-
-class Absent(Exception):
-    """The program does not know --resoudre yet."""
 
 
 def depose(m, k, r, c):
@@ -100,19 +99,32 @@ def entree(disposition, suite, nom):
 
 
 class Programme:
+    """The program; `absent` names the option that it does not know yet, whose checks are then
+    left out (the model's are not)."""
+
     def __init__(self, commande):
         self.commande = commande
+        self.absent = None
+
+    def option(self, args, **options):
+        r = subprocess.run(self.commande + args, stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=60, **options)
+        if r.returncode == 2:
+            self.absent = "%s (status 2: %s)" % (args[0], r.stderr.decode("latin-1").strip()
+                                                 .split("\n")[0])
+            return None
+        return r
 
     def dialogue(self, octets, dossier):
         return subprocess.run(self.commande, input=octets, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, cwd=dossier, timeout=60)
 
     def resoudre(self, nom, dossier):
-        r = subprocess.run(self.commande + ["--resoudre", nom], stdin=subprocess.DEVNULL,
-                           capture_output=True, cwd=dossier, timeout=60)
-        if r.returncode == 2:
-            raise Absent(r.stderr.decode("latin-1").strip())
-        return r
+        return self.option(["--resoudre", nom], cwd=dossier)
+
+    def generer(self, nombre, dossier, difficulte, graine):
+        return self.option(["--generer", str(nombre), dossier, "--difficulte", str(difficulte),
+                            "--graine", str(graine)])
 
 
 def lire_reponse(stdout):
@@ -160,6 +172,8 @@ def essayer(programme, rng, n, d, complet):
     quoi += " (answers %r, the model's %d solution(s))" % (octets, len(attendues))
     verifier(attendues, "%s: the model finds no solution of a challenge" % quoi)
     r = programme.resoudre("defi.xml", d)
+    if r is None:
+        return
     verifier(r.returncode == 0 and not r.stderr,
              "%s: status %d, stderr %r" % (quoi, r.returncode, r.stderr[:200]))
     lu = lire_reponse(r.stdout)
@@ -221,6 +235,8 @@ def refus(programme, d):
     avant = sorted(os.listdir(d))
     for nom in ["choix.xml", "vide.xml", "absent.xml", "."] + list(abimes):
         r = programme.resoudre(nom, d)
+        if r is None:
+            return
         verifier(r.returncode == 1 and not r.stdout and r.stderr.count(b"\n") == 1 and
                  r.stderr.endswith(b"\n"),
                  "%s: status %d, stdout %r, stderr %r" % (nom, r.returncode, r.stdout[:80],
@@ -229,10 +245,48 @@ def refus(programme, d):
              % sorted(set(os.listdir(d)) ^ set(avant)))
 
 
+def fichiers(dossier):
+    contenu = {}
+    for nom in sorted(os.listdir(dossier)):
+        with open(os.path.join(dossier, nom), "rb") as f:
+            contenu[nom] = f.read()
+    return contenu
+
+
+def generateur(programme, rng, d):
+    """Two challenges of each difficulty, written twice with the same seed."""
+    for difficulte in (1, 2, 3):
+        graine = rng.randint(0, 2**31 - 1)
+        quoi = "--generer 2 --difficulte %d --graine %d" % (difficulte, graine)
+        premier, second = os.path.join(d, "%d-a" % difficulte), os.path.join(d, "%d-b" % difficulte)
+        os.mkdir(premier)
+        os.mkdir(second)
+        r = programme.generer(2, premier, difficulte, graine)
+        if r is None:
+            return
+        verifier(r.returncode == 0, "%s: status %d, %r" % (quoi, r.returncode, r.stderr[:200]))
+        ecrits = fichiers(premier)
+        verifier(sorted(ecrits) == ["defi-01.xml", "defi-02.xml"], "%s: wrote %r"
+                 % (quoi, sorted(ecrits)))
+        programme.generer(2, second, difficulte, graine)
+        verifier(fichiers(second) == ecrits, "%s: another run wrote other files" % quoi)
+        r = programme.generer(2, premier, difficulte, graine + 1)
+        verifier(r.returncode == 1 and fichiers(premier) == ecrits,
+                 "%s: into a folder that holds them: status %d, files %s" % (
+                     quoi, r.returncode, "the same" if fichiers(premier) == ecrits else "changed"))
+        for nom, texte in ecrits.items():
+            n = defis.nombre(texte)
+            verifier(n == 1, "%s: %s has %d solutions by the model" % (quoi, nom, n))
+            r = programme.resoudre(nom, premier)
+            lu = None if r is None else lire_reponse(r.stdout)
+            verifier(r is None or lu is not None and lu[:2] == (1, difficulte),
+                     "%s: %s solved as %r" % (quoi, nom, lu))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("programme")
-    ap.add_argument("--nombre", type=int, default=150)
+    ap.add_argument("--nombre", type=int, default=120)
     ap.add_argument("--graine", type=int, default=1)
     ap.add_argument("--lanceur", default="")
     ap.add_argument("--complet", type=int, default=0)
@@ -240,15 +294,16 @@ def main():
     rng = random.Random(args.graine)
     programme = Programme(shlex.split(args.lanceur) + [os.path.abspath(args.programme)])
     debut = time.perf_counter()
-    try:
+    with tempfile.TemporaryDirectory(prefix="plateau-defis-") as d:
+        refus(programme, d)
+    with tempfile.TemporaryDirectory(prefix="plateau-defis-") as d:
+        generateur(programme, rng, d)
+    for n in range(args.nombre):
         with tempfile.TemporaryDirectory(prefix="plateau-defis-") as d:
-            refus(programme, d)
-        for n in range(args.nombre):
-            with tempfile.TemporaryDirectory(prefix="plateau-defis-") as d:
-                essayer(programme, rng, n, d, n < args.complet)
-    except Absent as e:
-        print("FAIL the program refuses --resoudre (status 2: %s): it has no solver yet" % e)
-        return 1
+            essayer(programme, rng, n, d, n < args.complet)
+    # Without the option the model's side still ran: its challenges, saved by the program.
+    verifier(programme.absent is None, "the program does not know %s yet: its checks were not "
+             "run" % programme.absent)
     return conclure("%d random challenges in %.1f s" % (args.nombre,
                                                         time.perf_counter() - debut))
 

@@ -310,15 +310,25 @@ int ouvrir_sans_nouveau(const char *chemin, int drapeaux) {
     }
     return appels_du_systeme().ouvrir(chemin, drapeaux);
 }
+int creer_anonyme_refuse(const char *) {
+    errno = EACCES;
+    return -1;
+}
 
 TEST_F(SauvegardeSure, DossierSansPlacePourUnNouveauFichier) {
     t_appels_fichiers a = appels_du_systeme();
     a.ouvrir = &ouvrir_sans_nouveau;
+    a.creer_anonyme = &creer_anonyme_refuse;
     aide::ecrire_fichier_entier(cible, ANCIEN);
+    struct stat avant;
+    ASSERT_EQ(stat(cible.c_str(), &avant), 0);
     fichiers_brancher(&a);
     EXPECT_EQ(sauver(cible), 1);
     EXPECT_EQ(sauver(dossier / "absent" / "e.xml"), -1);
     fichiers_brancher(nullptr);
+    struct stat apres;
+    ASSERT_EQ(stat(cible.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_ino, avant.st_ino); // written in place
     EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
     EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
 }

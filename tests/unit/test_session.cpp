@@ -386,6 +386,93 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
     EXPECT_GT(comparaisons, 7000);
 }
 
+// A record that a front end kept (the page's older keeping: the mode and the menu's last answer,
+// then the state as a save writes it) is taken up in the mode it was in: game mode stays game
+// mode with no piece of play on the board, piece-choice mode gives way to what the board says,
+// and the menu's last answer comes back; undo and redo keep what was taken up.
+TEST(Session, ReprendreGardeLeModeDeJeu) {
+    t_session s;
+    s.poser(ID_CHEVALIER, 0, 2);
+    ASSERT_EQ(s.enregistrer("r1.xml", 5).issue, t_issue_ecriture::faite);
+    const std::string sans_piece_de_jeu = aide::lire_fichier_entier("r1.xml");
+    s.mode_jeu();
+    s.poser(ID_CUBE, 0, 4);
+    ASSERT_EQ(s.enregistrer("r2.xml", 5).issue, t_issue_ecriture::faite);
+    const std::string avec_le_cube = aide::lire_fichier_entier("r2.xml");
+    std::remove("r1.xml");
+    std::remove("r2.xml");
+    const struct {
+        const char *commentaire;
+        const std::string &etat;
+        std::int32_t etat_jeu, choix_mode;
+        std::int32_t mode_attendu, choix_attendu; // the mode, and the menu's last answer
+    } cas[] = {
+        {"game mode, only the knight on the board", sans_piece_de_jeu, ETAT_JEU_EN_JEU,
+         ETAT_JEU_EN_JEU, ETAT_JEU_EN_JEU, ETAT_JEU_EN_JEU},
+        {"piece-choice mode, only the knight", sans_piece_de_jeu, ETAT_JEU_CHOIX_PIECE,
+         ETAT_JEU_REINITIALISATION, ETAT_JEU_CHOIX_PIECE, ETAT_JEU_REINITIALISATION},
+        {"piece-choice mode asked, the cube on the board: game mode", avec_le_cube,
+         ETAT_JEU_CHOIX_PIECE, ETAT_JEU_GENERER_FICHIER, ETAT_JEU_EN_JEU, ETAT_JEU_GENERER_FICHIER},
+        {"an answer that the menu never gave: the file's", sans_piece_de_jeu, ETAT_JEU_EN_JEU, 9,
+         ETAT_JEU_EN_JEU, ETAT_JEU_GENERER_FICHIER},
+    };
+    for (const auto &c : cas) {
+        t_session r;
+        t_refus refus;
+        ASSERT_TRUE(r.reprendre(
+            std::to_string(c.etat_jeu) + " " + std::to_string(c.choix_mode) + "\n" + c.etat, refus))
+            << c.commentaire << ": " << refus.raison;
+        EXPECT_EQ(r.jeu().action.choix_mode_de_jeu, c.choix_attendu) << c.commentaire;
+        EXPECT_EQ(r.jeu().etat_jeu, c.mode_attendu) << c.commentaire;
+        // Game mode offers the pieces of play, and cannot be entered again.
+        const bool en_jeu = c.mode_attendu == ETAT_JEU_EN_JEU;
+        EXPECT_EQ(r.pieces_offertes(true)[ID_GRAND_ESCALIER], en_jeu) << c.commentaire;
+        // A step of the mode, then undone: the record taken up, its mode with it.
+        const t_pose pose =
+            en_jeu ? r.poser(ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 0) : r.poser(ID_PRINCESSE, 0, 0);
+        ASSERT_EQ(pose.refus, t_refus_pose::aucun) << c.commentaire;
+        ASSERT_TRUE(r.annuler());
+        EXPECT_EQ(r.jeu().etat_jeu, c.mode_attendu) << c.commentaire << ", after an undo";
+        EXPECT_EQ(r.mode_jeu(), !en_jeu) << c.commentaire;
+        // Its journal brings the same back.
+        t_session encore;
+        ASSERT_TRUE(encore.reprendre(r.journal(), refus)) << c.commentaire << ": " << refus.raison;
+        EXPECT_EQ(encore.jeu().etat_jeu, r.jeu().etat_jeu) << c.commentaire;
+    }
+}
+
+// A game that starts forgets the one before: nothing to undo or redo, nothing to save, the start
+// state with the level kept.
+TEST(Session, CommencerVideLHistorique) {
+    t_session s;
+    s.poser(ID_CHEVALIER, 0, 0);
+    s.poser(ID_TOUR_1, 0, 1);
+    s.annuler(); // something to redo as well
+    ASSERT_EQ(s.enregistrer("c.xml", 31).issue, t_issue_ecriture::faite);
+    std::remove("c.xml");
+    s.poser(ID_PRINCESSE, 0, 3);
+    ASSERT_TRUE(s.peut_annuler());
+    ASSERT_TRUE(s.modifiee());
+    s.commencer();
+    EXPECT_FALSE(s.peut_annuler());
+    EXPECT_FALSE(s.peut_retablir());
+    EXPECT_FALSE(s.annuler());
+    EXPECT_FALSE(s.retablir());
+    EXPECT_FALSE(s.modifiee());
+    EXPECT_EQ(s.coups_joues(), 0);
+    t_jeu depart{};
+    init(depart);
+    depart.niveau = 31;
+    EXPECT_EQ(std::string(s.texte_etat()), std::string(texte_etat_xml(depart)));
+    // What comes after is a history of its own: one step, one undo, back to the start.
+    s.poser(ID_CHEVALIER, 0, 5);
+    EXPECT_EQ(s.coups_joues(), 1);
+    EXPECT_TRUE(s.annuler());
+    EXPECT_FALSE(s.annuler());
+    EXPECT_EQ(s.coups_joues(), 0);
+    EXPECT_EQ(s.jeu().piece[ID_CHEVALIER].dans_le_jeu, NON);
+}
+
 } // namespace
 
 namespace {
@@ -426,20 +513,6 @@ TEST(Session, DeuxSessionsCoteACote) {
               fichier_du_dialogue("0 1 5 3\n0 1 6 0\n4 db.xml 7\n", "db.xml"));
     std::remove("a.xml");
     std::remove("b.xml");
-}
-
-// A new game forgets the history: nothing to undo or redo, nothing changed.
-TEST(Session, CommencerVideLHistorique) {
-    t_session s;
-    s.poser(ID_CHEVALIER, 0, 0);
-    s.poser(ID_TOUR_1, 0, 1);
-    s.annuler();
-    ASSERT_TRUE(s.peut_annuler() && s.peut_retablir());
-    s.commencer();
-    EXPECT_FALSE(s.peut_annuler());
-    EXPECT_FALSE(s.peut_retablir());
-    EXPECT_FALSE(s.modifiee());
-    EXPECT_EQ(s.jeu().piece[ID_CHEVALIER].dans_le_jeu, NON);
 }
 
 // Undo and redo name what they took back or again.
@@ -553,12 +626,6 @@ TEST(Session, JournauxRefusesEtAnciens) {
          [&] {
              std::string j = bon;
              j.insert(j.rfind("fin"), "z\n");
-             return j;
-         }()},
-        {"a mode that cannot be",
-         [&] {
-             std::string j = bon;
-             j.replace(j.find("etat 0"), 6, "etat 2");
              return j;
          }()},
     };
