@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 if(WIN32)
   install(TARGETS plateau RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${PLATEAU_FICHIERS_DEFIS} DESTINATION defis)
   set(CPACK_GENERATOR ZIP)
 else()
   # A game: Debian puts the program in games/, beside the manual's section 6.
@@ -19,6 +20,11 @@ else()
                      DEPENDS ${documents}/plateau.6 ${documents}/changelog
                      COMMENT "Compressing the manual page and the changelog")
   add_custom_target(documents ALL DEPENDS ${documents}/plateau.6.gz ${documents}/changelog.gz)
+  # Built with the program itself, so that installing after the README's first command (which
+  # builds only the program) finds the compressed manual page.
+  add_dependencies(plateau documents)
+  # The challenges that come with the game, as the files they are.
+  install(FILES ${PLATEAU_FICHIERS_DEFIS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plateau/defis)
   install(FILES ${documents}/plateau.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES packaging/copyright ${documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

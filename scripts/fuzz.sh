@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each, seeded with the transcripts' inputs and the
-# states saved by the round-trip test; ends with one line a target: how many inputs ran, how many
+# Builds the fuzz targets with clang and runs each, seeded with the transcripts' inputs, the
+# states saved by the round-trip test and challenges' codes; ends with one line a target: how many inputs ran, how many
 # a second, and what was found.
 # Usage: scripts/fuzz.sh [SECONDS] [WORKERS]   (default 60 s for each target, 1 worker)
 set -euo pipefail
@@ -9,7 +9,7 @@ duree=${1:-60}
 ouvriers=${2:-1}
 command -v clang++ >/dev/null || { echo "clang++ is needed (Debian: clang, libclang-rt-dev)"; exit 1; }
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat plateau >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat fuzz_code plateau >/dev/null
 mkdir -p build-fuzz/trouvailles
 journal=$(mktemp)
 etats=$(mktemp -d)
@@ -18,7 +18,7 @@ trap 'rm -rf "$journal" "$etats"' EXIT
 python3 tests/outils/aller_retour.py build-fuzz/plateau --nombre 40 --graine 3 --garder "$etats" \
   >/dev/null
 statut=0
-for cible in fuzz_dialogue fuzz_etat; do
+for cible in fuzz_dialogue fuzz_etat fuzz_code; do
   corpus=build-fuzz/corpus-$cible
   mkdir -p "$corpus"
   if [ $cible = fuzz_dialogue ]; then
@@ -27,9 +27,15 @@ for cible in fuzz_dialogue fuzz_etat; do
     for e in "$etats"/*; do
       { cat "$e"; printf '\n1 1 9 3 2\n1 0 9\n0 1 5 2\n4 s.xml 3\n3 s.xml\n'; } > "$corpus/$(basename "$e").in"
     done
-  else
+  elif [ $cible = fuzz_etat ]; then
     find tests/transcripts tests/donnees -name '*.xml' -exec cp {} "$corpus"/ \;
     cp "$etats"/* "$corpus"/
+  else
+    # The codes of the pack's challenges, and the hand-made seeds.
+    cp tests/fuzz/graines_code/* "$corpus"/
+    for f in defis/defi-*.xml; do
+      build-fuzz/plateau --code "$f" | tr -d '\n' > "$corpus/$(basename "$f" .xml)"
+    done
   fi
   # Several workers each keep a log (fuzz-N.log) in the working folder: the build's own.
   paralleles=()

@@ -140,12 +140,13 @@ void casque(t_svg &d, const t_apparence &a, int x, int y, int l, int h) {
     d.barre(x, y + h * 5 / 8, l, 3);
 }
 
-// A cube with an appendage: the cube low in its cell, a rounded knob on top, on the left for the
-// first and on the right for the second.
+// A cube with an appendage: the cube fills its cell but for a rounded knob on top, at the very
+// corner that it names, the left one for the first and the right one for the second, so that
+// what lies on it rests on it and the two are told apart at a glance.
 void cube_a_appendice(t_svg &d, const t_apparence &a, int x, int y, int l, int h, bool a_gauche) {
-    const int haut_du_cube = y + h * 3 / 10;
-    const int r = l / 5;
-    const int centre = a_gauche ? x + l / 3 : x + l - l / 3;
+    const int r = l / 6;
+    const int haut_du_cube = y + r;
+    const int centre = a_gauche ? x + r : x + l - r;
     d.chemin(a.fond, {{x, haut_du_cube},
                       {centre - r, haut_du_cube},
                       {centre + r, haut_du_cube, r},
@@ -378,12 +379,8 @@ void image_svg(const t_jeu &j, std::string &sortie) {
 void image_svg_defi(const t_jeu &disposition, std::uint64_t cases, std::int32_t numero,
                     std::int32_t difficulte, std::string &sortie) {
     t_svg d{sortie};
-    debut_d_image(d, "D\xC3\xA9"
-                     "fi " +
-                         std::to_string(numero) +
-                         " \xE2\x80\x94 difficult\xC3\xA9"
-                         "e " +
-                         std::to_string(difficulte));
+    debut_d_image(d,
+                  "Défi " + std::to_string(numero) + " — difficulté " + std::to_string(difficulte));
     plateau(d, disposition);
     silhouette(d, cases);
     // What is to be done, beside the board.

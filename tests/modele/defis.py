@@ -79,6 +79,8 @@ def cle(m):
 
 
 def copie(m):
+    """The board and the records of `m`, all that a drop and a take-off read and write (a whole
+    new model would lay out its ten records only to have them replaced)."""
     n = Modele.__new__(Modele)
     n.sortie = bytearray()
     n.plateau = [ligne[:] for ligne in m.plateau]
@@ -91,19 +93,19 @@ def coups(m):
     """The models one move away: each drop that the dialogue would offer and `poser` accepts,
     each take-off that `retirer` accepts."""
     for k in JEU:
-        for r in rotations(k):
-            largeur, hauteur = m.empreinte(k, r)
-            for c in range(6 - largeur + 1):
-                if m.pieces[k]["dans_le_jeu"]:
-                    continue
-                n = copie(m)
-                p = n.pieces[k]
-                # As the column prompt does before the drop.
-                p["largeur"], p["hauteur"], p["rotation"], p["colonne"] = largeur, hauteur, r, c
-                n.poser(k, r, c)
-                if p["dans_le_jeu"]:
-                    yield n
-        if m.pieces[k]["dans_le_jeu"]:
+        if not m.pieces[k]["dans_le_jeu"]:
+            for r in rotations(k):
+                largeur, hauteur = m.empreinte(k, r)
+                for c in range(6 - largeur + 1):
+                    n = copie(m)
+                    p = n.pieces[k]
+                    # As the column prompt does before the drop.
+                    p["largeur"], p["hauteur"] = largeur, hauteur
+                    p["rotation"], p["colonne"] = r, c
+                    n.poser(k, r, c)
+                    if p["dans_le_jeu"]:
+                        yield n
+        else:
             n = copie(m)
             n.retirer(n.pieces[k])
             if not n.pieces[k]["dans_le_jeu"]:
