@@ -24,6 +24,11 @@ PROTEGER = ["unshare", "-m", "--propagation", "private", "sh", "-c",
 SAUTE = 77  # the exit status that CTest takes as a skipped test
 
 
+def en_crlf(octets):
+    """`octets` with every line end CR LF, as a platform whose text files end lines so writes."""
+    return octets.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
 def commande_protegee(commande):
     """`commande`, run where /dev cannot be written when this runs as root; None when root cannot
     make such a place (the caller skips what saves to devices)."""

@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 from arbre import arbre
-from constats import SAUTE, commande_protegee
+from constats import SAUTE, commande_protegee, en_crlf
 
 
 def echapper(ligne):
@@ -47,10 +47,6 @@ def difference(attendu, obtenu, titre):
     if len(lignes) > 80:
         lignes = lignes[:80] + ["... (%d more diff lines)" % (len(lignes) - 80)]
     return "\n".join(lignes)
-
-
-def en_crlf(octets):
-    return octets.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
 def main():
