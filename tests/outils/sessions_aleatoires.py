@@ -87,7 +87,13 @@ def main():
     def comparer(entree):
         with tempfile.TemporaryDirectory() as d1, tempfile.TemporaryDirectory() as d2:
             attendu = modele.simuler(entree, d1)
-            r = subprocess.run(commande, input=entree, stdout=subprocess.PIPE, cwd=d2, timeout=60)
+            # Standard error in a file, which a process left behind by the launcher (an
+            # emulator's services) cannot hold open; shown when the run goes wrong.
+            with tempfile.TemporaryFile() as erreurs:
+                r = subprocess.run(commande, input=entree, stdout=subprocess.PIPE, stderr=erreurs,
+                                   cwd=d2, timeout=60)
+                erreurs.seek(0)
+                r.stderr = erreurs.read()
             voulus = arbre(d1)
             if args.crlf:
                 attendu = en_crlf(attendu)
@@ -97,6 +103,8 @@ def main():
             ecarts = []
             if r.returncode != 0:
                 ecarts.append("exit status %d" % r.returncode)
+            if r.stderr and (r.returncode != 0 or not r.stdout):
+                ecarts.append("standard error: %r" % r.stderr[-2000:])
             if r.stdout != attendu:
                 a, o = attendu.split(b"\n"), r.stdout.split(b"\n")
                 i = next((i for i in range(min(len(a), len(o))) if a[i] != o[i]),
