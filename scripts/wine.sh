@@ -13,6 +13,10 @@ if [ -z "$lanceur" ]; then
   done
 fi
 [ -n "$lanceur" ] || { echo "wine64 not found (Debian: apt-get install wine64)" >&2; exit 127; }
+# Wine's loader gets its heap at a random place in the gigabyte above it, which one start in a
+# few thousand puts where Windows' shared user data must go: that program then fails with nothing
+# on its output ("failed to map the shared user data"). Started without that randomness, never.
+lanceur=(setarch "$(uname -m)" -R "$lanceur")
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${PLATEAU_WINEPREFIX:-$racine/build-windows/prefixe-wine}
@@ -26,7 +30,7 @@ if [ "${1:-}" = --preparer ]; then
   [ -n "$serveur" ] || { echo "wineserver not found (Debian: apt-get install wine64)" >&2; exit 127; }
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$lanceur" wineboot --init </dev/null >/dev/null 2>&1
+    "${lanceur[@]}" wineboot --init </dev/null >/dev/null 2>&1
     "$serveur" -w
   fi
   [ -f "$WINEPREFIX/system.reg" ] || { echo "the Wine prefix $WINEPREFIX was not made" >&2; exit 1; }
@@ -43,7 +47,7 @@ if [ "${1:-}" = --preparer ]; then
   done
   # The first program starts Wine's own services, which then stay with the server and keep the
   # output they were given: that of this one, not a test's, whose end would then never come.
-  "$lanceur" cmd /c exit </dev/null >/dev/null 2>&1
+  "${lanceur[@]}" cmd /c exit </dev/null >/dev/null 2>&1
   echo "Wine prefix ready, its server and services up: $WINEPREFIX"
   exit 0
 fi
@@ -52,4 +56,4 @@ if [ "${1:-}" = --arreter ]; then
   echo "Wine server of $WINEPREFIX stopped"
   exit 0
 fi
-exec "$lanceur" "$@"
+exec "${lanceur[@]}" "$@"
