@@ -13,7 +13,7 @@ import sys
 import tempfile
 import threading
 
-from constats import conclure, verifier
+from constats import SAUTE, conclure, verifier
 
 
 
@@ -25,6 +25,7 @@ def lancer(programme, args, dossier, entree=b""):
 
 def main():
     programme = os.path.abspath(sys.argv[1])
+    saute = False
     with tempfile.TemporaryDirectory(prefix="plateau-commande-") as d:
         depart = lancer(programme, [], d).stdout
         sauve = lancer(programme, [], d, b"0 1 5 2\n4 -1 12\n").stdout
@@ -141,9 +142,12 @@ def main():
                      "C locale: the reason is not the C library's own: %r" % r.stderr)
         else:
             print("SKIP the French reason: no localedef or no fr_FR locale source here")
+            saute = True
         shutil.rmtree(locales)
 
-    return conclure()
+    # Whatever else passed, a check left out makes the whole test a skipped one, which CI refuses.
+    statut = conclure()
+    return SAUTE if statut == 0 and saute else statut
 
 
 if __name__ == "__main__":
