@@ -94,24 +94,24 @@ partie_chiffres() {
   python3 bench/mesurer.py --rapide build/plateau
 }
 
-# What a part needs that this machine lacks; nothing when all is there.
+# What a part needs that this machine lacks, and what installs it; nothing when all is there.
 manque() { # PART
   case $1 in
     fuzz)
-      if ! command -v clang++ >/dev/null; then echo "clang++ (Debian: clang)"
+      if ! command -v clang++ >/dev/null; then echo "no clang++: Debian's clang"
       elif [ ! -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
-        echo "clang's libFuzzer runtime (Debian: libclang-rt-14-dev)"
+        echo "no libFuzzer runtime: Debian's libclang-rt-14-dev"
       fi ;;
     windows)
       if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-        echo "the MinGW-w64 cross compiler (scripts/dependances.sh windows)"
-      elif ! dpkg -s wine64 >/dev/null 2>&1; then echo "Wine (scripts/dependances.sh windows)"
+        echo "no MinGW-w64: scripts/dependances.sh windows"
+      elif ! dpkg -s wine64 >/dev/null 2>&1; then echo "no Wine: scripts/dependances.sh windows"
       fi ;;
     web)
       for outil in emcc node chromium; do
-        command -v $outil >/dev/null || { echo "$outil (scripts/dependances.sh)"; return; }
+        command -v $outil >/dev/null || { echo "no $outil: scripts/dependances.sh"; return; }
       done ;;
-    chiffres) command -v valgrind >/dev/null || echo "valgrind (Debian: valgrind)" ;;
+    chiffres) command -v valgrind >/dev/null || echo "no valgrind: Debian's valgrind" ;;
   esac
 }
 
@@ -130,7 +130,10 @@ for partie in "${parties[@]}"; do
 done
 
 # Each part in a shell of its own, its output in its log; its exit status and time, once it
-# ends, in PART.statut.
+# ends, in PART.statut. Each in a process group of its own, which an interrupted run stops.
+groupes=()
+trap 'for g in "${groupes[@]}"; do kill -- -"$g" 2>/dev/null || true; done; exit 130' INT TERM
+set -m
 for partie in "${parties[@]}"; do
   [ -n "${lancees[$partie]:-}" ] || continue
   (
@@ -139,7 +142,9 @@ for partie in "${parties[@]}"; do
     (set -euo pipefail; "partie_$partie") >"$journaux/$partie.log" 2>&1 </dev/null
     echo "$? $((SECONDS - depart))" >"$journaux/$partie.statut"
   ) &
+  groupes+=($!)
 done
+set +m
 echo "parts running side by side: $(for p in "${parties[@]}"; do
   [ -n "${lancees[$p]:-}" ] && printf '%s ' "${noms[$p]}"; done)(logs in build-journaux/)"
 
@@ -170,16 +175,22 @@ wait
 
 # The tests that did not run although they are there: skipped (exit status 77, GTEST_SKIP) or
 # disabled.
-sautes=$(python3 - "$journaux"/*.xml <<'PY'
+sautes=$(python3 - "$journaux" <<'PY'
+import glob
+import os
 import sys
 import xml.etree.ElementTree as ET
-for chemin in sys.argv[1:]:
-    preset = chemin.rsplit("/", 1)[1][:-len(".xml")]
-    for cas in ET.parse(chemin).getroot().iter("testcase"):
-        if cas.get("status") in ("notrun", "disabled"):
-            raison = cas.find("skipped")
-            print("%s: %s (%s)" % (preset, cas.get("name"),
-                                   raison.get("message") if raison is not None else cas.get("status")))
+for chemin in sorted(glob.glob(os.path.join(sys.argv[1], "*.xml"))):
+    preset = os.path.basename(chemin)[:-len(".xml")]
+    try:
+        cas = list(ET.parse(chemin).getroot().iter("testcase"))
+    except ET.ParseError:
+        continue  # a run cut short, which its part's failure already tells
+    for c in cas:
+        if c.get("status") in ("notrun", "disabled"):
+            raison = c.find("skipped")
+            print("%s: %s (%s)" % (preset, c.get("name"),
+                                   raison.get("message") if raison is not None else c.get("status")))
 PY
 )
 
@@ -188,7 +199,7 @@ for partie in "${echouees[@]}"; do fautes+=("${noms[$partie]} failed"); done
 if [ -n "${CI:-}" ]; then
   for partie in "${parties[@]}"; do
     [ -z "${sautees[$partie]:-}" ] ||
-      fautes+=("${noms[$partie]} could not run: ${sautees[$partie]} is missing")
+      fautes+=("${noms[$partie]} could not run [${sautees[$partie]}]")
   done
   if [ -n "$sautes" ]; then
     echo "tests skipped, which CI does not allow:"; sed 's/^/  /' <<<"$sautes"
@@ -220,7 +231,7 @@ fi
 # The last line: which parts ran, which did not.
 passees=() ratees=() absentes=()
 for partie in "${parties[@]}"; do
-  if [ -n "${sautees[$partie]:-}" ]; then absentes+=("${noms[$partie]} (no ${sautees[$partie]})")
+  if [ -n "${sautees[$partie]:-}" ]; then absentes+=("${noms[$partie]} [${sautees[$partie]}]")
   elif [[ " ${echouees[*]} " == *" $partie "* ]]; then ratees+=("${noms[$partie]}")
   else passees+=("${noms[$partie]}")
   fi
@@ -229,7 +240,7 @@ morceaux=()
 [ ${#passees[@]} -eq 0 ] || morceaux+=("$(joindre ", " "${passees[@]}"): run")
 [ ${#ratees[@]} -eq 0 ] || morceaux+=("$(joindre ", " "${ratees[@]}"): FAILED")
 if [ ${#absentes[@]} -eq 0 ]; then morceaux+=("none skipped")
-else morceaux+=("$(joindre ", " "${absentes[@]}"): skipped")
+else morceaux+=("skipped: $(joindre ", " "${absentes[@]}")")
 fi
 [ -z "$sautes" ] || morceaux+=("$(wc -l <<<"$sautes") test(s) skipped")
 joindre "; " "${morceaux[@]}"
