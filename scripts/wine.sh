@@ -36,8 +36,7 @@ if [ "${1:-}" = --preparer ]; then
   [ -f "$WINEPREFIX/system.reg" ] || { echo "the Wine prefix $WINEPREFIX was not made" >&2; exit 1; }
   # The server up before the first test, so that the first ones do not race to start it either;
   # it stays between programs, and goes by itself a minute after the last should --arreter not
-  # come.
-  # Its socket is in the temporary folder (Debian's Wine) or in /tmp/.wine-UID (Wine's own).
+  # come. Its socket is in the temporary folder (Debian's Wine) or in /tmp/.wine-UID (Wine's own).
   "$serveur" -p60 </dev/null >/dev/null 2>&1
   for ((i = 0; ; i++)); do
     compgen -G "$TMPDIR/wine-*/server-*/socket" >/dev/null && break
