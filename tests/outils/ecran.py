@@ -314,6 +314,8 @@ def sauvegarde(programme, d):
     p = Partie(programme, d)
     p.touches("1", "\r", "s", *"niveau.xml", "\r", *"12", "\r")
     p.touches("s", *"x.xml", "\r", ESC)
+    # A lone Escape is taken only once ncurses has waited for the rest of a sequence.
+    p.attendre(lambda: "annulée" in message(p), au_plus=5)
     verifier("annulée" in message(p), "Escape does not cancel: %r" % message(p))
     p.touches("q")
     p.finir()
