@@ -31,9 +31,9 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 RACINE = os.path.dirname(ICI)
 
 # The figures that --rapide holds under a ceiling, a row each: what is counted; the command, where
-# PROGRAMME stands for the program; the turns of the generated session that it reads (None: no
-# input); the turns of a run counted alike and taken off, the start and the ten turns that every
-# session begins with (None: nothing taken off); the ceiling.
+# PROGRAMME stands for the program; what it reads: the turns of a generated session, a file, or
+# None for nothing; the same for a run counted alike and taken off, here the start and the ten
+# turns that every session begins with (None: nothing taken off); the ceiling.
 CHIFFRES = [
     ("instructions for 10,000 turns of the dialogue", ["PROGRAMME"], 10010, 10, 20_000_000),
 ]
@@ -56,15 +56,16 @@ def meilleur_temps(commande, entree, fois=5):
     return meilleur
 
 
-def instructions(commande, tours):
-    """The instructions that `commande` runs (callgrind), reading a session of `tours` turns, in
-    an environment of its own so that the caller's does not change the count."""
-    entree = None
-    if tours is not None:
-        entree = "session-%d.txt" % tours
+def instructions(commande, lu):
+    """The instructions that `commande` runs (callgrind), reading `lu` (a session of that many
+    turns, a file, or nothing), in an environment of its own so that the caller's does not change
+    the count."""
+    entree = lu if isinstance(lu, str) else os.devnull
+    if isinstance(lu, int):
+        entree = "session-%d.txt" % lu
         if not os.path.exists(entree):
-            session(tours, entree)
-    with open(entree or os.devnull, "rb") as e:
+            session(lu, entree)
+    with open(entree, "rb") as e:
         r = subprocess.run([shutil.which("valgrind"), "--tool=callgrind",
                             "--callgrind-out-file=/dev/null"] + commande,
                            stdin=e, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -82,9 +83,9 @@ def rapide(programme):
         print("valgrind is missing (Debian: valgrind): the figures are not measured")
         return 2
     statut = 0
-    for nom, commande, tours, moins, plafond in CHIFFRES:
+    for nom, commande, lu, moins, plafond in CHIFFRES:
         commande = [programme if m == "PROGRAMME" else m for m in commande]
-        chiffre = instructions(commande, tours)
+        chiffre = instructions(commande, lu)
         if moins is not None:
             chiffre -= instructions(commande, moins)
         dessus = chiffre > plafond
