@@ -31,7 +31,8 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 RACINE = os.path.dirname(ICI)
 
 # The figures that --rapide holds under a ceiling, a row each: what is counted; the command, where
-# PROGRAMME stands for the program; what it reads: the turns of a generated session, a file, or
+# PROGRAMME stands for the program; what it reads: the turns of a generated session, a file (by
+# its full path, since the figures run in a folder of their own; RACINE is the project's), or
 # None for nothing; the same for a run counted alike and taken off, here the start and the ten
 # turns that every session begins with (None: nothing taken off); the ceiling.
 CHIFFRES = [
