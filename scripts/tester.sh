@@ -210,14 +210,14 @@ elif [ -n "$sautes" ]; then
 fi
 
 # Nothing may be left behind.
-restes=$(find "$temporaire" -mindepth 1 -maxdepth 1 | head -n 20)
+restes=$(find "$temporaire" -mindepth 1 -maxdepth 1 | head -n 20 || true)
 if [ -n "$restes" ]; then
   echo "tests left files in the temporary folder:"; echo "$restes"
   fautes+=("files left in the temporary folder")
 fi
 if [ "$(etat_arbre)" != "$arbre_avant" ]; then
   echo "tests left the tree changed:"
-  diff <(echo "$arbre_avant") <(etat_arbre) | head -n 20
+  diff <(echo "$arbre_avant") <(etat_arbre) | head -n 20 || true
   fautes+=("the tree changed")
 fi
 
