@@ -2,6 +2,7 @@
 """Measures the program on long piped sessions and prints the figures.
 
 Usage: bench/mesurer.py [PROGRAM] [--tours N]   (default build/plateau, 100000 turns)
+       bench/mesurer.py [PROGRAM] --rapide      (the figures under a ceiling: fails above one)
 
 - time for N turns with output to /dev/null, best of five, beside the time `cat` takes to copy
   the same output bytes to /dev/null;
@@ -11,6 +12,10 @@ Usage: bench/mesurer.py [PROGRAM] [--tours N]   (default build/plateau, 100000 t
 
 The session runs in a folder held in memory where there is one (/dev/shm), so that its saves'
 flushes to the disk do not weigh on the figures of the dialogue.
+
+--rapide measures only the figures of CHIFFRES, each against its ceiling, in a few seconds: they
+count instructions (callgrind), which are the same from run to run where a time is not, so that
+CI can hold the display's caches, the kept prompts and the quick paths for numbers to them.
 """
 
 import argparse
@@ -23,6 +28,16 @@ import tempfile
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
+RACINE = os.path.dirname(ICI)
+
+# The figures that --rapide holds under a ceiling, a row each: what is counted; the command, where
+# PROGRAMME stands for the program; what it reads: the turns of a generated session, a file (by
+# its full path, since the figures run in a folder of their own; RACINE is the project's), or
+# None for nothing; the same for a run counted alike and taken off, here the start and the ten
+# turns that every session begins with (None: nothing taken off); the ceiling.
+CHIFFRES = [
+    ("instructions for 10,000 turns of the dialogue", ["PROGRAMME"], 10010, 10, 20_000_000),
+]
 
 
 def session(tours, chemin):
@@ -42,15 +57,60 @@ def meilleur_temps(commande, entree, fois=5):
     return meilleur
 
 
+def instructions(commande, lu):
+    """The instructions that `commande` runs (callgrind), reading `lu` (a session of that many
+    turns, a file, or nothing), in an environment of its own so that the caller's does not change
+    the count."""
+    entree = lu if isinstance(lu, str) else os.devnull
+    if isinstance(lu, int):
+        entree = "session-%d.txt" % lu
+        if not os.path.exists(entree):
+            session(lu, entree)
+    with open(entree, "rb") as e:
+        r = subprocess.run([shutil.which("valgrind"), "--tool=callgrind",
+                            "--callgrind-out-file=/dev/null"] + commande,
+                           stdin=e, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           env={"LC_ALL": "C"})
+    compte = re.search(rb"refs:\s+([\d,]+)", r.stderr)
+    if r.returncode != 0 or not compte:
+        raise RuntimeError("%s ended with status %d:\n%s"
+                           % (" ".join(commande), r.returncode, r.stderr.decode()[-2000:]))
+    return int(compte.group(1).replace(b",", b""))
+
+
+def rapide(programme):
+    """Each figure of CHIFFRES against its ceiling; the exit status."""
+    if not shutil.which("valgrind"):
+        print("valgrind is missing (Debian: valgrind): the figures are not measured")
+        return 2
+    statut = 0
+    for nom, commande, lu, moins, plafond in CHIFFRES:
+        commande = [programme if m == "PROGRAMME" else m for m in commande]
+        chiffre = instructions(commande, lu)
+        if moins is not None:
+            chiffre -= instructions(commande, moins)
+        dessus = chiffre > plafond
+        statut |= dessus
+        print("%s: %s (ceiling %s)%s" % (nom, format(chiffre, ","), format(plafond, ","),
+                                         ": ABOVE THE CEILING" if dessus else ""))
+    return statut
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("programme", nargs="?", default=os.path.join(ICI, "..", "build", "plateau"))
+    ap.add_argument("programme", nargs="?", default=os.path.join(RACINE, "build", "plateau"))
     ap.add_argument("--tours", type=int, default=100000)
+    ap.add_argument("--rapide", action="store_true")
     args = ap.parse_args()
     programme = os.path.abspath(args.programme)
     if not os.access(programme, os.X_OK):
         print("%s is not built yet: run the README's first command, then this again" % programme)
         return 2
+    if args.rapide:
+        memoire = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
+        with tempfile.TemporaryDirectory(prefix="plateau-bench-", dir=memoire) as d:
+            os.chdir(d)
+            return rapide(programme)
     # The session's few saves each wait for the disk; in a folder held in memory the figures are
     # those of the dialogue itself. bench/sauvegardes.py measures the saves on the disk.
     memoire = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None

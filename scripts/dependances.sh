@@ -24,6 +24,13 @@ command -v emcc >/dev/null || manquants+=(emscripten)             # the page, in
 command -v chromium >/dev/null || manquants+=(chromium)          # the page's tests
 command -v node >/dev/null || manquants+=(nodejs)
 command -v npm >/dev/null || manquants+=(npm)
+command -v valgrind >/dev/null || manquants+=(valgrind)          # the figures under a ceiling
+# The fuzz targets: clang, and its libFuzzer runtime, which Debian ships apart from it.
+command -v clang++ >/dev/null || manquants+=(clang)
+if ! command -v clang++ >/dev/null ||
+   [ ! -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
+  manquants+=(libclang-rt-14-dev)  # for Debian 12's clang, 14
+fi
 if [ "${1:-}" = windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || manquants+=(g++-mingw-w64-x86-64-posix)
   dpkg -s wine64 >/dev/null 2>&1 || manquants+=(wine64)

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Every state saved in random sessions opens again as it was.
 
-Usage: aller_retour.py PROGRAM [--nombre N] [--graine S] [--lanceur CMD] [--garder DIR]
+Usage: aller_retour.py PROGRAM [--nombre N] [--graine S] [--lanceur CMD] [--crlf]
+                        [--garder DIR]
 
---garder keeps the saved states in DIR (the fuzzers' seeds).
+--garder keeps the saved states in DIR (the fuzzers' seeds). --lanceur runs the program through
+another command (an emulator, say); with --crlf its line ends are CR LF. The sessions run side
+by side.
 
 Each session plays random turns with saves under new names. Each saved file is then opened with
 `plateau FILE`: the display must be the 127 lines that the session showed right after that save,
@@ -12,6 +15,7 @@ board), and a save made at once (with the same level) must write the same bytes.
 """
 
 import argparse
+import concurrent.futures
 import os
 import random
 import re
@@ -73,17 +77,22 @@ def main():
     ap.add_argument("--nombre", type=int, default=60)
     ap.add_argument("--graine", type=int, default=1)
     ap.add_argument("--lanceur", default="")
+    ap.add_argument("--crlf", action="store_true")
     ap.add_argument("--garder", help="a folder that keeps a copy of every state saved")
     args = ap.parse_args()
     rng = random.Random(args.graine)
     commande = shlex.split(args.lanceur) + [os.path.abspath(args.programme)]
-    fautes = []
-    ouverts = 0
-    for n in range(args.nombre):
-        entree = session(rng, rng.randint(5, 60))
+
+    def sortie_de(r):
+        return r.stdout.replace(b"\r\n", b"\n") if args.crlf else r.stdout
+
+    def essayer(n, entree):
+        """The session's saved states opened again: (faults, how many opened)."""
+        fautes = []
+        ouverts = 0
         with tempfile.TemporaryDirectory(prefix="plateau-aller-retour-") as d:
-            sortie = subprocess.run(commande, input=entree, stdout=subprocess.PIPE, cwd=d,
-                                    timeout=60).stdout
+            sortie = sortie_de(subprocess.run(commande, input=entree, stdout=subprocess.PIPE,
+                                              cwd=d, timeout=60))
             for m in re.finditer(rb"Generation fichier xml \((s\d+\.xml)\) effectue \.\.\.\n\n",
                                  sortie):
                 nom = m.group(1).decode()
@@ -103,13 +112,23 @@ def main():
                 if r.returncode != 0 or r.stderr:
                     fautes.append("%s: status %d, %r" % (quoi, r.returncode, r.stderr[:300]))
                     continue
-                if not r.stdout.startswith(affichage):
+                vu = sortie_de(r)
+                if not vu.startswith(affichage):
                     fautes.append("%s: the display differs from the session's" % quoi)
-                elif not r.stdout[len(affichage):].startswith(MENUS["jeu" if en_jeu else "choix"]):
+                elif not vu[len(affichage):].startswith(MENUS["jeu" if en_jeu else "choix"]):
                     fautes.append("%s: not the menu of the right mode" % quoi)
                 with open(os.path.join(d, "resauve.xml"), "rb") as f:
                     if f.read() != sauve:
                         fautes.append("%s: saved again, the bytes differ" % quoi)
+        return fautes, ouverts
+
+    entrees = [session(rng, rng.randint(5, 60)) for _ in range(args.nombre)]
+    fautes = []
+    ouverts = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as ex:
+        for f, o in ex.map(essayer, range(args.nombre), entrees):
+            fautes += f
+            ouverts += o
     for f in fautes[:10]:
         print("FAIL " + f)
     print("%d saved states opened, %d problem(s)" % (ouverts, len(fautes)))

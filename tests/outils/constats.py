@@ -20,8 +20,13 @@ def conclure(bilan="", au_plus=20):
 # Saves to /dev/full or /dev/null as root must not be able to replace the device for the whole
 # machine: such runs go into a mount namespace of their own where /dev is read only.
 PROTEGER = ["unshare", "-m", "--propagation", "private", "sh", "-c",
-            "mount --bind /dev /dev && mount -o remount,bind,ro /dev && exec \"$@\"", "sh"]
+            "mount --rbind /dev /dev && mount -o remount,bind,ro /dev && exec \"$@\"", "sh"]
 SAUTE = 77  # the exit status that CTest takes as a skipped test
+
+
+def en_crlf(octets):
+    """`octets` with every line end CR LF, as a platform whose text files end lines so writes."""
+    return octets.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
 def commande_protegee(commande):

@@ -14,6 +14,10 @@ Usage: ecran.py PROGRAM
 - a storm of 20,000 random keys: no crash, no hang; after every 40 keys the board on the screen
   is made of whole pieces, and every 1,000 keys it is saved and opened by the strict loader, so
   it is one that the rules allow; the terminal restored at the end.
+
+Keys go in groups, as fast typing sends them, and the screen is read once the program has taken
+them all and waits for the next key (the system call it is blocked in, read from /proc), or once
+what is expected has appeared: never after a fixed quiet time, which a loaded machine outlasts.
 """
 
 import fcntl
@@ -59,40 +63,99 @@ class Partie:
         self.ecran = pyte.Screen(colonnes, lignes)
         self.flux = pyte.ByteStream(self.ecran)
         self.brut = b""
+        self.vue = None  # the screen's lines, made again only after it changes
+        # The system call in which the program waits for a key, as first seen once it has drawn.
+        self.attente = None
         self.attendre()
 
     def taille(self, colonnes, lignes, signaler=True):
         fcntl.ioctl(self.maitre, termios.TIOCSWINSZ, struct.pack("HHHH", lignes, colonnes, 0, 0))
-        if signaler:
+        if signaler and (colonnes, lignes) != (self.ecran.columns, self.ecran.lines):
             self.ecran.resize(lignes, colonnes)
-            self.attendre()
+            self.vue = None
+            # The signal may not have woken the program yet: its new screen is what comes after.
+            avant = len(self.brut)
+            self.attendre(lambda: len(self.brut) > avant)
 
-    def attendre(self, calme=0.1, au_plus=5.0):
-        """Reads the output until it has been quiet for `calme` seconds."""
-        fin = time.time() + au_plus
-        while time.time() < fin:
-            pret, _, _ = select.select([self.maitre], [], [], calme)
-            if not pret:
-                return
+    def lire(self):
+        """Feeds the emulator what the program has written; True when there was something. A
+        poll that finds nothing first takes in what the kernel still carries to the terminal."""
+        lu = False
+        while select.select([self.maitre], [], [], 0)[0]:
             try:
                 octets = os.read(self.maitre, 65536)
             except OSError:
-                return
+                break
             if not octets:
-                return
+                break
             self.brut += octets
             self.flux.feed(octets)
+            self.vue = None
+            lu = True
+        return lu
 
-    def touches(self, *touches, calme=0.1):
-        for t in touches:
-            os.write(self.maitre, t.encode())
-            self.attendre(calme)
+    def appel_en_cours(self):
+        """The system call that the program is blocked in, by its number and the arguments that
+        are no address (poll's descriptors and time limit): ncurses waits for a key with one
+        time limit and for the rest of an Escape sequence with a shorter one. None while it
+        runs. Where /proc does not show the call, only whether the program sleeps."""
+        try:
+            with open("/proc/%d/syscall" % self.p.pid) as f:
+                mots = f.read().split()
+            return (mots[0], mots[2], mots[3]) if len(mots) >= 4 and mots[0] != "-1" else None
+        except (OSError, IndexError):
+            pass
+        try:
+            with open("/proc/%d/stat" % self.p.pid) as f:
+                return "S" if f.read().rsplit(")", 1)[1].split()[0] == "S" else None
+        except (OSError, IndexError):
+            return None
+
+    def au_repos(self):
+        """The program has taken every key sent, and waits in the call where it waits for one."""
+        if select.select([self.esclave], [], [], 0)[0]:
+            return False  # keys still in the terminal's queue
+        appel = self.appel_en_cours()
+        if appel is None or appel[0] in ("1", "20"):  # running, or writing the screen
+            return False
+        if self.attente is None:
+            if not any(l.strip() for l in self.lignes()):
+                return False
+            self.attente = appel  # the first wait once the screen is drawn: for a key
+        return appel == self.attente
+
+    def attendre(self, condition=None, au_plus=20.0):
+        """Reads the screen until the program has taken every key sent and waits for the next,
+        with `condition` (of the screen) true, or until it has ended; False when `au_plus`
+        seconds pass first."""
+        fin = time.monotonic() + au_plus
+        while True:
+            self.lire()
+            if self.p.poll() is not None:
+                self.lire()
+                return condition is None or condition()
+            if self.au_repos() and not self.lire() and (condition is None or condition()):
+                return True
+            if time.monotonic() > fin:
+                return False
+            select.select([self.maitre], [], [], 0.005)
+
+    def touches(self, *touches):
+        """Sends the keys at once, as fast typing does, and waits until the program has taken
+        them all."""
+        os.write(self.maitre, "".join(touches).encode())
+        return self.attendre()
+
+    def lignes(self):
+        if self.vue is None:
+            self.vue = self.ecran.display
+        return self.vue
 
     def ligne(self, y):
-        return self.ecran.display[y]
+        return self.lignes()[y]
 
     def texte(self):
-        return "\n".join(self.ecran.display)
+        return "\n".join(self.lignes())
 
     def finir(self, au_plus=5):
         try:
@@ -100,7 +163,7 @@ class Partie:
         except subprocess.TimeoutExpired:
             self.p.kill()
             statut = None
-        self.attendre(0.05, 1)
+        self.lire()
         modes = termios.tcgetattr(self.esclave)
         os.close(self.esclave)
         os.close(self.maitre)
@@ -197,7 +260,7 @@ def souris(programme, d):
     verifier(case(p, 0, 3) == "Ch", "after a click on column 3 the knight is not there")
     p.touches("5")
     clic(p, 1, 3)  # a piece of the board: it is chosen
-    verifier(any(l.startswith(" " * 32 + ">[0]") for l in p.ecran.display),
+    verifier(any(l.startswith(" " * 32 + ">[0]") for l in p.lignes()),
              "a click on the knight does not choose it")
     p.touches("q", "o")
     p.finir()
@@ -254,6 +317,8 @@ def sauvegarde(programme, d):
     p = Partie(programme, d)
     p.touches("1", "\r", "s", *"niveau.xml", "\r", *"12", "\r")
     p.touches("s", *"x.xml", "\r", ESC)
+    # A lone Escape is taken only once ncurses has waited for the rest of a sequence.
+    p.attendre(lambda: "annulée" in message(p), au_plus=5)
     verifier("annulée" in message(p), "Escape does not cancel: %r" % message(p))
     p.touches("q")
     p.finir()
@@ -344,9 +409,9 @@ def tempete(programme, d, nombre=20000):
         lot = "".join(rng.choice(touches) for _ in range(40))
         # Quitting would end the storm early: a q is always followed by a "no".
         lot = lot.replace("q", "qn")
-        os.write(p.maitre, lot.encode())
         envoyees += 40
-        p.attendre(0.02, 2)
+        verifier(p.touches(lot), "storm, after %d keys: the program did not come back for a key "
+                 "within 20 s:\n%s" % (envoyees, p.texte()))
         # Whatever the keys did, the board on the screen is made of whole pieces.
         sain = plateau_sain(p)
         vus += sain is not None
@@ -357,14 +422,14 @@ def tempete(programme, d, nombre=20000):
             p.taille(c, l)
         if envoyees % 1000 == 0:
             # Out of any prompt, then saved and opened by the strict loader.
-            p.touches(ESC, ESC, "?", ESC, calme=0.1)
+            p.touches(ESC, ESC, "?", ESC)
             p = en_vie(p)
             p.taille(80, 24)
             en_jeu = "en jeu" in p.ligne(0)
             nom = "tempete%d.xml" % controles
-            p.touches("s", *nom, "\r", calme=0.1)
+            p.touches("s", *nom, "\r")
             if not en_jeu:
-                p.touches("7", "\r", calme=0.1)
+                p.touches("7", "\r")
             chemin = os.path.join(d, nom)
             if not os.path.exists(chemin):
                 FAUTES.append("storm, after %d keys: no save (%r)"

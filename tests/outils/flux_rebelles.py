@@ -18,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-from constats import FAUTES, conclure, verifier
+from constats import FAUTES, SAUTE, conclure, verifier
 
 
 
@@ -29,6 +29,7 @@ def peu_de_descripteurs():
 
 def main():
     programme = os.path.abspath(sys.argv[1])
+    saute = False
     with tempfile.TemporaryDirectory(prefix="plateau-flux-") as d:
         depart = subprocess.run([programme], stdin=subprocess.DEVNULL, capture_output=True,
                                 cwd=d, timeout=20).stdout
@@ -95,6 +96,9 @@ def main():
             os.remove(trace)
             verifier(len(ecritures) == 1, "/dev/full: %d writes to standard output, not 1"
                      % len(ecritures))
+        else:
+            print("SKIP the writes to /dev/full: no strace here (Debian: strace)")
+            saute = True
 
         fd = os.open(d, os.O_RDONLY)
         try:
@@ -104,7 +108,9 @@ def main():
         verifier(r.returncode == 0, "a folder as input: status %d" % r.returncode)
         verifier(r.stdout == depart, "a folder as input: not the output of an empty input")
 
-    return conclure()
+    # Whatever else passed, a check left out makes the whole test a skipped one, which CI refuses.
+    statut = conclure()
+    return SAUTE if statut == 0 and saute else statut
 
 
 if __name__ == "__main__":

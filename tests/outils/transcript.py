@@ -7,7 +7,8 @@ In a fresh folder holding a copy of DIR/NAME.fixture/ (if any), runs PROGRAM, wi
 DIR/NAME.args as its arguments (if any), with standard input from DIR/NAME.in and checks: exit status 0 within 20 s; standard output equal to DIR/NAME.out;
 the folder afterwards holding exactly the fixture overlaid by DIR/NAME.files/. With --crlf every
 line end of the expected output and of the expected files is CR LF (a platform whose text files
-end lines so). --lanceur runs the program through another command (an emulator, say).
+end lines so). --lanceur runs the program through another command (an emulator, say). A failed
+run shows what went to standard error, and always when standard output stayed empty.
 """
 
 import argparse
@@ -20,7 +21,7 @@ import sys
 import tempfile
 
 from arbre import arbre
-from constats import SAUTE, commande_protegee
+from constats import SAUTE, commande_protegee, en_crlf
 
 
 def echapper(ligne):
@@ -47,10 +48,6 @@ def difference(attendu, obtenu, titre):
     if len(lignes) > 80:
         lignes = lignes[:80] + ["... (%d more diff lines)" % (len(lignes) - 80)]
     return "\n".join(lignes)
-
-
-def en_crlf(octets):
-    return octets.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
 def main():
@@ -85,18 +82,31 @@ def main():
                           % args.nom)
                     return SAUTE
             entree.seek(0)
-            try:
-                r = subprocess.run(commande, stdin=entree, stdout=subprocess.PIPE, cwd=travail,
-                                   timeout=20)
-            except subprocess.TimeoutExpired:
-                print("FAIL %s: did not end within 20 s" % args.nom)
-                return 1
+            # Standard error goes to a file: a process that the launcher leaves running with it
+            # (an emulator's services) must not hold the run up.
+            with tempfile.TemporaryFile(dir=tmp) as erreurs:
+                try:
+                    r = subprocess.run(commande, stdin=entree, stdout=subprocess.PIPE,
+                                       stderr=erreurs, cwd=travail, timeout=20)
+                except subprocess.TimeoutExpired:
+                    erreurs.seek(0)
+                    print("FAIL %s: did not end within 20 s; standard error:\n%s"
+                          % (args.nom, erreurs.read().decode("utf-8", "replace")[-4000:]))
+                    return 1
+                erreurs.seek(0)
+                r.stderr = erreurs.read()
         echec = []
         if r.stdout != sortie_attendue:
             echec.append("standard output differs:\n" +
                          difference(sortie_attendue, r.stdout, "stdout"))
         if r.returncode != 0:
             echec.append("exit status %d (expected 0)" % r.returncode)
+        # An empty output is most often the launcher's doing (an emulator that could not start
+        # the program): what it said is the clue.
+        if echec and (r.stderr or not r.stdout):
+            echec.append("standard output %s; standard error:\n%s" % (
+                "empty" if not r.stdout else "%d bytes" % len(r.stdout),
+                r.stderr.decode("utf-8", "replace")[-4000:] or "(empty too)"))
         voulu = dict(avant)
         fichiers = base + ".files"
         if os.path.isdir(fichiers):

@@ -227,7 +227,7 @@ template <class F> void dans_un_espace_prive(F f, bool dev_en_lecture_seule) {
             }
             // A save gone wrong can then not replace a device for the whole machine.
             if (dev_en_lecture_seule &&
-                (mount("/dev", "/dev", nullptr, MS_BIND, nullptr) != 0 ||
+                (mount("/dev", "/dev", nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
                  mount(nullptr, "/dev", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)) {
                 std::_Exit(77);
             }
