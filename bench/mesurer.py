@@ -19,6 +19,7 @@ CI can hold the display's caches, the kept prompts and the quick paths for numbe
 """
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -35,8 +36,14 @@ RACINE = os.path.dirname(ICI)
 # its full path, since the figures run in a folder of their own; RACINE is the project's), or
 # None for nothing; the same for a run counted alike and taken off, here the start and the ten
 # turns that every session begins with (None: nothing taken off); the ceiling.
+# The solver on the pack took 381 M instructions at its first measure: its ceiling leaves a tenth
+# more.
+PLAFOND_SOLVEUR = 420_000_000
 CHIFFRES = [
     ("instructions for 10,000 turns of the dialogue", ["PROGRAMME"], 10010, 10, 20_000_000),
+    # Each challenge of the pack solved (DEFI), less what starting the program takes each time.
+    ("instructions of the solver on the pack's challenges", ["PROGRAMME", "--resoudre", "DEFI"],
+     None, "DEMARRAGE", PLAFOND_SOLVEUR),
 ]
 
 
@@ -84,11 +91,18 @@ def rapide(programme):
         print("valgrind is missing (Debian: valgrind): the figures are not measured")
         return 2
     statut = 0
+    defis = sorted(glob.glob(os.path.join(RACINE, "defis", "defi-*.xml")))
     for nom, commande, lu, moins, plafond in CHIFFRES:
         commande = [programme if m == "PROGRAMME" else m for m in commande]
-        chiffre = instructions(commande, lu)
-        if moins is not None:
-            chiffre -= instructions(commande, moins)
+        if "DEFI" in commande:
+            # Once a challenge; each start of the program taken off.
+            chiffre = sum(instructions([f if m == "DEFI" else m for m in commande], lu)
+                          for f in defis)
+            chiffre -= len(defis) * instructions([programme, "--version"], None)
+        else:
+            chiffre = instructions(commande, lu)
+            if moins is not None:
+                chiffre -= instructions(commande, moins)
         dessus = chiffre > plafond
         statut |= dessus
         print("%s: %s (ceiling %s)%s" % (nom, format(chiffre, ","), format(plafond, ","),

@@ -19,6 +19,9 @@ debut=$SECONDS
 # What the tree holds before the tests, to tell what they leave.
 etat_arbre() { git status --porcelain --untracked-files=all 2>/dev/null || true; }
 arbre_avant=$(etat_arbre)
+# A tracked file written again with the same bytes leaves git's view as it was: the files that the
+# project tracks must not be written at all (a benchmark's save in the root once was).
+repere=$(mktemp "${TMPDIR:-/tmp}/plateau-repere-XXXXXX")
 
 # Every test's temporary folders go here, which must be empty again at the end.
 temporaire=$(mktemp -d "${TMPDIR:-/tmp}/plateau-tests-XXXXXX")
@@ -214,6 +217,12 @@ restes=$(find "$temporaire" -mindepth 1 -maxdepth 1 | head -n 20 || true)
 if [ -n "$restes" ]; then
   echo "tests left files in the temporary folder:"; echo "$restes"
   fautes+=("files left in the temporary folder")
+fi
+ecrits=$(git ls-files -z | xargs -0 find 2>/dev/null -newer "$repere" -type f | head -n 20 || true)
+rm -f "$repere"
+if [ -n "$ecrits" ]; then
+  echo "tests wrote files that the project tracks:"; echo "$ecrits"
+  fautes+=("tracked files written")
 fi
 if [ "$(etat_arbre)" != "$arbre_avant" ]; then
   echo "tests left the tree changed:"
