@@ -38,8 +38,9 @@ if [ -f build-windows/plateau.exe ]; then
   python3 - "build-windows/plateau-${version}-Windows.zip" <<'PY'
 import sys, zipfile
 noms = sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist())
-if noms != ["LICENSE", "README.md", "plateau.exe"]:
+defis = ["defis/defi-%02d.xml" % n for n in range(1, 37)]
+if noms != sorted(["LICENSE", "README.md", "plateau.exe", "defis/"] + defis):
     sys.exit("the zip holds %s" % noms)
-print("zip %s: plateau.exe, README.md, LICENSE" % sys.argv[1])
+print("zip %s: plateau.exe, README.md, LICENSE, the 36 challenges" % sys.argv[1])
 PY
 fi

@@ -46,10 +46,12 @@ def main():
     with open(manuel, encoding="utf-8") as f:
         texte = f.read()
     debut = texte.find("plateau --commandes")
-    bloc = re.search(r"\.TS\nl l\.\n(.*?)\n\.TE", texte[debut:], re.S) if debut >= 0 else None
+    bloc = re.search(r"\.TS\nl lx\.\n(.*?)\n\.TE", texte[debut:], re.S) if debut >= 0 else None
     verifier(bloc is not None, "the manual page has no table of keys after its note")
     if bloc:
-        lues = [tuple(sans_echappements(l).split("\t")) for l in bloc.group(1).split("\n")]
+        # A row: the keys, a tab, then the help as a text block (T{ ... T}) that wraps.
+        lignes = bloc.group(1).replace("\tT{\n", "\t").replace("\nT}", "").split("\n")
+        lues = [tuple(sans_echappements(l).split("\t")) for l in lignes]
         verifier(lues == voulu, "the manual page's keys differ from the table:\n%s\n%s"
                  % ("\n".join(map(str, lues)), "\n".join(map(str, voulu))))
 

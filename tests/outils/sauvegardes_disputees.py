@@ -27,6 +27,7 @@ file there.
 
 import argparse
 import fcntl
+import multiprocessing
 import os
 import random
 import select
@@ -342,6 +343,24 @@ def tube_nomme(programme, d, etats):
         os.close(lecteur)
 
 
+def un_travail(travail):
+    """The rounds (`tours`) or the kills (`morts`) on one way, in a folder and a process of its
+    own: its figures and the faults it found."""
+    programme, chemin, etats, tours, morts, graine = travail
+    del FAUTES[:]
+    figures = {"faites": 0, "ratees": 0, "ouvertures": 0, "dechires": 0, "restes": 0}
+    if tours:
+        figures.update(disputer(programme, chemin, etats, tours))
+    if morts:
+        figures.update(tuer(programme, chemin, etats, morts, random.Random(graine)))
+    chemin.defaire()
+    return chemin.nom, figures, list(FAUTES)
+
+
+# The kills of one way go to this many folders of that way, side by side.
+PARTS_DES_MORTS = 4
+
+
 def main():
     arguments = argparse.ArgumentParser()
     arguments.add_argument("programme")
@@ -390,15 +409,30 @@ def main():
             chemin.defaire()
             print("%s: %d kills, %d torn files" % (chemin.nom, options.morts, bilan["dechires"]))
             return 0
-        lignes = []
-        for chemin in chemins:
-            b = disputer(programme, chemin, etats, options.tours)
-            m = tuer(programme, chemin, etats, options.morts, alea)
-            chemin.defaire()
-            lignes.append("%s: %d rounds, %d saves done, %d failed, %d openings; %d kills, "
-                          "%d torn with the copy whole, %d leaving a file beside it"
-                          % (chemin.nom, options.tours, b["faites"], b["ratees"],
-                             b["ouvertures"], options.morts, m["dechires"], m["restes"]))
+        # Each way's rounds in a folder and a process of their own, its kills in a few more,
+        # all side by side: they share nothing but the program.
+        travaux = []
+        for k, chemin in enumerate(chemins):
+            travaux.append((programme, chemin, etats, options.tours, 0, 0))
+            for n in range(PARTS_DES_MORTS):
+                part = Chemin(chemin.nom, "%s-morts%d" % (chemin.dossier, n), ferme=chemin.ferme,
+                              lien=chemin.lien, monte=chemin.monte, copie=chemin.copie)
+                morts = options.morts // PARTS_DES_MORTS + (n < options.morts % PARTS_DES_MORTS)
+                travaux.append((programme, part, etats, 0, morts, options.graine * 100 + 10 * k + n))
+        with multiprocessing.get_context("fork").Pool(len(travaux)) as groupe:
+            resultats = groupe.map(un_travail, travaux)
+        figures = {}
+        for nom, f, fautes in resultats:
+            somme = figures.setdefault(nom, {})
+            for cle, valeur in f.items():
+                somme[cle] = somme.get(cle, 0) + valeur
+            FAUTES.extend(fautes)
+        lignes = ["%s: %d rounds, %d saves done, %d failed, %d openings; %d kills, "
+                  "%d torn with the copy whole, %d leaving a file beside it"
+                  % (chemin.nom, options.tours, figures[chemin.nom]["faites"],
+                     figures[chemin.nom]["ratees"], figures[chemin.nom]["ouvertures"],
+                     options.morts, figures[chemin.nom]["dechires"], figures[chemin.nom]["restes"])
+                  for chemin in chemins]
         sortie_standard(programme, d, etats)
         tube_nomme(programme, d, etats)
         for ligne in lignes:
