@@ -2,13 +2,14 @@
 """Times the solver on every challenge of the pack, beside the test model's search, and the
 generator on a pack of 36.
 
-Usage: bench/defis.py [PROGRAM] [--pack DIR] [--node PLATEAU_JS] [--fois N] [--complet]
-       (default build/plateau, the pack defis/, N = 10 runs a challenge)
+Usage: bench/defis.py [PROGRAM] [--pack DIR] [--node PLATEAU_JS] [--complet]
+       (default build/plateau, the pack defis/)
 
-- `plateau --resoudre` on each challenge of the pack: the best of N runs, less the best of N
-  runs of `plateau --version`, so that the solver's own time shows and not the process's
-  start-up; median and slowest over the pack. The same under node with --node (the WebAssembly
-  build, less node's own start-up with `--version`);
+- the solver on each challenge of the pack, timed inside the program by plateau_bench_solveur
+  (built beside plateau; best of 50 runs each), median and slowest over the pack, and the
+  generator's time for one new challenge of each difficulty; `plateau --resoudre`'s counts
+  checked against the model's. The same under node with --node (the WebAssembly build's
+  plateau.js, its plateau_bench_solveur.js beside it);
 - the test model's search (tests/modele/defis.py) on the same challenges, best of three, and
   the ratios of its median and slowest to the solver's (the solver must be 200 times faster);
   with --complet also its search over every board reached, outside the silhouette too, once
@@ -57,24 +58,35 @@ def ms(s):
     return "%.3f ms" % (1000 * s)
 
 
-def solveur(nom, lanceur, pack, fois, attendus):
-    """The solver's own time on each challenge: {file: seconds}."""
-    depart, _ = meilleur_temps(lanceur + ["--version"], fois)
+def solveur(nom, lanceur, banc, pack, attendus):
+    """The solver's own time on each challenge of the pack, {file: seconds}, as the benchmark
+    program measures it inside the program (no start-up counted); `plateau --resoudre` checks
+    the counts against the model's."""
+    r = subprocess.run(banc, stdin=subprocess.DEVNULL, capture_output=True)
+    if r.returncode != 0:
+        print("%s: %s: status %d, not measured" % (nom, " ".join(banc), r.returncode))
+        return None
+    par_numero = {}
+    for ligne in r.stdout.decode().splitlines():
+        if ligne.startswith("defi "):
+            numero, reste = ligne[5:].split(":", 1)
+            par_numero[int(numero)] = float(reste.split()[0]) / 1e6
+        elif ligne.startswith("generator"):
+            print("  %s %s" % (nom, ligne))
     temps = {}
     ecarts = []
     for chemin in pack:
-        t, r = meilleur_temps(lanceur + ["--resoudre", chemin], fois)
-        if r.returncode != 0:
-            print("%s: --resoudre %s: status %d, not measured" % (nom, os.path.basename(chemin),
-                                                                r.returncode))
-            return None
-        temps[chemin] = max(t - depart, 0.0)
-        if compte(r.stdout) != attendus[chemin]:
+        numero = int(os.path.basename(chemin)[5:-4])
+        temps[chemin] = par_numero.get(numero, float("nan"))
+        sortie = subprocess.run(lanceur + ["--resoudre", chemin], stdin=subprocess.DEVNULL,
+                                capture_output=True)
+        if compte(sortie.stdout) != attendus[chemin]:
             ecarts.append("%s: solutions %s, the model %d" % (os.path.basename(chemin),
-                                                             compte(r.stdout), attendus[chemin]))
+                                                             compte(sortie.stdout),
+                                                             attendus[chemin]))
     valeurs = list(temps.values())
-    print("%s: start-up (--version) %s, subtracted; --resoudre median %s, slowest %s (%s)"
-          % (nom, ms(depart), ms(statistics.median(valeurs)), ms(max(valeurs)),
+    print("%s: solver median %s, slowest %s (%s)"
+          % (nom, ms(statistics.median(valeurs)), ms(max(valeurs)),
              os.path.basename(max(temps, key=temps.get))))
     for e in ecarts:
         print("  DIFFER " + e)
@@ -86,7 +98,6 @@ def main():
     ap.add_argument("programme", nargs="?", default=os.path.join(ICI, "..", "build", "plateau"))
     ap.add_argument("--pack", default=os.path.join(ICI, "..", "defis"))
     ap.add_argument("--node", help="the WebAssembly build's plateau.js")
-    ap.add_argument("--fois", type=int, default=10)
     ap.add_argument("--complet", action="store_true")
     args = ap.parse_args()
     programme = os.path.abspath(args.programme)
@@ -111,7 +122,7 @@ def main():
             meilleur = duree if meilleur is None else min(meilleur, duree)
         modele[chemin] = meilleur
     print("pack: %d challenges in %s" % (len(pack), args.pack))
-    print("times are the best of %d runs, each less the program's start-up" % args.fois)
+    print("the solver's times are taken inside the program, with no start-up")
     m_median, m_pire = statistics.median(modele.values()), max(modele.values())
     print("model's search: median %s, slowest %s" % (ms(m_median), ms(m_pire)))
     complet = {}
@@ -125,13 +136,18 @@ def main():
         print("model's search over every board reached: median %.1f s, slowest %.1f s"
               % (statistics.median(complet.values()), max(complet.values())))
 
-    lanceurs = [("native", [programme])]
+    # The benchmark program beside each program: build/plateau_bench_solveur, and
+    # build-web/plateau_bench_solveur.js beside the WebAssembly plateau.js.
+    lanceurs = [("native", [programme],
+                 [os.path.join(os.path.dirname(programme), "plateau_bench_solveur")])]
     if args.node:
-        lanceurs.append(("node", ["node", "--no-experimental-fetch",
-                                  os.path.abspath(args.node)]))
+        node = ["node", "--no-experimental-fetch"]
+        js = os.path.abspath(args.node)
+        lanceurs.append(("node", node + [js],
+                         node + [os.path.join(os.path.dirname(js), "plateau_bench_solveur.js")]))
     echec = False
-    for nom, lanceur in lanceurs:
-        temps = solveur(nom, lanceur, pack, args.fois, attendus)
+    for nom, lanceur, banc in lanceurs:
+        temps = solveur(nom, lanceur, banc, pack, attendus)
         if temps is None:
             echec = True
             continue

@@ -36,9 +36,10 @@ RACINE = os.path.dirname(ICI)
 # its full path, since the figures run in a folder of their own; RACINE is the project's), or
 # None for nothing; the same for a run counted alike and taken off, here the start and the ten
 # turns that every session begins with (None: nothing taken off); the ceiling.
-# The solver on the pack took 381 M instructions at its first measure: its ceiling leaves a tenth
+# The solver on the pack took 10.3 M instructions (opening each file included) when its search
+# kept to the silhouette: its ceiling leaves a tenth
 # more.
-PLAFOND_SOLVEUR = 420_000_000
+PLAFOND_SOLVEUR = 11_300_000
 CHIFFRES = [
     ("instructions for 10,000 turns of the dialogue", ["PROGRAMME"], 10010, 10, 20_000_000),
     # Each challenge of the pack solved (DEFI), less what starting the program takes each time.

@@ -10,9 +10,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -180,7 +177,12 @@ struct t_coup_recherche {
 // A board of the search, and the moves from it.
 class t_plateau_recherche {
   public:
-    t_plateau_recherche(const t_terrain &t, const t_etat &etat) : t_(t), etat_(etat) {
+    // `dans_la_silhouette`: drops only where they cover cells of the silhouette alone. That is
+    // all a solution needs: a piece of play that lies outside the silhouette is no part of one,
+    // and taking it off again gives nothing back, since what rests on a piece holds it down and
+    // a lower column never turns a drop away. The search then goes through far fewer boards.
+    t_plateau_recherche(const t_terrain &t, const t_etat &etat, bool dans_la_silhouette = true)
+        : t_(t), etat_(etat), permises_(dans_la_silhouette ? t.silhouette : ~t_colonnes{0}) {
         occupees_ = t.disposition;
         for (std::int32_t i = 0; i < JEU; ++i) {
             occupees_ |= FORMES.formes[i][static_cast<std::size_t>(etat_[i])].cellules;
@@ -212,6 +214,9 @@ class t_plateau_recherche {
 
   private:
     template <class F> void aller(std::int32_t i, std::int16_t forme, F &suivant) const {
+        if ((FORMES.formes[i][static_cast<std::size_t>(forme)].cellules & ~permises_) != 0) {
+            return;
+        }
         t_etat e = etat_;
         e[i] = forme;
         ordonner(e);
@@ -287,35 +292,55 @@ class t_plateau_recherche {
 
     const t_terrain &t_;
     t_etat etat_;
+    t_colonnes permises_; // where a drop may put its cells
     t_colonnes occupees_ = 0;
     std::array<std::int32_t, TAILLE_PLATEAU> arrivee_{};
 };
 
-// The boards seen, one bit each: the search's numbers are small enough to index it.
+// The boards seen, by number: a small table of its own (open addressing), which grows with what
+// the search goes through, a few dozen boards for most challenges.
 class t_vus {
   public:
-    // Room that the system gives zeroed and maps only where it is written: a search touches a
-    // few of its pages.
-    t_vus() : bits_(static_cast<std::uint64_t *>(std::calloc((nombre_d_etats() + 63) / 64, 8))) {
-        if (bits_ == nullptr) {
-            throw std::bad_alloc();
-        }
-    }
+    t_vus() : cles_(64, LIBRE) {}
     // True the first time.
     bool marquer(std::uint32_t cle) {
-        std::uint64_t &mot = bits_[cle / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (cle % 64);
-        const bool nouveau = (mot & bit) == 0;
-        mot |= bit;
-        return nouveau;
+        if (4 * (nombre_ + 1) > 3 * cles_.size()) {
+            grandir();
+        }
+        std::uint32_t &place = chercher(cle);
+        if (place == cle) {
+            return false;
+        }
+        place = cle;
+        ++nombre_;
+        return true;
     }
-    bool vu(std::uint32_t cle) const { return (bits_[cle / 64] >> (cle % 64) & 1) != 0; }
+    bool vu(std::uint32_t cle) const { return const_cast<t_vus *>(this)->chercher(cle) == cle; }
 
   private:
-    struct t_liberer {
-        void operator()(std::uint64_t *p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint64_t[], t_liberer> bits_;
+    static constexpr std::uint32_t LIBRE = ~std::uint32_t{0}; // no board has that number
+    static_assert(nombre_d_etats() < LIBRE);
+
+    std::uint32_t &chercher(std::uint32_t cle) {
+        const std::size_t masque = cles_.size() - 1;
+        for (std::size_t k = (cle * 0x9E3779B1u) & masque;; k = (k + 1) & masque) {
+            if (cles_[k] == cle || cles_[k] == LIBRE) {
+                return cles_[k];
+            }
+        }
+    }
+    void grandir() {
+        std::vector<std::uint32_t> anciennes(cles_.size() * 2, LIBRE);
+        anciennes.swap(cles_);
+        for (const std::uint32_t c : anciennes) {
+            if (c != LIBRE) {
+                chercher(c) = c;
+            }
+        }
+    }
+
+    std::vector<std::uint32_t> cles_;
+    std::size_t nombre_ = 0;
 };
 
 // A board reached by the search, and how: from which one (its index), by which move.
@@ -366,8 +391,9 @@ bool poser_dans_l_ordre(const t_terrain &t, const t_etat &voulu,
         ordonner(suivant);
         const std::uint32_t cle = cle_de(suivant);
         bool trouve = false;
-        t_plateau_recherche(t, etat).coups(
-            false, [&](const t_etat &, std::uint32_t c, t_coup_recherche) { trouve |= c == cle; });
+        t_plateau_recherche(t, etat, false)
+            .coups(false,
+                   [&](const t_etat &, std::uint32_t c, t_coup_recherche) { trouve |= c == cle; });
         if (!trouve) {
             return false;
         }
@@ -445,7 +471,8 @@ t_resolution resoudre(const t_defi &d) {
     }
     std::int32_t premiers = 0;
     std::int32_t bons_premiers = 0;
-    t_plateau_recherche(t, t_etat{})
+    // Every first drop the rules take, wherever it lies.
+    t_plateau_recherche(t, t_etat{}, false)
         .coups(false, [&](const t_etat &, std::uint32_t cle, t_coup_recherche) {
             ++premiers;
             bons_premiers += menent.vu(cle) ? 1 : 0;
