@@ -73,7 +73,11 @@ struct t_resolution {
 // (the two small staircases are one kind, the two rotations of one footprint are one), one of
 // them by drops alone, and the difficulty. The same layout and silhouette always give the same
 // answer, whatever file or code they came from.
-t_resolution resoudre(const t_defi &d);
+// The search keeps to the boards whose pieces of play lie in the silhouette, which hold every
+// solution (a piece outside it is no part of one, and taking one off never opens a way that
+// dropping only a solution's own pieces does not); `partout` makes it go through every board that
+// drops and take-offs reach, for tests that compare the two.
+t_resolution resoudre(const t_defi &d, bool partout = false);
 
 // The lines that `plateau --resoudre` prints for it.
 std::string texte_resolution(const t_resolution &r);

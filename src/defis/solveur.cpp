@@ -434,7 +434,7 @@ std::int32_t difficulte(const t_terrain &t, const t_etat &solution, std::int32_t
 
 } // namespace
 
-t_resolution resoudre(const t_defi &d) {
+t_resolution resoudre(const t_defi &d, bool partout) {
     const t_terrain t = terrain(d);
     t_resolution r;
 
@@ -445,7 +445,7 @@ t_resolution resoudre(const t_defi &d) {
     vus_poses.marquer(0);
     std::int32_t trouve = -1;
     for (std::size_t n = 0; n < noeuds.size(); ++n) {
-        const t_plateau_recherche p(t, noeuds[n].etat);
+        const t_plateau_recherche p(t, noeuds[n].etat, !partout);
         if (trouve < 0 && p.reussi()) {
             trouve = static_cast<std::int32_t>(n);
         }
@@ -458,7 +458,7 @@ t_resolution resoudre(const t_defi &d) {
     // The boards from which drops still lead to a solution, deepest first.
     t_vus menent;
     for (std::size_t n = noeuds.size(); n-- > 0;) {
-        const t_plateau_recherche p(t, noeuds[n].etat);
+        const t_plateau_recherche p(t, noeuds[n].etat, !partout);
         bool mene = p.reussi();
         if (!mene) {
             p.coups(false, [&](const t_etat &, std::uint32_t cle, t_coup_recherche) {
@@ -489,7 +489,7 @@ t_resolution resoudre(const t_defi &d) {
     t_vus &vus = vus_poses;
     std::vector<t_etat> solutions;
     for (std::size_t n = 0; n < file.size(); ++n) {
-        const t_plateau_recherche p(t, file[n]);
+        const t_plateau_recherche p(t, file[n], !partout);
         if (p.reussi()) {
             solutions.push_back(solution_canonique(p.etat()));
         }

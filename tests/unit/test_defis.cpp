@@ -309,3 +309,56 @@ TEST(Defis, UnFichierOuUnCode) {
 }
 
 } // namespace
+
+namespace {
+
+// The search kept to the silhouette finds what the search through every board finds: the same
+// solutions, the same difficulty, on the pack and on challenges of every kind the generator makes
+// (several solutions among them, since any first try is kept here).
+TEST(Defis, LaSilhouetteSuffitALaRecherche) {
+    std::vector<t_defi> defis = quelques_defis();
+    for (std::uint64_t graine = 1; graine <= 150; ++graine) {
+        // One solution or several: each of the generator's tries, kept whatever it gives.
+        t_jeu j{};
+        init(j);
+        std::uint64_t h = graine * 0x9E3779B97F4A7C15u;
+        auto sous = [&](std::int32_t n) {
+            h ^= h >> 29;
+            h *= 0xBF58476D1CE4E5B9u;
+            return static_cast<std::int32_t>((h >> 33) % static_cast<std::uint64_t>(n));
+        };
+        for (const std::int32_t k : {ID_CHEVALIER, ID_TOUR_1, ID_CUBE_AVEC_APPENDICE_2}) {
+            const std::int32_t c = sous(6);
+            if (sous(3) != 0 &&
+                decider_pose(j.matrice_etat, k, R_AUCUNE, c).refus == t_refus_pose::aucun) {
+                coup_poser(j, k, R_AUCUNE, c);
+            }
+        }
+        coup_mode_jeu(j);
+        for (const std::int32_t k : PIECES_DE_JEU) {
+            const std::int32_t r = est_escalier(k) ? 1 + sous(6) : R_AUCUNE;
+            const std::int32_t c = sous(6);
+            if (sous(2) == 0 &&
+                decider_pose(j.matrice_etat, k, r, c).refus == t_refus_pose::aucun) {
+                coup_poser(j, k, r, c);
+            }
+        }
+        t_defi d;
+        std::string raison;
+        if (defi_de_l_etat(j, d, raison)) {
+            defis.push_back(d);
+        }
+    }
+    std::int32_t plusieurs = 0;
+    for (const t_defi &d : defis) {
+        const t_resolution vite = resoudre(d);
+        const t_resolution partout = resoudre(d, true);
+        EXPECT_EQ(vite.solutions, partout.solutions) << code_du_defi(d);
+        EXPECT_EQ(vite.difficulte, partout.difficulte) << code_du_defi(d);
+        EXPECT_LE(vite.etats, partout.etats);
+        plusieurs += vite.solutions > 1 ? 1 : 0;
+    }
+    EXPECT_GT(plusieurs, 10); // the comparison met challenges with several solutions
+}
+
+} // namespace
