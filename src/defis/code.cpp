@@ -135,7 +135,7 @@ std::string code_du_defi(const t_defi &d) {
     b.aller(0);
     std::string code;
     for (std::size_t k = 0; k < LONGUEUR_CODE; ++k) {
-        code += ALPHABET[b.lire(6)];
+        code += ALPHABET[static_cast<std::size_t>(b.lire(6))];
     }
     return code;
 }

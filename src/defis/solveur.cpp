@@ -103,7 +103,6 @@ constexpr t_formes construire_formes() {
     return t;
 }
 constexpr t_formes FORMES = construire_formes();
-constexpr const t_formes &formes() { return FORMES; }
 
 constexpr std::uint32_t nombre_d_etats() {
     return FORMES.base[JEU - 1] * static_cast<std::uint32_t>(FORMES.nombre[JEU - 1]);
