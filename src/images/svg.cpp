@@ -380,9 +380,7 @@ void image_svg_defi(const t_jeu &disposition, std::uint64_t cases, std::int32_t 
     t_svg d{sortie};
     debut_d_image(d, "D\xC3\xA9"
                      "fi " +
-                         std::to_string(numero) +
-                         " \xE2\x80\x94 difficult\xC3\xA9"
-                         "e " +
+                         std::to_string(numero) + " \xE2\x80\x94 difficult\xC3\xA9 " +
                          std::to_string(difficulte));
     plateau(d, disposition);
     silhouette(d, cases);
