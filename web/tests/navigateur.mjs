@@ -243,7 +243,7 @@ async function touchesDeLaTable(contexte) {
     enregistrer: [[], async () => visible("formulaire")],
     ouvrir: [[], null],
     nouvelle_partie: [[], async () => visible("confirmation")],
-    aide: [[], async () => visible("aide")],
+    aide: [[], async () => visible("panneau-aide")],
     indice: [[], async () => (await message(page)).includes("Pas de défi en cours")],
     partager: [[], async () => (await message(page)).includes("Pour partager un défi")],
   };
