@@ -171,6 +171,9 @@ async function partie(contexte) {
 
 async function console_(contexte) {
   const page = await ouvrirPage(contexte);
+  // The terminal's library is not on the way to the first board: it comes with its view.
+  const avant = await page.evaluate(() => performance.getEntriesByType("resource").map((r) => r.name));
+  verifier(!avant.some((n) => /xterm/.test(n)), "the first board loaded " + avant.filter((n) => /xterm/.test(n)));
   await page.click(t("onglet-console"));
   await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"));
   await page.click("#terminal");
@@ -680,6 +683,8 @@ async function acces(navigateur_) {
       });
       for (const v of r) fautes.push(`axe at ${w} x ${h}, ${vue}: ${v}`);
     };
+    verifier((await page.getAttribute(t("message"), "aria-live")) === "polite" &&
+      (await page.getAttribute(t("message"), "role")) === "status", "the message line is not a live region");
     await examiner("free play");
     await page.click(t("piece-0"));
     await page.click(t("colonne-0"));
