@@ -95,7 +95,8 @@ function reprendre() {
     journal = texte.slice(fin + 1);
     const r = +numero > 0 ? json("page_jouer_pack", ["number"], [+numero])
       : json("page_jouer_code", ["string"], [code || ""]);
-    if (!r.change) raison = r.message;
+    if (!r.change) raison = "son défi est refusé (" + r.message.replace(/^Ce lien ne porte pas un défi : /, "")
+      .replace(/ ; rien n'a changé\.$/, "") + ")";
   }
   if (!raison) {
     confier(new TextEncoder().encode(journal));

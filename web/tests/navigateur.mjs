@@ -544,6 +544,18 @@ async function formulaire(contexte) {
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.pret === "oui");
   verifier((await plateauDeLaPage(page))[5] === "0 1 0 0 0 0", "after a damaged stored game the new one is not kept");
+  // A kept challenge whose code is damaged, or whose pack number is none.
+  for (const entete of ["plateau-defi AAAA 0", "plateau-defi x 99"]) {
+    await page.evaluate((e) => localStorage.setItem("plateau-etat", e + "\n" + localStorage.getItem("plateau-etat")), entete);
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.pret === "oui");
+    verifier((await message(page)).startsWith("La partie gardée n'a pas pu être reprise : son défi est refusé ("),
+      `a kept challenge "${entete}": ${await message(page)}`);
+    verifier(await page.isHidden("#bandeau-defi") && (await plateauDeLaPage(page))[5] === "0 0 0 0 0 0",
+      `a kept challenge "${entete}" that cannot be taken up left a game`);
+    await page.click(t("piece-0"));
+    await page.click(t("colonne-1"));
+  }
   await page.close();
 }
 
