@@ -76,6 +76,8 @@ const char *effet_json(const t_effet &e) {
     chaine_json(reponse, NOMS_SUITES[static_cast<std::size_t>(e.suite)]);
     cle(reponse, "change");
     booleen(reponse, e.change);
+    cle(reponse, "reussi");
+    booleen(reponse, e.reussi);
     cle(reponse, "message");
     chaine_json(reponse, e.message);
     reponse += '}';
