@@ -3,6 +3,10 @@
 target_link_options(plateau PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sALLOW_MEMORY_GROWTH=1)
 
+# The web build is made for size: the site is what a phone downloads before the first board, and
+# the search and the pages' answers stay far inside their time at -Oz.
+target_compile_options(plateau_options INTERFACE -Oz)
+
 # The page: one module for both views. The game calls the session through page_* functions; the
 # console view runs main in an instance of its own, its input awaited from the page's terminal.
 set(site ${PROJECT_BINARY_DIR}/site)
@@ -14,9 +18,24 @@ target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue plateau_
 set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _page_etat
               _page_touche _page_commande _page_cliquer _page_colonne _page_apercu_colonne
               _page_enregistrer _page_ouvrir _page_nouvelle _page_journal _page_reprendre
-              _page_image_plateau _page_brancher_console)
+              _page_image_plateau _page_brancher_console _page_pack _page_image_defi
+              _page_jouer_pack _page_jouer_code _page_nouveau_defi _page_partager
+              _page_quitter_defi _page_resoudre)
 list(JOIN exportees "," exportees)
-target_link_options(plateau_web PRIVATE
+# Only the console view's wait for a line needs asyncify's instrumentation: the calls from main
+# down to the page's reader. The runtime's and the library's functions that call through
+# pointers (the allocator's handler, printf, the C++ runtime) and the state file's system calls
+# never reach that reader, and would otherwise bring every caller of theirs into it, a third of
+# the module. A function named here wrongly costs size, never correctness, as long as none of
+# them reads the console's input.
+set(hors_asyncify "operator new*" "std::*" "__cxxabiv1::*" vsnprintf printf_core pop_arg __fwritex
+    out pad fmt_fp "dynCall_*" "legalstub*" __funcs_on_exit __stdio_exit close_file "*ecrire_puits*"
+    "nombre_du_mot*" "*ouvrir_etat*" "*analyse_etat_xml*" "*ecrire_etat_xml*"
+    "*synchroniser_systeme*" "nom_existe*" "copie_gardee*" "lire_fichier*")
+list(JOIN hors_asyncify "," hors_asyncify)
+target_link_options(plateau_web PRIVATE -Oz
+                    "-sASYNCIFY_REMOVE=[${hors_asyncify}]"
+                    -sASYNCIFY_IMPORTS=[lire_depuis_la_page]
                     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=creerPlateau -sINVOKE_RUN=0
                     -sEXIT_RUNTIME=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
                     -sEXPORTED_FUNCTIONS=${exportees}

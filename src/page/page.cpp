@@ -4,6 +4,7 @@
 // The script keeps only the browser's part: what to draw, events, files and storage.
 #include "board/board.h"
 #include "console/console.h"
+#include "defis/defis.h"
 #include "images/apparence.h"
 #include "images/images.h"
 #include "session/commandes.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // GCC 12 warns of an overlap inside std::string's assignment that cannot happen (its bug 105329).
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
@@ -35,6 +37,8 @@ t_pilote pilote;
 std::string reponse; // the last answer, valid until the next call
 
 std::string octets_recus; // bytes handed over by the page, before a call that reads them
+
+std::int32_t difficulte_en_cours = 0; // of the challenge being played: the pack's, or the search's
 
 void nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
 
@@ -72,6 +76,8 @@ const char *effet_json(const t_effet &e) {
     chaine_json(reponse, NOMS_SUITES[static_cast<std::size_t>(e.suite)]);
     cle(reponse, "change");
     booleen(reponse, e.change);
+    cle(reponse, "reussi");
+    booleen(reponse, e.reussi);
     cle(reponse, "message");
     chaine_json(reponse, e.message);
     reponse += '}';
@@ -179,6 +185,41 @@ EXPORTEE const char *page_etat() {
     apercu_json(s, apercu(pilote));
     cle(s, "texte_apercu");
     chaine_json(s, texte_apercu(pilote));
+    cle(s, "coups");
+    nombre(s, pilote.session.coups_joues());
+    std::string code;
+    std::string message;
+    cle(s, "partage");
+    booleen(s, code_a_partager(pilote, code, message));
+    cle(s, "defi");
+    if (pilote.defi) {
+        const t_defi_en_cours &d = *pilote.defi;
+        s += '{';
+        cle(s, "numero");
+        nombre(s, d.defi.etat.niveau);
+        cle(s, "pack");
+        nombre(s, d.numero_du_pack);
+        cle(s, "code");
+        chaine_json(s, d.code);
+        cle(s, "reussi");
+        booleen(s, d.reussi);
+        cle(s, "difficulte");
+        nombre(s, difficulte_en_cours);
+        cle(s, "silhouette");
+        s += '[';
+        for (std::int32_t k = 0; k < TAILLE_PLATEAU * TAILLE_PLATEAU; ++k) {
+            if ((d.defi.silhouette >> k & 1U) != 0) {
+                s += s.back() == '[' ? "[" : ",[";
+                nombre(s, k / TAILLE_PLATEAU);
+                s += ',';
+                nombre(s, k % TAILLE_PLATEAU);
+                s += ']';
+            }
+        }
+        s += "]}";
+    } else {
+        s += "null";
+    }
     s += '}';
     return s.c_str();
 }
@@ -252,6 +293,11 @@ EXPORTEE const char *page_reprendre() {
     if (fait) {
         pilote.piece = -1;
         garder_un_choix(pilote);
+        // A challenge taken up with its moves: solved or not as its board is, without a word.
+        if (pilote.defi) {
+            pilote.defi->reussi =
+                cases_de_jeu(pilote.session.jeu()) == pilote.defi->defi.silhouette;
+        }
     }
     return effet_json({t_suite::rien, fait, false, fait ? std::string() : refus.raison});
 }
@@ -263,16 +309,136 @@ EXPORTEE const char *page_image_plateau() {
     return reponse.c_str();
 }
 
+// The pack of challenges for the gallery: each one's number, difficulty and code.
+EXPORTEE const char *page_pack() {
+    const auto pack = pack_de_defis();
+    const auto n = static_cast<std::int32_t>(pack.size());
+    reponse = "[";
+    for (std::int32_t numero = 1; numero <= n; ++numero) {
+        t_defi d;
+        if (!defi_du_pack(numero, d)) {
+            continue;
+        }
+        reponse += reponse.back() == '[' ? "{" : ",{";
+        cle(reponse, "numero");
+        nombre(reponse, numero);
+        cle(reponse, "difficulte");
+        nombre(reponse, difficulte_du_pack(numero, n));
+        cle(reponse, "code");
+        chaine_json(reponse, code_du_defi(d));
+        reponse += '}';
+    }
+    reponse += ']';
+    return reponse.c_str();
+}
+
+// The picture of the pack's challenge `numero`: its layout and its silhouette; "" when none.
+EXPORTEE const char *page_image_defi(std::int32_t numero) {
+    reponse.clear();
+    t_defi d;
+    if (defi_du_pack(numero, d)) {
+        image_svg_defi(
+            disposition(d), d.silhouette, numero,
+            difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())), reponse);
+    }
+    return reponse.c_str();
+}
+
+namespace {
+
+const char *jouer(const t_defi &d, std::int32_t numero_du_pack, std::int32_t difficulte) {
+    difficulte_en_cours = difficulte;
+    return effet_json(jouer_defi(pilote, d, numero_du_pack));
+}
+
+} // namespace
+
+// Plays the pack's challenge `numero`.
+EXPORTEE const char *page_jouer_pack(std::int32_t numero) {
+    t_defi d;
+    if (!defi_du_pack(numero, d)) {
+        return effet_json({t_suite::rien, false, false, "Ce défi n'est pas dans la série."});
+    }
+    return jouer(d, numero,
+                 difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())));
+}
+
+// Plays the challenge of a code, as a link carries it: outside input, read strictly. A refused
+// code changes nothing, and its one line says why.
+EXPORTEE const char *page_jouer_code(const char *code) {
+    t_defi d;
+    std::string raison;
+    if (!defi_du_code(code, d, raison)) {
+        return effet_json({t_suite::rien, false, false,
+                           "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé."});
+    }
+    return jouer(d, 0, resoudre(d).difficulte);
+}
+
+// A new challenge of difficulty `difficulte` (1 to 3), made here by the generator, and played.
+EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t graine) {
+    if (difficulte < 1 || difficulte > 3) {
+        return effet_json({t_suite::rien, false, false, "La difficulté va de 1 à 3."});
+    }
+    // Numbered past the pack, by the seed, so that two new ones seldom share a number.
+    const auto numero = static_cast<std::int32_t>(100 + graine % 900);
+    const std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine, numero);
+    if (nouveaux.empty()) {
+        return effet_json(
+            {t_suite::rien, false, false, "Aucun défi n'a pu être fait cette fois ; réessayez."});
+    }
+    return jouer(nouveaux.front(), 0, difficulte);
+}
+
+// The link's code: the challenge being played, or the game as one.
+EXPORTEE const char *page_partager() {
+    std::string code;
+    std::string message;
+    const bool fait = code_a_partager(pilote, code, message);
+    reponse = "{";
+    cle(reponse, "fait");
+    booleen(reponse, fait);
+    cle(reponse, "code");
+    chaine_json(reponse, code);
+    cle(reponse, "message");
+    chaine_json(reponse, message);
+    reponse += '}';
+    return reponse.c_str();
+}
+
+// Back to free play, from the start state.
+EXPORTEE void page_quitter_defi() {
+    difficulte_en_cours = 0;
+    quitter_defi(pilote);
+}
+
+// The search on the challenge being played, as the hints make it: its solutions, difficulty
+// and the boards it went through (the page's benchmark times it).
+EXPORTEE const char *page_resoudre() {
+    reponse = "{";
+    if (pilote.defi) {
+        const t_resolution r = resoudre(pilote.defi->defi);
+        cle(reponse, "solutions");
+        nombre(reponse, r.solutions);
+        cle(reponse, "difficulte");
+        nombre(reponse, r.difficulte);
+        cle(reponse, "etats");
+        nombre(reponse, r.etats);
+    }
+    reponse += '}';
+    return reponse.c_str();
+}
+
 #ifdef __EMSCRIPTEN__
 
 // The console view's ends: a line typed in the page's terminal, or the end of input (0); and
 // the output, handed over as it is flushed.
 // clang-format off
 EM_ASYNC_JS(int, lire_depuis_la_page, (char *octets, int n), {
-    return await Module.lireConsole(octets, n);
+    return await Module["lireConsole"](octets, n);
 });
 EM_JS(void, ecrire_vers_la_page, (const char *octets, int n), {
-    Module.ecrireConsole(HEAPU8.slice(octets, octets + n));
+    Module["ecrireConsole"](HEAPU8.slice(octets, octets + n));
 });
 // clang-format on
 

@@ -1,19 +1,29 @@
-// The game in the page: the board drawn by the picture module with a grid of cells over it, and
-// the controls, keys and help built from the module's table of commands. The module (the same
-// C++ as the full-screen game's) decides everything about the game: which piece is chosen, how
-// it turns, what a key does, whether a level is valid. This script keeps the browser's part: the
-// page's elements, events, files and storage.
+// The game in the page: the board drawn by the picture module with a grid of cells over it, the
+// controls, keys and help built from the module's table of commands, and the challenges' gallery.
+// The module (the same C++ as the full-screen game's) decides everything about the game: which
+// piece is chosen, how it turns, what a key does, whether a level or a code is valid, when a
+// challenge is solved. This script keeps the browser's part: the page's elements, events, files,
+// links and storage.
 "use strict";
 
-const MEMOIRE = "plateau-etat";
+const MEMOIRE = "plateau-etat"; // the game with its history (page_journal)
+const MEMOIRE_DEFIS = "plateau-defis-reussis"; // the pack's challenges solved: number -> moves
+const ENTETE_DEFI = "plateau-defi "; // before the journal of a challenge: its code and pack number
 const TAILLE_MAX = 1 << 20; // the strict loader's own limit
 const CHEMIN_SAUVEGARDE = "/sauvegarde.xml"; // in the module's memory, then downloaded
+const NOM_MAX = 60; // the most of a file's name that a message quotes
 
 const $ = (id) => document.getElementById(id);
 let m = null; // the module
 let textes = null; // page_textes: the commands, the pieces, the rotations, the rules
 let etat = null; // what page_etat said last
 let survol = -1; // the column under the pointer, else -1
+let touche = -1; // the column that a first tap showed, which a second tap drops in
+let sortePointeur = "mouse"; // of the last press: a touch shows before it drops
+let ecrit = null; // the stored game as this tab last wrote or read it
+let enAttente = false; // another tab changed the stored game: this one writes nothing until asked
+let pack = null; // page_pack, once the gallery is built
+let messageReussi = ""; // the module's words for the last success
 
 function appeler(nom, types = [], args = []) {
   return m.ccall(nom, "string", types, args);
@@ -27,6 +37,10 @@ function dire(texte) {
 function commande(nom, piece = -1) {
   return json("page_commande", ["string", "number"], [nom, piece]);
 }
+// A file's name as a message quotes it: its end cut past NOM_MAX characters.
+function court(nom) {
+  return nom.length > NOM_MAX ? nom.slice(0, NOM_MAX - 1) + "…" : nom;
+}
 
 // Hands bytes to the module, for the call that reads them.
 function confier(octets) {
@@ -34,30 +48,101 @@ function confier(octets) {
   m.HEAPU8.set(octets, p);
 }
 
-function garder() {
+function lire(cle) {
   try {
-    localStorage.setItem(MEMOIRE, appeler("page_journal"));
+    return localStorage.getItem(cle);
   } catch (e) {
-    // A browser that keeps nothing: the game goes on, and starts afresh next time.
+    return null;
+  }
+}
+function ecrire(cle, texte) {
+  try {
+    localStorage.setItem(cle, texte);
+    return true;
+  } catch (e) {
+    return false; // a browser that keeps nothing, or is full: the game goes on
   }
 }
 
-// The game kept at the last visit, with its history; false when there is none to take up.
-function reprendre() {
-  let texte = null;
-  try {
-    texte = localStorage.getItem(MEMOIRE);
-  } catch (e) {
-    return false;
+// The game kept: its journal, after the challenge it plays when it plays one.
+function texteAGarder() {
+  const d = etat && etat.defi;
+  const journal = appeler("page_journal");
+  return d ? ENTETE_DEFI + d.code + " " + d.pack + "\n" + journal : journal;
+}
+function garder() {
+  if (enAttente) return;
+  const texte = texteAGarder();
+  if (texte === ecrit) return;
+  if (ecrire(MEMOIRE, texte)) {
+    ecrit = texte;
+  } else if (ecrit !== false) {
+    ecrit = false;
+    dire("Le navigateur ne garde pas la partie : elle sera perdue en quittant la page.");
   }
+}
+
+// The game kept at the last visit, with its history: true when taken up, false when there was
+// none, null when it could not be (the page then says why and starts afresh).
+function reprendre() {
+  const texte = lire(MEMOIRE);
   if (!texte) return false;
-  confier(new TextEncoder().encode(texte));
-  const r = json("page_reprendre");
-  if (!r.change) {
-    dire("La partie gardée n'a pas pu être reprise : " + r.message + ".");
+  let journal = texte;
+  let raison = "";
+  if (texte.startsWith(ENTETE_DEFI)) {
+    const fin = texte.indexOf("\n");
+    const [code, numero] = texte.slice(ENTETE_DEFI.length, fin).split(" ");
+    journal = texte.slice(fin + 1);
+    const r = +numero > 0 ? json("page_jouer_pack", ["number"], [+numero])
+      : json("page_jouer_code", ["string"], [code || ""]);
+    if (!r.change) raison = "son défi est refusé (" + r.message.replace(/^Ce lien ne porte pas un défi : /, "")
+      .replace(/ ; rien n'a changé\.$/, "") + ")";
+  }
+  if (!raison) {
+    confier(new TextEncoder().encode(journal));
+    const r = json("page_reprendre");
+    if (!r.change) raison = r.message;
+  }
+  if (raison) {
+    m.ccall("page_quitter_defi", null, [], []);
+    dire("La partie gardée n'a pas pu être reprise : " + raison.replace(/\.$/, "") + ".");
     return null;
   }
+  ecrit = texte;
   return true;
+}
+
+// Another tab wrote the game: this one says so, and writes nothing until the player chooses.
+function autreOnglet(e) {
+  if (e.key !== MEMOIRE || e.newValue === ecrit) return;
+  enAttente = true;
+  $("autre-onglet").hidden = false;
+}
+function prendreAutre() {
+  enAttente = false;
+  $("autre-onglet").hidden = true;
+  m.ccall("page_commencer", null, [], []);
+  const r = reprendre();
+  montrer();
+  if (r === true) dire("La partie de l'autre onglet reprend ici.");
+  else if (r === false) dire("L'autre onglet n'a plus de partie gardée : celle-ci continue.");
+  $("annuler").focus();
+}
+function garderCelleCi() {
+  enAttente = false;
+  $("autre-onglet").hidden = true;
+  ecrit = null;
+  garder();
+  dire("Cette partie est gardée ; celle de l'autre onglet est remplacée.");
+  $("annuler").focus();
+}
+
+function reussis() {
+  try {
+    return JSON.parse(lire(MEMOIRE_DEFIS) || "{}") || {};
+  } catch (e) {
+    return {};
+  }
 }
 
 // A key as the table of commands names it, or null for one that the page leaves to the browser.
@@ -75,9 +160,28 @@ function nomDeTouche(e) {
 // The marks that tests and the shared checks find the controls by.
 const marque = (nom) => nom.replace(/_/g, "-");
 
+// The ink that reads best on a colour: dark or light, whichever contrasts more.
+function luminance(hex) {
+  const canal = (k) => {
+    const c = parseInt(hex.slice(1 + 2 * k, 3 + 2 * k), 16) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * canal(0) + 0.7152 * canal(1) + 0.0722 * canal(2);
+}
+function encreLisible(fond) {
+  const l = luminance(fond);
+  return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? "#000000" : "#FFFFFF";
+}
+
+// The buttons first on a phone's screen: those of every turn.
+const ORDRE_DES_ACTIONS = ["tourner", "annuler", "retablir", "retirer", "mode_jeu", "indice", "partager"];
+
 function construire() {
   const cases = $("cases");
   for (let ligne = 5; ligne >= 0; --ligne) {
+    const rangee = document.createElement("div");
+    rangee.className = "rangee";
+    rangee.setAttribute("role", "row");
     for (let colonne = 0; colonne < 6; ++colonne) {
       const c = document.createElement("div");
       c.className = "case";
@@ -86,10 +190,11 @@ function construire() {
       c.dataset.colonne = colonne;
       c.dataset.code = "0";
       c.addEventListener("click", () => cliquerCase(ligne, colonne));
-      c.addEventListener("pointerenter", () => { survol = colonne; montrerApercu(); });
+      c.addEventListener("pointerenter", (e) => { if (e.pointerType === "mouse") { survol = colonne; montrerApercu(); } });
       c.addEventListener("pointerleave", () => { survol = -1; montrerApercu(); });
-      cases.appendChild(c);
+      rangee.appendChild(c);
     }
+    cases.appendChild(rangee);
   }
   const colonnes = $("colonnes");
   for (let colonne = 0; colonne < 6; ++colonne) {
@@ -98,11 +203,8 @@ function construire() {
     b.textContent = String(colonne);
     b.dataset.test = "colonne-" + colonne;
     b.setAttribute("aria-label", "Poser la pièce choisie en colonne " + colonne);
-    b.addEventListener("click", () => {
-      m.ccall("page_colonne", null, ["number"], [colonne]);
-      apres(commande("poser"));
-    });
-    b.addEventListener("pointerenter", () => { survol = colonne; montrerApercu(); });
+    b.addEventListener("click", (e) => viserColonne(colonne, e));
+    b.addEventListener("pointerenter", (e) => { if (e.pointerType === "mouse") { survol = colonne; montrerApercu(); } });
     b.addEventListener("pointerleave", () => { survol = -1; montrerApercu(); });
     b.addEventListener("focus", () => {
       m.ccall("page_colonne", null, ["number"], [colonne]);
@@ -116,20 +218,24 @@ function construire() {
     b.type = "button";
     b.className = "piece";
     b.dataset.test = "piece-" + p.id;
+    b.title = p.nom;
     const pastille = document.createElement("span");
     pastille.className = "pastille";
     pastille.textContent = p.court;
     pastille.style.background = p.fond;
-    pastille.style.color = p.encre;
+    pastille.style.color = encreLisible(p.fond);
+    pastille.setAttribute("aria-hidden", "true");
     const nom = document.createElement("span");
+    nom.className = "nom";
     b.append(pastille, nom);
     b.addEventListener("click", () => apres(commande("choisir_piece", p.id)));
     pieces.appendChild(b);
   }
-  // A button for each command of the table that has one.
+  // A button for each command of the table that has one, those of every turn first.
   const actions = $("actions");
-  for (const c of textes.commandes) {
-    if (!c.page || !c.bouton) continue;
+  const rang = (c) => { const k = ORDRE_DES_ACTIONS.indexOf(c.nom); return k < 0 ? ORDRE_DES_ACTIONS.length : k; };
+  const boutons = textes.commandes.filter((c) => c.page && c.bouton).sort((a, b) => rang(a) - rang(b));
+  for (const c of boutons) {
     if (c.nom === "ouvrir") {
       const etiquette = document.createElement("label");
       etiquette.className = "bouton";
@@ -157,10 +263,22 @@ function construire() {
       r.dataset.test = "rotation";
       r.textContent = "1";
       b.append(r);
+      const nom = document.createElement("span");
+      nom.id = "nom-rotation";
+      nom.className = "nom-rotation";
+      b.append(nom);
     }
     b.addEventListener("click", () => lancer(c.nom));
     actions.appendChild(b);
   }
+  const libre = document.createElement("button");
+  libre.type = "button";
+  libre.id = "jeu-libre";
+  libre.dataset.test = "jeu-libre";
+  libre.textContent = "Jeu libre";
+  libre.title = "quitte le défi pour une partie libre";
+  libre.addEventListener("click", jeuLibre);
+  actions.appendChild(libre);
   // The help: the pieces, the rules, the rotations, the keys, all from the table.
   const liste = $("liste-aide");
   for (const p of textes.pieces) {
@@ -185,39 +303,65 @@ function construire() {
   }
 }
 
+const cellules = () => $("cases").querySelectorAll(".case");
+const cellule = (ligne, colonne) => $("cases").children[5 - ligne].children[colonne];
+
 function montrer() {
   etat = json("page_etat");
   $("image").innerHTML = appeler("page_image_plateau"); // the program's own SVG
-  for (const c of $("cases").children) {
+  const silhouette = new Set((etat.defi ? etat.defi.silhouette : []).map(([l, c]) => l * 6 + c));
+  for (const c of cellules()) {
     const ligne = +c.dataset.ligne;
     const colonne = +c.dataset.colonne;
     c.dataset.code = String(etat.cases[ligne][colonne]);
+    const dans = silhouette.has(ligne * 6 + colonne);
+    if (dans) c.dataset.silhouette = "1";
+    else delete c.dataset.silhouette;
     const piece = etat.pieces_des_cases[ligne][colonne];
     c.setAttribute("aria-label", "ligne " + ligne + ", colonne " + colonne + " : " +
-      (piece >= 0 ? etat.pieces[piece].nom : "vide"));
+      (piece >= 0 ? textes.pieces[piece].familier : "vide") + (dans ? ", dans la silhouette" : ""));
   }
   $("mode").textContent = "Mode : " + etat.mode + " — niveau " + etat.niveau +
     (etat.modifiee ? " — non enregistré" : "");
+  const d = etat.defi;
+  $("bandeau-defi").hidden = !d;
+  if (d) {
+    $("titre-defi").textContent = "Défi " + d.numero + (d.difficulte ? ", difficulté " + d.difficulte : "");
+    $("coups").textContent = etat.coups + (etat.coups > 1 ? " coups" : " coup");
+  }
+  $("reussi").hidden = !(d && d.reussi);
+  if (d && d.reussi) {
+    $("texte-reussi").textContent = messageReussi ||
+      "Défi réussi en " + etat.coups + (etat.coups > 1 ? " coups !" : " coup !");
+  } else {
+    messageReussi = "";
+  }
   for (const b of $("pieces").children) {
     const p = etat.pieces[+b.dataset.test.slice(6)];
-    b.disabled = !(p.a_poser || p.a_retirer);
+    const duMode = p.a_poser || p.a_retirer;
+    b.disabled = !duMode;
+    b.classList.toggle("hors-mode", !duMode);
     b.setAttribute("aria-pressed", String(p.id === etat.choisie));
-    b.lastChild.textContent = p.id + " " + p.nom + (p.sur_le_plateau ? " (posée)" : "");
+    b.lastChild.textContent = p.id + " " + textes.pieces[p.id].familier + (p.sur_le_plateau ? " (posée)" : "");
   }
   const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
   $("rotation").textContent = String(etat.tourne ? etat.rotation : 0);
+  $("nom-rotation").textContent = etat.tourne ? " (" + textes.rotations[etat.rotation - 1] + ")" : "";
   $("tourner").disabled = !(etat.tourne && p.a_poser);
-  $("tourner").setAttribute("aria-label", etat.tourne
-    ? "Tourner : rotation " + etat.rotation + " (" + textes.rotations[etat.rotation - 1] + ")"
-    : "Tourner");
   $("retirer").disabled = !(p && p.a_retirer);
   $("mode-jeu").disabled = etat.en_jeu;
   $("annuler").disabled = !etat.annuler && $("confirmation").hidden;
   $("retablir").disabled = !etat.retablir;
   $("etiquette-niveau").hidden = etat.en_jeu;
+  $("indice").hidden = !d;
+  $("jeu-libre").hidden = !d;
+  $("partager").hidden = !etat.partage;
+  $("partager").textContent = d ? "Partager" : "Partager comme défi";
+  if (!etat.partage) $("partage").hidden = true;
   for (const b of $("colonnes").children) {
     b.classList.toggle("choisie", +b.textContent === etat.curseur);
-    b.disabled = !(p && p.a_poser);
+    // Still focusable when nothing can be dropped, so that the focus stays where the player is.
+    b.setAttribute("aria-disabled", String(!(p && p.a_poser)));
   }
   montrerApercu();
 }
@@ -232,14 +376,19 @@ function montrerApercu() {
     texte = a.texte_apercu;
   }
   const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
-  for (const c of $("cases").children) {
+  const refusee = p && p.a_poser && !apercu.fait;
+  for (const c of cellules()) {
     c.classList.remove("fantome");
     c.classList.toggle("colonne-choisie", +c.dataset.colonne === colonne);
+    c.classList.toggle("refusee", refusee && +c.dataset.colonne === colonne);
+  }
+  for (const b of $("colonnes").children) {
+    b.classList.toggle("refusee", refusee && +b.textContent === colonne);
   }
   if (p && p.a_poser && apercu.fait) {
     const fond = textes.pieces[p.id].fond;
     for (const [ligne, col] of apercu.cases) {
-      const c = $("cases").children[(5 - ligne) * 6 + col];
+      const c = cellule(ligne, col);
       c.classList.add("fantome");
       c.style.setProperty("--couleur", fond);
     }
@@ -247,19 +396,61 @@ function montrerApercu() {
   $("apercu").textContent = texte;
 }
 
+// The focus stays on the control used; when that one is gone or disabled, it goes to the next
+// sensible one rather than to the page's body.
+const SUITES_DU_FOCUS = { "mode-jeu": "annuler", annuler: "retablir", retablir: "annuler",
+  retirer: "annuler", tourner: "annuler", confirmer: "annuler", refuser: "annuler" };
+function garderLeFocus(avant) {
+  const actif = document.activeElement;
+  if (actif && actif !== document.body && utilisable(actif)) return;
+  if (!avant || avant === document.body) return;
+  const candidats = [SUITES_DU_FOCUS[avant.id], "annuler", "retablir"].filter(Boolean).map($);
+  const choisie = document.querySelector('.piece[aria-pressed="true"]');
+  if (avant.classList && avant.classList.contains("piece") && choisie) candidats.unshift(choisie);
+  if (avant.parentElement === $("colonnes")) candidats.unshift(avant);
+  for (const c of candidats.concat([document.querySelector(".colonnes button.choisie")])) {
+    if (c && utilisable(c)) {
+      c.focus();
+      return;
+    }
+  }
+}
+function utilisable(el) {
+  return !el.disabled && !el.hidden && el.offsetParent !== null;
+}
+
 // What a command did: its message, the game kept when it changed, and what it leaves to the
-// page (a form, a file to choose, a question, the help).
+// page (a form, a file to choose, a question, the help, the next challenge).
 function apres(effet) {
+  const avant = document.activeElement;
+  touche = -1;
   dire(effet.message);
-  if (effet.change) garder();
+  if (effet.reussi) gagner(effet.message);
+  if (effet.change) $("partage").hidden = true;
   switch (effet.suite) {
     case "enregistrer": ouvrirFormulaire(); break;
     case "ouvrir": $("ouvrir").click(); break;
     case "nouvelle": demanderNouvelle(); return;
     case "aide": basculerAide(); break;
+    case "defi_suivant": defiSuivant(); return;
     default: break;
   }
   montrer();
+  if (effet.change) garder();
+  garderLeFocus(avant);
+}
+
+// A challenge solved: its panel, and the pack's progress kept.
+function gagner(message) {
+  messageReussi = message;
+  const e = json("page_etat");
+  if (e.defi && e.defi.pack > 0) {
+    const r = reussis();
+    if (!r[e.defi.pack] || r[e.defi.pack] > e.coups) r[e.defi.pack] = e.coups;
+    ecrire(MEMOIRE_DEFIS, JSON.stringify(r));
+    marquerGalerie();
+  }
+  setTimeout(() => { if (!$("reussi").hidden) $("defi-suivant").focus(); }, 0);
 }
 
 function lancer(nom) {
@@ -268,15 +459,31 @@ function lancer(nom) {
     fermerConfirmation();
     return dire("La partie continue.");
   }
+  if (nom === "partager") return partager();
   apres(commande(nom));
+}
+
+// A drop in a column: with a mouse or a key at once; at the touch, a first tap shows where the
+// piece would rest (or why not), and a second tap on the same column drops it.
+function viserColonne(colonne, e) {
+  const tactile = (e && e.pointerType ? e.pointerType : sortePointeur) === "touch";
+  m.ccall("page_colonne", null, ["number"], [colonne]);
+  if (tactile && touche !== colonne) {
+    montrer();
+    touche = colonne;
+    dire(etat.texte_apercu || "Aucune pièce à poser dans ce mode.");
+    return;
+  }
+  apres(commande("poser"));
 }
 
 function cliquerCase(ligne, colonne) {
   if (m.ccall("page_cliquer", "number", ["number", "number"], [ligne, colonne]) === 1) {
+    touche = -1;
     montrer();
     return;
   }
-  apres(commande("poser"));
+  viserColonne(colonne, null);
 }
 
 function demanderNouvelle() {
@@ -297,11 +504,19 @@ function ouvrirFormulaire() {
   $("nom-fichier").select();
 }
 
+// The name that the download really gets: the file's own name without its folders, and without
+// the characters that systems refuse in a name; the message says that one.
+function nomDeTelechargement(tape) {
+  let nom = tape.split(/[/\\]/).pop();
+  nom = nom.replace(/[\u0000-\u001f\u007f<>:"|?*]/g, "_").replace(/^[.\s]+/, "").replace(/[.\s]+$/, "");
+  return nom || "partie.xml";
+}
+
 function enregistrer(evenement) {
   evenement.preventDefault();
-  const nom = $("nom-fichier").value.trim() || "partie.xml";
+  const nom = nomDeTelechargement($("nom-fichier").value.trim());
   const r = json("page_enregistrer", ["string", "string", "string"],
-    [CHEMIN_SAUVEGARDE, $("niveau").value, nom]);
+    [CHEMIN_SAUVEGARDE, $("niveau").value, court(nom)]);
   if (!r.change) return apres(r);
   const octets = m.FS.readFile(CHEMIN_SAUVEGARDE);
   const lien = document.createElement("a");
@@ -313,6 +528,7 @@ function enregistrer(evenement) {
   setTimeout(() => URL.revokeObjectURL(lien.href), 60000);
   $("formulaire").hidden = true;
   apres(r);
+  $("enregistrer").focus();
 }
 
 async function ouvrir() {
@@ -320,15 +536,153 @@ async function ouvrir() {
   $("ouvrir").value = "";
   if (!fichier) return;
   if (fichier.size > TAILLE_MAX) {
-    return dire(fichier.name + " : plus de " + TAILLE_MAX + " octets, ce n'est pas un état sauvegardé ; rien n'a changé.");
+    return dire(court(fichier.name) + " : plus de " + TAILLE_MAX + " octets, ce n'est pas un état sauvegardé ; rien n'a changé.");
   }
-  confier(new Uint8Array(await fichier.arrayBuffer()));
-  apres(json("page_ouvrir", ["string"], [fichier.name]));
+  let octets;
+  try {
+    octets = new Uint8Array(await fichier.arrayBuffer());
+  } catch (e) {
+    return dire(court(fichier.name) + " n'a pas pu être lu ; rien n'a changé.");
+  }
+  confier(octets);
+  apres(json("page_ouvrir", ["string"], [court(fichier.name)]));
 }
 
 function basculerAide() {
-  $("aide").hidden = !$("aide").hidden;
-  if (!$("aide").hidden) $("fermer-aide").focus();
+  $("panneau-aide").hidden = !$("panneau-aide").hidden;
+  if (!$("panneau-aide").hidden) $("fermer-aide").focus();
+}
+
+// The views: the game, the challenges' gallery, the console.
+const VUES = [["onglet-jeu", "vue-jeu"], ["onglet-defis", "vue-defis"], ["onglet-console", "vue-console"]];
+function montrerVue(vue) {
+  for (const [o, v] of VUES) {
+    $(o).setAttribute("aria-pressed", String(v === vue));
+    $(v).hidden = v !== vue;
+  }
+  if (vue === "vue-defis") construireGalerie();
+  if (vue === "vue-console" && window.plateauConsole) window.plateauConsole.montrer();
+}
+
+// The gallery: the pack's challenges drawn by the picture module, the solved ones marked.
+function construireGalerie() {
+  if (pack) return marquerGalerie();
+  pack = json("page_pack");
+  const galerie = $("galerie");
+  for (const d of pack) {
+    const li = document.createElement("li");
+    const b = document.createElement("button");
+    b.type = "button";
+    b.className = "carte";
+    b.dataset.test = "defi-" + d.numero;
+    const img = document.createElement("img");
+    // The board and the silhouette, without the legend, which a card is too small for.
+    const svg = appeler("page_image_defi", ["number"], [d.numero])
+      .replace(/width="\d+" height="\d+" viewBox="0 0 \d+ \d+"/, 'width="420" height="450" viewBox="0 0 420 450"');
+    img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+    img.alt = "";
+    img.width = 168;
+    img.height = 180;
+    const titre = document.createElement("span");
+    titre.className = "titre-carte";
+    titre.textContent = "Défi " + d.numero;
+    const niveau = document.createElement("span");
+    niveau.textContent = "difficulté " + d.difficulte;
+    const fait = document.createElement("span");
+    fait.className = "fait";
+    b.append(img, titre, niveau, fait);
+    b.addEventListener("click", () => jouerPack(d.numero));
+    li.appendChild(b);
+    galerie.appendChild(li);
+  }
+  marquerGalerie();
+}
+function marquerGalerie() {
+  if (!pack) return;
+  const r = reussis();
+  let n = 0;
+  for (const b of $("galerie").querySelectorAll(".carte")) {
+    const numero = b.dataset.test.slice(5);
+    const fait = r[numero] !== undefined;
+    if (fait) ++n;
+    b.dataset.reussi = fait ? "1" : "0";
+    b.querySelector(".fait").textContent = fait ? "✓ réussi en " + r[numero] + (r[numero] > 1 ? " coups" : " coup") : "";
+  }
+  $("progres").textContent = n + " réussi" + (n > 1 ? "s" : "") + " sur " + pack.length + ".";
+}
+
+function jouerDans(effet) {
+  messageReussi = "";
+  if (effet.change) {
+    montrerVue("vue-jeu");
+    $("partage").hidden = true;
+  }
+  apres(effet);
+  if (effet.change) $("annuler").focus();
+  return effet.change;
+}
+function jouerPack(numero) {
+  return jouerDans(json("page_jouer_pack", ["number"], [numero]));
+}
+function jouerCode(code) {
+  return jouerDans(json("page_jouer_code", ["string"], [code]));
+}
+function nouveauDefi(difficulte) {
+  const graine = crypto.getRandomValues(new Uint32Array(1))[0];
+  return jouerDans(json("page_nouveau_defi", ["number", "number"], [difficulte, graine]));
+}
+function jeuLibre() {
+  m.ccall("page_quitter_defi", null, [], []);
+  messageReussi = "";
+  apres({ suite: "rien", change: true, reussi: false, message: "Partie libre." });
+  $("nouvelle-partie").focus();
+}
+
+// After a success: the pack's next one, or for another challenge a new one as hard, or the first
+// of the pack not yet solved.
+function defiSuivant() {
+  const d = etat && etat.defi;
+  if (d && d.pack > 0 && d.pack < (pack || json("page_pack")).length) return jouerPack(d.pack + 1);
+  if (d && d.pack === 0 && d.difficulte > 0) return nouveauDefi(d.difficulte);
+  const r = reussis();
+  const liste = pack || json("page_pack");
+  const suivant = liste.find((x) => r[x.numero] === undefined);
+  if (suivant) return jouerPack(suivant.numero);
+  montrerVue("vue-defis");
+  dire("Tous les défis de la série sont réussis.");
+}
+
+// The link of the challenge being played, or of the game as one: copied where the browser lets.
+function partager() {
+  const r = json("page_partager");
+  if (!r.fait) return dire(r.message);
+  const lien = location.href.replace(/#.*$/, "") + "#defi=" + r.code;
+  $("lien").href = lien;
+  $("lien").textContent = lien;
+  $("partage").hidden = false;
+  dire("Lien du défi : " + lien);
+  if (navigator.clipboard && window.isSecureContext) {
+    navigator.clipboard.writeText(lien).then(() => dire("Lien copié : " + lien), () => {});
+  }
+}
+
+// A link #defi=CODE plays that challenge; a code refused says why, and nothing changes.
+function suivreLien() {
+  const h = location.hash;
+  if (!h.startsWith("#defi=")) return;
+  let code = h.slice(6);
+  try {
+    code = decodeURIComponent(code);
+  } catch (e) {
+    // left as it came: the module says what is wrong with it
+  }
+  history.replaceState(null, "", location.pathname + location.search);
+  const d = etat && etat.defi;
+  if (d && d.code === code) {
+    montrerVue("vue-jeu");
+    return dire("Ce défi est déjà en cours.");
+  }
+  jouerCode(code.slice(0, 64));
 }
 
 function clavier(e) {
@@ -340,7 +694,7 @@ function clavier(e) {
   if (nom === "Échap") {
     $("formulaire").hidden = true;
     $("confirmation").hidden = true;
-    $("aide").hidden = true;
+    $("panneau-aide").hidden = true;
     e.preventDefault();
     montrer();
     return;
@@ -348,9 +702,11 @@ function clavier(e) {
   // Enter and Space on a button are the button's own.
   if ((nom === "Entrée" || nom === "Espace") && cible && cible.tagName === "BUTTON") return;
   // Control with a key that runs no command is the browser's (copy, reload...).
-  if (nom.startsWith("Ctrl-") && !textes.commandes.some((c) => c.page && c.touches.includes(nom))) return;
+  const c = textes.commandes.find((x) => x.page && x.touches.includes(nom));
+  if (nom.startsWith("Ctrl-") && !c) return;
   e.preventDefault();
   if (nom === "u" && !$("confirmation").hidden) return lancer("annuler");
+  if (c && c.nom === "partager" && json("page_partager").fait) return partager();
   apres(json("page_touche", ["string"], [nom]));
 }
 
@@ -358,21 +714,22 @@ function brancher() {
   $("confirmer").addEventListener("click", () => {
     $("confirmation").hidden = true;
     apres(json("page_nouvelle"));
+    $("nouvelle-partie").focus();
   });
-  $("refuser").addEventListener("click", () => { fermerConfirmation(); dire("La partie continue."); });
+  $("refuser").addEventListener("click", () => { fermerConfirmation(); dire("La partie continue."); $("nouvelle-partie").focus(); });
   $("formulaire").addEventListener("submit", enregistrer);
-  $("fermer-formulaire").addEventListener("click", () => { $("formulaire").hidden = true; });
-  $("fermer-aide").addEventListener("click", basculerAide);
+  $("fermer-formulaire").addEventListener("click", () => { $("formulaire").hidden = true; $("enregistrer").focus(); });
+  $("fermer-aide").addEventListener("click", () => { basculerAide(); $("aide").focus(); });
+  $("defi-suivant").addEventListener("click", defiSuivant);
+  $("vers-galerie").addEventListener("click", () => { montrerVue("vue-defis"); $("onglet-defis").focus(); });
+  $("nouveau-defi").addEventListener("click", () => nouveauDefi(+$("difficulte").value));
+  $("prendre-autre").addEventListener("click", prendreAutre);
+  $("garder-celle-ci").addEventListener("click", garderCelleCi);
   document.addEventListener("keydown", clavier);
-  for (const [onglet, vue] of [["onglet-jeu", "vue-jeu"], ["onglet-console", "vue-console"]]) {
-    $(onglet).addEventListener("click", () => {
-      for (const [o, v] of [["onglet-jeu", "vue-jeu"], ["onglet-console", "vue-console"]]) {
-        $(o).setAttribute("aria-pressed", String(o === onglet));
-        $(v).hidden = v !== vue;
-      }
-      if (vue === "vue-console" && window.plateauConsole) window.plateauConsole.montrer();
-    });
-  }
+  document.addEventListener("pointerdown", (e) => { sortePointeur = e.pointerType; }, true);
+  window.addEventListener("storage", autreOnglet);
+  window.addEventListener("hashchange", suivreLien);
+  for (const [onglet, vue] of VUES) $(onglet).addEventListener("click", () => montrerVue(vue));
 }
 
 async function demarrer() {
@@ -385,6 +742,7 @@ async function demarrer() {
   montrer();
   if (repris === true) dire("La partie reprend où elle en était.");
   else if (repris === false) dire("Choisissez une pièce, puis une colonne.");
+  suivreLien();
   document.body.dataset.pret = "oui";
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});

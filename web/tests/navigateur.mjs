@@ -2,9 +2,11 @@
 // The page as its player meets it, in a real headless browser: node navigateur.mjs SITE PROGRAM
 // Serves SITE on 127.0.0.1 and drives Chromium (found on PATH, or $PLATEAU_CHROMIUM) through
 // the page's data-test marks: a game played with clicks, a refused drop, undo and redo, a save
-// compared with the native PROGRAM's, refused and accepted files, a reload, the typical turn in
-// the console view, a storm of clicks and keys, and a reload with the network cut. No message
-// may reach the browser's console.
+// compared with the native PROGRAM's, refused and accepted files, a reload with its history, the
+// save form's rules, the typical turn in the console view and its files kept, the challenges (the
+// gallery, hints to a success, the next one, links shared and followed, a new one), the phone's
+// one-screen turn and its taps, the focus, two tabs, axe-core in every view, a storm of clicks and
+// keys, and a reload with the network cut. No message may reach the browser's console.
 import { createRequire } from "node:module";
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -13,7 +15,10 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
-const { chromium } = createRequire(path.join(ici, "..", "x.js"))("playwright-core");
+const exiger = createRequire(path.join(ici, "..", "x.js"));
+const { chromium } = exiger("playwright-core");
+const AXE = fs.readFileSync(exiger.resolve("axe-core/axe.min.js"), "utf8");
+const PACK = path.join(ici, "..", "..", "defis");
 const [site, natif] = process.argv.slice(2).map((p) => path.resolve(p));
 const t = (n) => `[data-test="${n}"]`;
 const fautes = [];
@@ -60,13 +65,13 @@ const url = await new Promise((resoudre, rejeter) => {
 const navigateur = await chromium.launch({ executablePath: chromiumDuSysteme(), headless: true,
   args: ["--disable-background-networking", "--disable-component-update", "--disable-sync"] });
 
-async function ouvrirPage(contexte) {
+async function ouvrirPage(contexte, suite = "") {
   const page = await contexte.newPage();
   page.on("console", (m) => {
     if (m.type() === "error" || m.type() === "warning") fautes.push("browser console: " + m.text());
   });
   page.on("pageerror", (e) => fautes.push("page error: " + e.message));
-  await page.goto(url);
+  await page.goto(url + suite);
   await page.waitForSelector(`${t("plateau")} [data-code]`, { timeout: 15000 });
   await page.waitForFunction(() => document.body.dataset.pret === "oui");
   return page;
@@ -119,6 +124,19 @@ async function partie(contexte) {
   await page.waitForFunction(() => document.body.dataset.pret === "oui");
   verifier(JSON.stringify(await plateauDeLaPage(page)) === JSON.stringify(pose), "a reload lost the board");
   verifier((await page.textContent("#mode")).includes("en jeu"), "a reload lost the mode");
+  // Undo and redo after the reload work as before it: the history is kept with the game.
+  await page.click(t("annuler"));
+  verifier((await plateauDeLaPage(page))[5] === "1 0 6 0 0 0", "undo after a reload: " + (await plateauDeLaPage(page))[5]);
+  await page.click(t("retablir"));
+  verifier(JSON.stringify(await plateauDeLaPage(page)) === JSON.stringify(pose), "redo after a reload gives another board");
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.pret === "oui");
+  await page.click(t("annuler"));
+  await page.click(t("annuler"));
+  verifier((await message(page)).startsWith("Annulé : le passage en jeu"), "two undos after a reload: " + await message(page));
+  await page.click(t("retablir"));
+  await page.click(t("retablir"));
+  verifier(JSON.stringify(await plateauDeLaPage(page)) === JSON.stringify(pose), "two redos after a reload give another board");
   // A refused file shows its line and reason; an accepted one is opened back.
   await page.click(t("nouvelle-partie"));
   await page.click(t("confirmer"));
@@ -128,6 +146,19 @@ async function partie(contexte) {
   await page.waitForFunction(() => document.querySelector('[data-test="message"]').textContent.includes("ligne"));
   verifier((await message(page)).startsWith("abime.xml, ligne 11 :"), "refused file: " + await message(page));
   verifier((await plateauDeLaPage(page))[5] === "0 0 0 0 0 0", "a refused file changed the board");
+  // A binary file with a long name: its refusal wraps in the message's box, quotes a short excerpt
+  // and a short name, and the page stays as wide as the window, its buttons free.
+  const binaire = path.join(dossier, "x".repeat(150) + ".xml");
+  fs.writeFileSync(binaire, Buffer.concat([fs.readFileSync(natif).subarray(0, 3000)]));
+  await page.setInputFiles(t("ouvrir"), binaire);
+  await page.waitForFunction(() => document.querySelector('[data-test="message"]').textContent.includes("rien n'a changé"));
+  const refus = await message(page);
+  verifier(refus.length < 400 && !refus.includes("x".repeat(100)), "a binary file's refusal is " + refus.length + " characters: " + refus.slice(0, 120));
+  const largeur = await page.evaluate(() => document.documentElement.scrollWidth);
+  const vue = page.viewportSize().width;
+  verifier(largeur <= vue, `after a binary file's refusal the page is ${largeur} pixels wide`);
+  await page.click(t("nouvelle-partie"), { timeout: 3000 });
+  await page.click(t("refuser"));
   await page.setInputFiles(t("ouvrir"), path.join(dossier, "partie.xml"));
   await page.waitForFunction(() => document.querySelector('[data-test="message"]').textContent.includes("ouverte"));
   verifier(JSON.stringify(await plateauDeLaPage(page)) === JSON.stringify(pose), "the file opened back differs");
@@ -140,6 +171,9 @@ async function partie(contexte) {
 
 async function console_(contexte) {
   const page = await ouvrirPage(contexte);
+  // The terminal's library is not on the way to the first board: it comes with its view.
+  const avant = await page.evaluate(() => performance.getEntriesByType("resource").map((r) => r.name));
+  verifier(!avant.some((n) => /xterm/.test(n)), "the first board loaded " + avant.filter((n) => /xterm/.test(n)));
   await page.click(t("onglet-console"));
   await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"));
   await page.click("#terminal");
@@ -165,6 +199,60 @@ async function console_(contexte) {
   await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.length > 0);
   await page.waitForTimeout(300);
   verifier((await page.textContent("#terminal")).includes("Le dialogue est terminé"), "Ctrl-D does not end the dialogue");
+  // The file saved stays after Relancer and after a reload, listed and read by menu choice 3;
+  // "Fin de saisie" ends the input as Ctrl-D does.
+  for (const comment of ["Relancer", "a reload"]) {
+    if (comment === "Relancer") {
+      await page.click(t("relancer"));
+    } else {
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.pret === "oui");
+      await page.click(t("onglet-console"));
+    }
+    await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"));
+    const listes = await page.$$eval(`${t("console-fichiers")} a`, (as) => as.map((a) => a.textContent));
+    verifier(listes.includes("t.xml"), `after ${comment} the console's files are ${listes}`);
+    await page.click("#terminal");
+    await page.keyboard.type("3 t.xml");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("<dans_le_jeu>"), null, { timeout: 5000 })
+      .catch(() => fautes.push(`after ${comment} menu choice 3 does not read t.xml`));
+    await page.click(t("fin-saisie"));
+    await page.waitForFunction(() => document.querySelector("#terminal").textContent.includes("Le dialogue est terminé"), null, { timeout: 5000 })
+      .catch(() => fautes.push(`after ${comment} Fin de saisie does not end the dialogue`));
+  }
+  await page.close();
+}
+
+// Looks: friendly names on whole words, the checkbox beside its label, the controls beside the
+// board on a wide screen.
+async function apparence(contexte) {
+  const page = await ouvrirPage(contexte);
+  const nom = await page.textContent(t("piece-3"));
+  verifier(nom.includes("cube à appendice 1") && !nom.includes("CUBE_AVEC"), "piece 3's button: " + nom);
+  const coupes = await page.$$eval(".piece .nom", (ns) => ns.filter((n) => {
+    const r = document.createRange();
+    r.selectNodeContents(n);
+    const lignes = [...r.getClientRects()].map((x) => Math.round(x.top));
+    const mots = n.textContent.split(" ");
+    return new Set(lignes).size > mots.length;
+  }).length);
+  verifier(coupes === 0, coupes + " piece name(s) broken inside a word");
+  const boite = async (s) => page.$eval(s, (e) => { const r = e.getBoundingClientRect(); return { g: r.left, d: r.right, h: r.top, b: r.bottom }; });
+  const plateau = await boite(t("plateau"));
+  const commandes = await boite(".commandes");
+  verifier(commandes.g - plateau.d < 60 && commandes.g > plateau.d, `at 1280 x 800 the controls are ${Math.round(commandes.g - plateau.d)} pixels from the board`);
+  await page.click(t("onglet-console"));
+  const caseACocher = await boite("#dessin");
+  const etiquette = await page.$eval("#dessin", (e) => {
+    const r = document.createRange();
+    r.selectNodeContents(e.parentElement);
+    r.setStartAfter(e);
+    const x = r.getBoundingClientRect();
+    return { g: x.left, h: x.top, b: x.bottom };
+  });
+  verifier(Math.abs((caseACocher.h + caseACocher.b) / 2 - (etiquette.h + etiquette.b) / 2) < 8 && etiquette.g > caseACocher.d - 1 &&
+    etiquette.g - caseACocher.d < 20, "the checkbox is not beside its label");
   await page.close();
 }
 
@@ -243,7 +331,7 @@ async function touchesDeLaTable(contexte) {
     enregistrer: [[], async () => visible("formulaire")],
     ouvrir: [[], null],
     nouvelle_partie: [[], async () => visible("confirmation")],
-    aide: [[], async () => visible("aide")],
+    aide: [[], async () => visible("panneau-aide")],
     indice: [[], async () => (await message(page)).includes("Pas de défi en cours")],
     partager: [[], async () => (await message(page)).includes("Pour partager un défi")],
   };
@@ -275,6 +363,372 @@ async function touchesDeLaTable(contexte) {
   await page.close();
 }
 
+// The cells of the board that pieces of play cover, by the table of the cells' texts.
+const TEXTES_DES_CASES = JSON.parse(spawnSync(natif, ["--commandes"]).stdout.toString("utf8")).cases;
+const deJeu = (code) => /^(Cu|e1|e2|E |[\\/][12E])$/.test(TEXTES_DES_CASES[+code]);
+async function casesDeJeu(page) {
+  return page.$$eval(`${t("plateau")} [data-code]`, (els) => els.map((e) => [e.dataset.code, e.dataset.silhouette === "1"]))
+    .then((l) => l.map(([code, s]) => [deJeu(code), s]));
+}
+const codeNatif = (argument) => spawnSync(natif, ["--code", argument]).stdout.toString("utf8").trim();
+
+// Follows the hints to the end: a drop where the hint sets piece, rotation and column, or the piece
+// it names taken off first. The number of moves played.
+async function suivreLesIndices(page, limite = 12) {
+  let coups = 0;
+  for (let k = 0; k < limite && !(await page.isVisible(t("reussi"))); ++k) {
+    await page.click(t("indice"));
+    const m = await message(page);
+    const pose = /^Indice : .* en colonne (\d)/.exec(m);
+    if (pose) {
+      await page.click(t("colonne-" + pose[1]));
+    } else if (m.startsWith("Indice : retirez")) {
+      await page.click(t("retirer"));
+    } else {
+      fautes.push("hint: " + m);
+      break;
+    }
+    ++coups;
+  }
+  return coups;
+}
+
+async function defis(contexte) {
+  const page = await ouvrirPage(contexte);
+  // Free play: nothing to share until pieces of play lie on the board in game mode.
+  verifier(!(await page.isVisible(t("partager"))), "free play at the start offers to share");
+  await page.click(t("onglet-defis"));
+  const cartes = await page.$$eval('[data-test^="defi-"]', (bs) => bs.map((b) => b.dataset.test).filter((n) => /^defi-\d+$/.test(n)));
+  verifier(cartes.length === 36 && cartes[0] === "defi-1" && cartes[35] === "defi-36", "the gallery: " + cartes.length + " challenges");
+  const images = await page.$$eval(".galerie img", (is) => is.filter((i) => i.complete && i.naturalWidth > 0).length);
+  verifier(images === 36, images + " of the gallery's pictures are drawn");
+  verifier((await page.textContent(t("defi-13"))).includes("difficulté 2"), "challenge 13's difficulty: " + await page.textContent(t("defi-13")));
+  await page.click(t("defi-1"));
+  verifier(await page.isVisible(t("plateau")), "a challenge of the gallery does not show the board");
+  const silhouette = (await casesDeJeu(page)).filter(([, s]) => s).length;
+  verifier(silhouette > 0, "challenge 1 shows no silhouette");
+  verifier((await page.textContent(t("coups"))).startsWith("0 coup"), "moves at the start: " + await page.textContent(t("coups")));
+  // The hint chooses its drop: the ghost shows at the cursor before the drop.
+  await page.click(t("indice"));
+  verifier((await page.$$(".case.fantome")).length > 0, "the hint shows no ghost");
+  const coups = await suivreLesIndices(page);
+  verifier(await page.isVisible(t("reussi")), "hints do not solve challenge 1");
+  verifier((await page.textContent(t("reussi"))).includes(`Défi réussi en ${coups} coup`), "the success: " + await page.textContent(t("reussi")));
+  verifier((await page.textContent(t("coups"))).startsWith(coups + " coup"), "moves after the success: " + await page.textContent(t("coups")));
+  const couvertes = await casesDeJeu(page);
+  verifier(couvertes.every(([j, s]) => j === s), "the pieces of play do not cover exactly the silhouette");
+  // An undo takes the success back, a redo gives it again.
+  await page.click(t("annuler"));
+  verifier(!(await page.isVisible(t("reussi"))), "an undo leaves the success panel");
+  await page.click(t("retablir"));
+  verifier(await page.isVisible(t("reussi")), "a redo does not give the success back");
+  // The gallery marks it, and keeps the mark after a reload.
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.pret === "oui");
+  verifier(await page.isVisible(t("reussi")), "a reload loses the success");
+  verifier((await page.textContent("#titre-defi")).startsWith("Défi 1,"), "a reload loses the challenge");
+  await page.click(t("onglet-defis"));
+  verifier((await page.getAttribute(t("defi-1"), "data-reussi")) === "1", "the gallery does not mark challenge 1 solved");
+  verifier((await page.getAttribute(t("defi-2"), "data-reussi")) === "0", "the gallery marks challenge 2 solved");
+  await page.click(t("defi-1"));
+  await suivreLesIndices(page);
+  await page.click(t("defi-suivant"));
+  verifier((await page.textContent("#titre-defi")).startsWith("Défi 2,"), "the next challenge: " + await page.textContent("#titre-defi"));
+  // Sharing gives the link of its code, the program's own.
+  await page.click(t("partager"));
+  const lien = await page.getAttribute(t("lien"), "href");
+  const code = codeNatif(path.join(PACK, "defi-02.xml"));
+  verifier(lien === url + "#defi=" + code, "the shared link: " + lien + " for " + code);
+  // A move in the challenge, kept over a reload with its count and its undo.
+  await page.click(t("indice"));
+  const m = /colonne (\d)/.exec(await message(page));
+  if (m) await page.click(t("colonne-" + m[1]));
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.pret === "oui");
+  verifier((await page.textContent("#titre-defi")).startsWith("Défi 2,") && (await page.textContent(t("coups"))).startsWith("1 coup"),
+    "a reload in a challenge: " + await page.textContent("#bandeau-defi"));
+  await page.click(t("annuler"));
+  verifier((await page.textContent(t("coups"))).startsWith("0 coup"), "undo after a reload in a challenge: " + await page.textContent(t("coups")));
+  await page.close();
+
+  // Links: a code plays its challenge; a wrong one says what is wrong and changes nothing.
+  const code5 = codeNatif(path.join(PACK, "defi-05.xml"));
+  const lue = await ouvrirPage(contexte, "#defi=" + code5);
+  verifier((await lue.textContent("#titre-defi")).startsWith("Défi 5"), "the link of challenge 5 plays " + await lue.textContent("#bandeau-defi"));
+  verifier(!(await lue.url()).includes("#defi="), "the link stays in the address, and a reload would start it again");
+  const plateau5 = await plateauDeLaPage(lue);
+  const abimes = [["AAAA", "longueur"], [code5.slice(0, -1) + (code5.endsWith("A") ? "B" : "A"), ""],
+    ["!".repeat(20), ""], [code5 + "A", ""], ["", ""]];
+  for (const [faux] of abimes) {
+    await lue.evaluate((h) => { location.hash = h; }, "defi=" + encodeURIComponent(faux));
+    await lue.waitForFunction(() => !location.hash.startsWith("#defi="));
+    const dit = await message(lue);
+    verifier(dit.startsWith("Ce lien ne porte pas un défi : ") && dit.endsWith("rien n'a changé.") && !dit.includes("\n"),
+      `the code ${JSON.stringify(faux)}: ${dit}`);
+    verifier(JSON.stringify(await plateauDeLaPage(lue)) === JSON.stringify(plateau5) &&
+      (await lue.textContent("#titre-defi")).startsWith("Défi 5"), `the code ${JSON.stringify(faux)} changed the game`);
+  }
+  // Back to free play; the game in game mode with a cube on it is shared as a challenge.
+  await lue.click(t("jeu-libre"));
+  verifier(await lue.isHidden("#bandeau-defi"), "free play still shows the challenge");
+  await lue.click(t("piece-0"));
+  await lue.click(t("colonne-0"));
+  await lue.click(t("mode-jeu"));
+  verifier(!(await lue.isVisible(t("partager"))), "game mode with no piece of play offers to share");
+  await lue.click(t("piece-2"));
+  await lue.click(t("colonne-3"));
+  verifier((await lue.textContent(t("partager"))) === "Partager comme défi", "free play's share button: " + await lue.textContent(t("partager")));
+  await lue.click(t("partager"));
+  const libre = await lue.getAttribute(t("lien"), "href");
+  verifier(/#defi=[A-Za-z0-9_-]{20}$/.test(libre), "the game's link: " + libre);
+  await lue.close();
+  const partagee = await ouvrirPage(contexte, libre.slice(url.length));
+  const cellulesLibres = await casesDeJeu(partagee);
+  verifier(cellulesLibres.filter(([, s]) => s).length === 1 && (await partagee.getAttribute(
+    `${t("plateau")} [data-ligne="0"][data-colonne="3"]`, "data-silhouette")) === "1", "the shared game's silhouette is not the cube's cell");
+  verifier((await plateauDeLaPage(partagee))[5] === "1 0 0 0 0 0", "the shared game's layout: " + (await plateauDeLaPage(partagee))[5]);
+  // A new challenge of the chosen difficulty, made in the page: one solution, that difficulty.
+  await partagee.click(t("onglet-defis"));
+  for (const difficulte of ["1", "2", "3"]) {
+    await partagee.selectOption(t("difficulte"), difficulte);
+    await partagee.click(t("nouveau-defi"));
+    verifier((await partagee.textContent("#titre-defi")).includes("difficulté " + difficulte), "a new challenge: " + await partagee.textContent("#titre-defi"));
+    await partagee.click(t("partager"));
+    const nouveau = (await partagee.getAttribute(t("lien"), "href")).split("#defi=")[1];
+    const r = spawnSync(natif, ["--resoudre", nouveau]).stdout.toString("utf8");
+    verifier(r.startsWith("solutions 1\ndifficulte " + difficulte + "\n"), `a new challenge of difficulty ${difficulte}: ${r.split("\n").slice(0, 2)}`);
+    verifier((await casesDeJeu(partagee)).some(([, s]) => s), "a new challenge shows no silhouette");
+    await partagee.click(t("onglet-defis"));
+  }
+  await partagee.close();
+}
+
+// The save form: the level by the screen's rule, the name that the download really gets.
+async function formulaire(contexte) {
+  const page = await ouvrirPage(contexte);
+  await page.click(t("piece-0"));
+  await page.click(t("colonne-2"));
+  for (const niveau of ["", "1e3", "1.5", "abc", "99999999999"]) {
+    let telecharge = false;
+    const ecoute = () => { telecharge = true; };
+    page.on("download", ecoute);
+    await page.click(t("enregistrer"));
+    await page.fill(t("nom-fichier"), "n.xml");
+    await page.fill(t("niveau"), niveau);
+    await page.click(t("valider"));
+    await page.waitForTimeout(200);
+    page.off("download", ecoute);
+    verifier((await message(page)) === "Le niveau est un nombre entier : rien n'est enregistré." && !telecharge,
+      `the level ${JSON.stringify(niveau)}: ${await message(page)}${telecharge ? ", downloaded" : ""}`);
+    await page.keyboard.press("Escape");
+  }
+  for (const [tape, donne] of [["../../etc/x.xml", "x.xml"], ["dossier\\\\y.xml", "y.xml"], ["a:b?.xml", "a_b_.xml"],
+    [".cache.xml", "cache.xml"], ["niveau 2.xml", "niveau 2.xml"]]) {
+    await page.click(t("enregistrer"));
+    await page.fill(t("nom-fichier"), tape);
+    await page.fill(t("niveau"), "7");
+    const [telechargement] = await Promise.all([page.waitForEvent("download"), page.click(t("valider"))]);
+    verifier(telechargement.suggestedFilename() === donne, `the name ${tape} is downloaded as ${telechargement.suggestedFilename()}`);
+    verifier((await message(page)) === `Partie enregistrée dans ${donne}.`, `the name ${tape}: ${await message(page)}`);
+    const octets = fs.readFileSync(await telechargement.path()).toString("latin1");
+    verifier(octets.includes("<niveau>7</niveau>"), "the level 7 is not in the file saved");
+  }
+  // A stored game that cannot be taken up is said so, and the game starts afresh.
+  await page.evaluate(() => localStorage.setItem("plateau-etat", "plateau-journal 1\nce n'est pas un journal\n"));
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.pret === "oui");
+  verifier((await message(page)).startsWith("La partie gardée n'a pas pu être reprise : "), "a damaged stored game: " + await message(page));
+  verifier((await plateauDeLaPage(page))[5] === "0 0 0 0 0 0", "a damaged stored game left a board");
+  await page.click(t("piece-0"));
+  await page.click(t("colonne-1"));
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.pret === "oui");
+  verifier((await plateauDeLaPage(page))[5] === "0 1 0 0 0 0", "after a damaged stored game the new one is not kept");
+  // A kept challenge whose code is damaged, or whose pack number is none.
+  for (const entete of ["plateau-defi AAAA 0", "plateau-defi x 99"]) {
+    await page.evaluate((e) => localStorage.setItem("plateau-etat", e + "\n" + localStorage.getItem("plateau-etat")), entete);
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.pret === "oui");
+    verifier((await message(page)).startsWith("La partie gardée n'a pas pu être reprise : son défi est refusé ("),
+      `a kept challenge "${entete}": ${await message(page)}`);
+    verifier(await page.isHidden("#bandeau-defi") && (await plateauDeLaPage(page))[5] === "0 0 0 0 0 0",
+      `a kept challenge "${entete}" that cannot be taken up left a game`);
+    await page.click(t("piece-0"));
+    await page.click(t("colonne-1"));
+  }
+  await page.close();
+}
+
+// 1,024 moves kept over a reload: all of them undone one by one, then nothing more.
+async function histoire(contexte) {
+  const page = await ouvrirPage(contexte);
+  const appuyer = async (k) => page.keyboard.press(k);
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  await appuyer("0");
+  await appuyer("Enter"); // the knight in column 0: a first move
+  await appuyer("m");
+  await appuyer("l"); // the cube goes in column 1, beside the knight
+  for (let k = 0; k < 520; ++k) {
+    await appuyer("2");
+    await appuyer("Enter");
+    await appuyer("2");
+    await appuyer("x");
+  }
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.pret === "oui");
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  let faits = 0;
+  for (let k = 0; k < 1030; ++k) {
+    await appuyer("u");
+    if ((await message(page)) === "Rien à annuler.") break;
+    ++faits;
+  }
+  verifier(faits === 1024, faits + " moves undone after a reload, not 1,024");
+  verifier((await plateauDeLaPage(page))[5] === "0 0 0 0 0 0" || (await plateauDeLaPage(page))[5] === "1 0 0 0 0 0",
+    "1,024 undos: " + (await plateauDeLaPage(page))[5]);
+  for (let k = 0; k < 1024; ++k) await appuyer("U");
+  verifier((await plateauDeLaPage(page))[5] === "1 0 0 0 0 0" && (await page.textContent("#mode")).includes("en jeu"),
+    "1,024 redos: " + (await plateauDeLaPage(page))[5]);
+  await page.close();
+}
+
+// A phone: the board, the pieces of the mode, Tourner, Annuler and the message on one screen,
+// targets of 44 px; a first tap on a column shows, a second drops.
+async function telephone(navigateur_) {
+  const contexte = await navigateur_.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await ouvrirPage(contexte);
+  const ecran = async (quand) => {
+    const boites = await page.evaluate(() => {
+      const b = (el) => { const r = el.getBoundingClientRect(); return { nom: el.dataset.test || el.id, haut: r.top, bas: r.bottom, l: r.width, h: r.height }; };
+      const els = [document.querySelector('[data-test="plateau"]'), document.querySelector('[data-test="tourner"]'),
+        document.querySelector('[data-test="annuler"]'), document.querySelector('[data-test="message"]'),
+        ...[...document.querySelectorAll(".piece")].filter((p) => p.offsetParent !== null),
+        ...document.querySelectorAll(".colonnes button")];
+      return { boites: els.map(b), defile: window.scrollY };
+    });
+    for (const x of boites.boites) {
+      verifier(x.bas <= 844 && x.haut >= 0, `${quand}: ${x.nom} is off the phone's screen (${Math.round(x.haut)} to ${Math.round(x.bas)})`);
+      if (x.nom !== "plateau" && x.nom !== "message") verifier(x.h >= 44 && x.l >= 44, `${quand}: ${x.nom} is ${Math.round(x.l)} x ${Math.round(x.h)}`);
+    }
+  };
+  await ecran("piece-choice mode");
+  await page.tap(t("colonne-2"));
+  verifier((await plateauDeLaPage(page))[5] === "0 0 0 0 0 0", "a first tap on a column dropped the piece");
+  verifier((await message(page)).includes("reposerait en ligne 0"), "a first tap: " + await message(page));
+  await page.tap(t("colonne-2"));
+  verifier((await plateauDeLaPage(page))[5] === "0 0 1 0 0 0", "a second tap does not drop: " + (await plateauDeLaPage(page))[5]);
+  // The princess chosen next: a tap on the knight's column says why not, and marks the column.
+  await page.tap(t("colonne-2"));
+  verifier((await message(page)) === "En colonne 2 : Rien ne peut être posé sur le chevalier.", "a tap on a refused column: " + await message(page));
+  verifier((await page.$$(".case.refusee")).length === 6, "a refused column is not marked on the board");
+  await page.tap(t("colonne-2"));
+  verifier((await message(page)) === "Rien ne peut être posé sur le chevalier.", "a second tap on a refused column: " + await message(page));
+  await page.tap(t("mode-jeu"));
+  await page.tap(t("piece-9"));
+  await ecran("game mode");
+  const largeur = await page.evaluate(() => document.documentElement.scrollWidth);
+  verifier(largeur <= 390, "the phone's page is " + largeur + " pixels wide");
+  // The console fits the width.
+  await page.tap(t("onglet-console"));
+  await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"));
+  const console_ = await page.evaluate(() => document.documentElement.scrollWidth);
+  verifier(console_ <= 390, "the phone's console is " + console_ + " pixels wide");
+  await page.tap(t("onglet-defis"));
+  const defis_ = await page.evaluate(() => document.documentElement.scrollWidth);
+  verifier(defis_ <= 390, "the phone's gallery is " + defis_ + " pixels wide");
+  await contexte.close();
+}
+
+// The focus stays on the control used, or goes to the next sensible one, never to the body.
+async function focus(contexte) {
+  const page = await ouvrirPage(contexte);
+  const actif = () => page.evaluate(() => document.activeElement === document.body ? "body"
+    : document.activeElement.dataset.test || document.activeElement.id);
+  const cas = [["piece-0"], ["colonne-0", "colonne-0"], ["piece-1"], ["colonne-3", "colonne-3"], ["mode-jeu", "annuler"],
+    ["piece-9"], ["tourner", "tourner"], ["colonne-1", "colonne-1"], ["colonne-1", "colonne-1"], ["retirer"],
+    ["annuler", "annuler"], ["retablir", "annuler"]];
+  for (const [bouton, attendu] of cas) {
+    if (!(await page.isEnabled(t(bouton)))) continue;
+    await page.focus(t(bouton));
+    await page.keyboard.press("Enter");
+    const a = await actif();
+    verifier(a !== "body" && (!attendu || a === attendu), `after ${bouton} the focus is on ${a}`);
+  }
+  await page.close();
+}
+
+// Two tabs: the one whose stored game another changed says so, writes nothing, and takes it up
+// when asked.
+async function deuxOnglets(contexte) {
+  const a = await ouvrirPage(contexte);
+  const b = await ouvrirPage(contexte);
+  await a.click(t("piece-0"));
+  await a.click(t("colonne-4"));
+  await b.waitForSelector(t("prendre-autre"), { state: "visible", timeout: 5000 });
+  const garde = await a.evaluate(() => localStorage.getItem("plateau-etat"));
+  await b.click(t("piece-1"));
+  await b.click(t("colonne-0"));
+  verifier((await b.evaluate(() => localStorage.getItem("plateau-etat"))) === garde, "a tab overwrote the game of another without asking");
+  await b.click(t("prendre-autre"));
+  verifier((await plateauDeLaPage(b))[5] === "0 0 0 0 1 0", "the other tab's game is not taken up: " + (await plateauDeLaPage(b))[5]);
+  await b.click(t("piece-1"));
+  await b.click(t("colonne-0"));
+  await a.waitForSelector(t("garder-celle-ci"), { state: "visible", timeout: 5000 });
+  await a.click(t("garder-celle-ci"));
+  await a.reload();
+  await a.waitForFunction(() => document.body.dataset.pret === "oui");
+  verifier((await plateauDeLaPage(a))[5] === "0 0 0 0 1 0", "keeping this tab's game: " + (await plateauDeLaPage(a))[5]);
+  await a.close();
+  await b.close();
+}
+
+// axe-core in every view: no violation at all.
+async function acces(navigateur_) {
+  for (const [w, h] of [[1280, 800], [390, 844]]) {
+    const contexte = await navigateur_.newContext({ viewport: { width: w, height: h }, bypassCSP: true, acceptDownloads: true });
+    const page = await ouvrirPage(contexte);
+    await page.addScriptTag({ content: AXE });
+    const examiner = async (vue) => {
+      const r = await page.evaluate(async () => {
+        const res = await window.axe.run(document, { rules: { "label-content-name-mismatch": { enabled: true } } });
+        return res.violations.map((v) => v.id + " (" + v.nodes.length + "): " + v.nodes.slice(0, 2).map((n) => n.target.join(" ")).join(", "));
+      });
+      for (const v of r) fautes.push(`axe at ${w} x ${h}, ${vue}: ${v}`);
+    };
+    verifier((await page.getAttribute(t("message"), "aria-live")) === "polite" &&
+      (await page.getAttribute(t("message"), "role")) === "status", "the message line is not a live region");
+    await examiner("free play");
+    await page.click(t("piece-0"));
+    await page.click(t("colonne-0"));
+    await page.click(t("colonne-0"));
+    await examiner("a refused drop");
+    await page.click(t("aide"));
+    await examiner("help");
+    await page.click("#fermer-aide");
+    await page.click(t("enregistrer"));
+    await examiner("save");
+    await page.keyboard.press("Escape");
+    await page.click(t("nouvelle-partie"));
+    await examiner("new game");
+    await page.click(t("refuser"));
+    fs.writeFileSync(path.join(dossier, "faux.xml"), "<jeu>");
+    await page.setInputFiles(t("ouvrir"), path.join(dossier, "faux.xml"));
+    await page.waitForFunction(() => document.querySelector('[data-test="message"]').textContent.includes("faux.xml"));
+    await examiner("open");
+    await page.click(t("onglet-defis"));
+    await examiner("challenges");
+    await page.click(t("defi-1"));
+    await examiner("a challenge");
+    await suivreLesIndices(page);
+    await page.click(t("partager"));
+    await examiner("a challenge solved and shared");
+    await page.click(t("onglet-console"));
+    await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"));
+    await examiner("console");
+    await contexte.close();
+  }
+}
+
 async function horsLigne() {
   const contexte = await navigateur.newContext({ acceptDownloads: true });
   const page = await ouvrirPage(contexte);
@@ -287,24 +741,56 @@ async function horsLigne() {
   await page.click(t("piece-0"));
   await page.click(t("colonne-4"));
   verifier((await plateauDeLaPage(page))[5].split(" ")[4] === "1", "offline: the page does not play");
+  // A challenge's link opened offline plays it.
+  const lien = await contexte.newPage();
+  lien.on("pageerror", (e) => fautes.push("page error: " + e.message));
+  await lien.goto(url + "#defi=" + codeNatif(path.join(PACK, "defi-07.xml")));
+  await lien.waitForFunction(() => document.body.dataset.pret === "oui", null, { timeout: 15000 });
+  verifier((await lien.textContent("#titre-defi")).startsWith("Défi 7,"), "offline: a link does not play its challenge");
+  // The console's library comes from the cache too.
+  await lien.click(t("onglet-console"));
+  await lien.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"), null, { timeout: 15000 })
+    .catch(() => fautes.push("offline: the console does not start"));
   await contexte.close();
 }
 
+// The groups of checks, each in a browser context of its own; PLATEAU_ESSAIS=defis,focus runs
+// only those named.
+const enContexte = (essai, options = {}) => async () => {
+  const c = await navigateur.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 }, ...options });
+  await essai(c);
+  await c.close();
+};
+const ESSAIS = {
+  partie: async () => {
+    for (const [w, h] of [[1280, 800], [390, 844]]) {
+      const contexte = await navigateur.newContext({ acceptDownloads: true, viewport: { width: w, height: h },
+        hasTouch: w < 500, isMobile: w < 500 });
+      await partie(contexte);
+      const largeur = await (await ouvrirPage(contexte)).evaluate(() => document.documentElement.scrollWidth);
+      verifier(largeur <= w, `at ${w} x ${h} the page is ${largeur} pixels wide`);
+      await contexte.close();
+    }
+  },
+  touches: enContexte(touchesDeLaTable, { viewport: { width: 1280, height: 720 } }),
+  console: enContexte(console_, { viewport: { width: 1280, height: 720 } }),
+  tempete: enContexte(tempete, { viewport: { width: 1280, height: 720 } }),
+  defis: enContexte(defis),
+  formulaire: enContexte(formulaire),
+  histoire: enContexte(histoire),
+  focus: enContexte(focus),
+  onglets: enContexte(deuxOnglets),
+  apparence: enContexte(apparence),
+  telephone: () => telephone(navigateur),
+  acces: () => acces(navigateur),
+  horsLigne,
+};
 try {
-  for (const [w, h] of [[1280, 800], [390, 844]]) {
-    const contexte = await navigateur.newContext({ acceptDownloads: true, viewport: { width: w, height: h },
-      hasTouch: w < 500, isMobile: w < 500 });
-    await partie(contexte);
-    const largeur = await (await ouvrirPage(contexte)).evaluate(() => document.documentElement.scrollWidth);
-    verifier(largeur <= w, `at ${w} x ${h} the page is ${largeur} pixels wide`);
-    await contexte.close();
+  const choisis = process.env.PLATEAU_ESSAIS ? process.env.PLATEAU_ESSAIS.split(",") : Object.keys(ESSAIS);
+  for (const nom of choisis) {
+    if (!ESSAIS[nom]) throw new Error("no group of checks named " + nom);
+    await ESSAIS[nom]();
   }
-  const contexte = await navigateur.newContext({ acceptDownloads: true });
-  await touchesDeLaTable(contexte);
-  await console_(contexte);
-  await tempete(contexte);
-  await contexte.close();
-  await horsLigne();
 } catch (e) {
   fautes.push("the page could not be played: " + String(e.stack || e).split("\n").slice(0, 3).join(" "));
 } finally {
