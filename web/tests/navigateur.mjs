@@ -15,11 +15,27 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
-const exiger = createRequire(path.join(ici, "..", "x.js"));
-const { chromium } = exiger("playwright-core");
-const AXE = fs.readFileSync(exiger.resolve("axe-core/axe.min.js"), "utf8");
-const PACK = path.join(ici, "..", "..", "defis");
 const [site, natif] = process.argv.slice(2).map((p) => path.resolve(p));
+// Say what is missing in words a newcomer can act on, not as a stack trace or an ENOENT.
+function manque(texte) {
+  console.error(texte);
+  process.exit(1);
+}
+if (!site || !natif) manque("usage: node navigateur.mjs SITE PROGRAMME_NATIF");
+if (!fs.existsSync(path.join(site, "index.html")))
+  manque(`the site is not built: no ${path.join(site, "index.html")} (cmake --build --preset web)`);
+if (!fs.existsSync(natif))
+  manque(`the native program that the page's saves are compared with is missing: ${natif}\n` +
+         "build it first: cmake -S . -B build && cmake --build build --target plateau");
+const exiger = createRequire(path.join(ici, "..", "x.js"));
+let chromium, AXE;
+try {
+  ({ chromium } = exiger("playwright-core"));
+  AXE = fs.readFileSync(exiger.resolve("axe-core/axe.min.js"), "utf8");
+} catch {
+  manque("the page's test packages are missing: npm ci --prefix web (scripts/dependances.sh does it)");
+}
+const PACK = path.join(ici, "..", "..", "defis");
 const t = (n) => `[data-test="${n}"]`;
 const fautes = [];
 const verifier = (ok, texte) => { if (!ok) fautes.push(texte); };
