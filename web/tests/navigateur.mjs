@@ -771,7 +771,8 @@ async function horsLigne() {
 }
 
 // The groups of checks, each in a browser context of its own; PLATEAU_ESSAIS=defis,focus runs
-// only those named.
+// only those named, PLATEAU_ESSAIS_SAUF=tempete,histoire all but those (so that the test command
+// can run the long ones beside the rest, and a group added later is never left out).
 const enContexte = (essai, options = {}) => async () => {
   const c = await navigateur.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 }, ...options });
   await essai(c);
@@ -802,11 +803,12 @@ const ESSAIS = {
   horsLigne,
 };
 try {
-  const choisis = process.env.PLATEAU_ESSAIS ? process.env.PLATEAU_ESSAIS.split(",") : Object.keys(ESSAIS);
-  for (const nom of choisis) {
+  const liste = (nom) => (process.env[nom] ? process.env[nom].split(",") : []);
+  for (const nom of [...liste("PLATEAU_ESSAIS"), ...liste("PLATEAU_ESSAIS_SAUF")])
     if (!ESSAIS[nom]) throw new Error("no group of checks named " + nom);
-    await ESSAIS[nom]();
-  }
+  const sauf = liste("PLATEAU_ESSAIS_SAUF");
+  const choisis = process.env.PLATEAU_ESSAIS ? liste("PLATEAU_ESSAIS") : Object.keys(ESSAIS).filter((n) => !sauf.includes(n));
+  for (const nom of choisis) await ESSAIS[nom]();
 } catch (e) {
   fautes.push("the page could not be played: " + String(e.stack || e).split("\n").slice(0, 3).join(" "));
 } finally {
