@@ -8,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -204,6 +206,33 @@ int nommer_systeme(int d, const char *chemin) {
     return -1;
 #endif
 }
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+// Read straight from the system into a buffer kept from call to call: opendir would allocate
+// its own at every save.
+int lister_systeme(const char *dossier, std::string &noms) {
+    noms.clear();
+    const int d = open(dossier, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) {
+        return -1;
+    }
+    alignas(dirent64) static std::array<char, std::size_t{1} << 15> entrees;
+    ssize_t n = 0;
+    while ((n = getdents64(d, entrees.data(), entrees.size())) > 0) {
+        for (ssize_t i = 0; i < n;) {
+            dirent64 e{};
+            std::memcpy(&e, entrees.data() + i, offsetof(dirent64, d_name));
+            const char *const nom = entrees.data() + i + offsetof(dirent64, d_name);
+            noms.append(nom, strnlen(nom, e.d_reclen - offsetof(dirent64, d_name)));
+            noms += '\0';
+            i += e.d_reclen == 0 ? n : e.d_reclen;
+        }
+    }
+    const int erreur = n < 0 ? errno : 0;
+    close(d);
+    errno = erreur;
+    return erreur == 0 ? 0 : -1;
+}
+#else
 int lister_systeme(const char *dossier, std::string &noms) {
     noms.clear();
     DIR *const d = opendir(dossier);
@@ -221,6 +250,7 @@ int lister_systeme(const char *dossier, std::string &noms) {
     errno = erreur;
     return erreur == 0 ? 0 : -1;
 }
+#endif
 bool processus_existe_systeme(std::int64_t numero) {
     // 0 and below would name process groups; no such number is a process's own.
     if (numero <= 0 || numero > 0x7fffffff) {
@@ -528,6 +558,7 @@ std::int64_t auteur_du_temporaire(std::string_view nom) {
 void retirer_les_restes(const std::string &c) {
     const std::size_t debut = debut_du_nom(c);
     reste.assign(c, 0, debut);
+    noms.reserve(std::size_t{1} << 12); // once: a save then allocates nothing, whatever the folder
     if (appels->lister(debut == 0 ? "." : reste.c_str(), noms) != 0) {
         return; // nothing can be proven of a folder that cannot be read
     }
