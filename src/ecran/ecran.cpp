@@ -20,6 +20,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -150,6 +151,7 @@ struct t_jeu_ecran {
     attr_t silhouette = A_BOLD;
     bool aide = false;
     bool question = false;   // a question waits for o or n: shown even in too small a window
+    bool saisie = false;     // a line is being typed on the message line
     bool interrompu = false; // Ctrl-C came during a prompt: quitting follows
     bool perdu = false;      // the terminal could not be written
     std::size_t debut_saisie = std::string::npos; // in a prompt with an answer offered: where
@@ -205,9 +207,11 @@ int colonnes(std::string_view texte) {
     return total;
 }
 
-// `texte` in lines of at most `largeur` columns, broken at a space where there is one; at most
-// `nombre` lines, the last cut short with "…" when the text goes on.
-std::vector<std::string> couper(std::string_view texte, int largeur, std::size_t nombre) {
+// `texte` in lines of at most `largeur` columns, broken at a space where there is one (unless
+// `aux_espaces` is false: a typed answer fills its lines); at most `nombre` lines, the last cut
+// short with "…" when the text goes on.
+std::vector<std::string> couper(std::string_view texte, int largeur, std::size_t nombre,
+                                bool aux_espaces = true) {
     std::vector<std::string> lignes;
     while (!texte.empty() && lignes.size() < nombre && largeur > 1) {
         std::size_t fin = 0;
@@ -238,7 +242,7 @@ std::vector<std::string> couper(std::string_view texte, int largeur, std::size_t
             break;
         }
         std::size_t coupure = fin;
-        if (texte[fin] != ' ' && espace != std::string_view::npos && espace > 0) {
+        if (aux_espaces && texte[fin] != ' ' && espace != std::string_view::npos && espace > 0) {
             coupure = espace;
         }
         lignes.emplace_back(texte.substr(0, coupure));
@@ -612,6 +616,13 @@ void dessiner_liste() {
 
 // ---- Drawing it all -------------------------------------------------------------------------
 
+// Whether the message takes the preview's line: a long one, at the smallest sizes.
+bool message_sur_l_apercu() {
+    const t_geometrie g = geometrie();
+    return g.y_plateau + TAILLE_PLATEAU * g.hc + 1 >= LINES - 4 &&
+           couper(ec->message, COLS, 2, !ec->saisie).size() > 1;
+}
+
 // The key lines at the bottom, from the table of commands: its keys and words, as many on the
 // first line as fit, the rest on the second; what does not fit is left to the help. In free
 // play there is no hint; in a challenge no game mode to go into, and saving and opening, which
@@ -667,13 +678,12 @@ void dessiner() {
     } else {
         // The message on its line; a long one starts on the line above, the preview's at the
         // smallest size, which gives it up then.
-        const std::vector<std::string> message = couper(ec->message, COLS, 2);
+        const std::vector<std::string> message = couper(ec->message, COLS, 2, !ec->saisie);
         const int y_message = LINES - 2 - static_cast<int>(message.size());
-        const t_geometrie g = geometrie();
         if (ec->liste) {
             dessiner_liste();
         } else {
-            dessiner_jeu(g, g.y_plateau + TAILLE_PLATEAU * g.hc + 1 < y_message);
+            dessiner_jeu(geometrie(), !message_sur_l_apercu());
         }
         for (std::size_t k = 0; k < message.size(); ++k) {
             ecrire_a(y_message + static_cast<int>(k), 0, message[k], A_BOLD);
@@ -858,9 +868,18 @@ bool est_entree(wint_t t) { return t == '\n' || t == '\r' || t == code_de(KEY_EN
 t_reponse demander(std::string_view question, std::string &reponse) {
     bool offerte = !reponse.empty();
     t_reponse fin = t_reponse::annulee;
+    ec->saisie = true;
     for (;;) {
-        ec->message = std::string(question) + reponse + "▏";
-        ec->debut_saisie = offerte ? question.size() : std::string::npos;
+        // An answer longer than the two lines shows its end, where it is typed.
+        std::size_t debut = 0;
+        while (debut < reponse.size() &&
+               colonnes(question) + colonnes(std::string_view(reponse).substr(debut)) + 2 >
+                   2 * COLS - 1) {
+            int w = 0;
+            debut += caractere(reponse, debut, w);
+        }
+        ec->message = std::string(question) + (debut > 0 ? "…" : "") + reponse.substr(debut) + "▏";
+        ec->debut_saisie = offerte && debut == 0 ? question.size() : std::string::npos;
         ec->fin_saisie = question.size() + reponse.size();
         dessiner();
         wint_t t = 0;
@@ -913,6 +932,7 @@ t_reponse demander(std::string_view question, std::string &reponse) {
         }
     }
     ec->debut_saisie = std::string::npos;
+    ec->saisie = false;
     return fin;
 }
 
@@ -1120,6 +1140,8 @@ bool jouer_touche(wint_t t) {
     const t_effet effet = executer_touche(ec->pilote, nom_de_touche(t), A_L_ECRAN);
     if (!effet.message.empty()) {
         ec->message = effet.message;
+    } else if (message_sur_l_apercu()) {
+        ec->message.clear(); // read by now: the preview of the move being made comes back
     }
     if (effet.reussi) {
         apres_reussite();
@@ -1242,6 +1264,10 @@ bool terminal_plein_ecran() {
            std::string_view(sorte) != "dumb";
 }
 
+// A sequence for the terminal that ncurses has no call for, written at once: putp goes through
+// the C library's buffer, which ncurses does not flush.
+bool envoyer(const char *sequence) { return putp(sequence) != ERR && std::fflush(stdout) == 0; }
+
 // The terminal taken full screen; false, said on standard error, when it cannot be.
 bool ouvrir_l_ecran() {
     struct sigaction fin {};
@@ -1261,11 +1287,13 @@ bool ouvrir_l_ecran() {
     set_escdelay(25);
     timeout(200);
     curs_set(0);
-    if (mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, nullptr) != 0) {
+    // Every button's events, those passed over too: ncurses would otherwise wait on, reading,
+    // after one it was not asked for.
+    if (mousemask(ALL_MOUSE_EVENTS, nullptr) != 0) {
         mouseinterval(0); // a press is a click at once: no wait to tell it from a double click
         // Reports in SGR's encoding, which every column can be told in, whatever the terminal's
         // description asks for; both encodings are read.
-        if (putp("\033[?1006h") == ERR) {
+        if (!envoyer("\033[?1006h")) {
             ec->message = "La souris ne pourra peut-être pas servir.";
         }
     }
@@ -1275,7 +1303,7 @@ bool ouvrir_l_ecran() {
 
 // The terminal given back as it was; the exit status.
 int fermer_l_ecran() {
-    const bool souris_rendue = putp("\033[?1006l") != ERR;
+    const bool souris_rendue = envoyer("\033[?1006l");
     const bool rendu = endwin() != ERR && souris_rendue;
     if (fin_demandee != 0) {
         return 128 + fin_demandee;

@@ -95,7 +95,11 @@ class Terminal:
                 return True  # no such view of it: the queue alone tells
             return "poll" in attente or "select" in attente
 
-        return self.attendre(lambda: en_file() == 0 and attend_une_touche(), au_plus)
+        fait = self.attendre(lambda: en_file() == 0 and attend_une_touche(), au_plus)
+        # What it drew before waiting is on its way: all of it is read.
+        while self.lire(0.05) > 0:
+            pass
+        return fait
 
     def touches(self, *touches):
         for t in touches:
