@@ -31,6 +31,7 @@
 #include <clocale>
 #include <cwchar>
 #include <ncurses.h>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -810,13 +811,22 @@ bool apres_echap(wint_t &t) {
         return true;
     }
     if (c == 'O') {
-        get_wch(&c);
+        // A keypad key that the description does not name, and its last byte; or Alt-O alone.
+        if (get_wch(&c) == KEY_CODE_YES) {
+            ungetch(static_cast<int>(c)); // Alt-O, then a key of its own
+        }
         t = TOUCHE_INCONNUE;
         return true;
     }
     unget_wch(static_cast<wchar_t>(c));
     t = ECHAP;
     return true;
+}
+
+// Whether the terminal hung up: a read would then fail at once, every time.
+bool entree_perdue() {
+    pollfd p{0, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // The next key; false once SIGTERM asks to stop or the terminal is lost. Ctrl-C comes as the key
@@ -834,6 +844,10 @@ bool touche(wint_t &t) {
         }
         const int r = get_wch(&t);
         if (r == ERR) {
+            if (entree_perdue()) {
+                ec->perdu = true; // the terminal is gone: no key will ever come
+                return false;
+            }
             continue; // the wait timed out, or a signal cut it: look at the flags again
         }
         if (r == KEY_CODE_YES) {
@@ -1232,7 +1246,7 @@ std::int32_t choisir_un_defi() {
         } else if (t >= '0' && t <= '9') {
             // Digits typed one after the other make a number: 1 then 2 is the twelfth.
             const std::int32_t chiffre = static_cast<std::int32_t>(t - '0');
-            const std::int32_t suite = chiffres.empty() ? -1 : std::stoi(chiffres) * 10 + chiffre;
+            const std::int32_t suite = chiffres.empty() ? -1 : (chiffres[0] - '0') * 10 + chiffre;
             if (suite >= 1 && suite <= n) {
                 ec->choisi = suite;
             } else if (chiffre >= 1 && chiffre <= n) {
