@@ -16,7 +16,8 @@ Usage: ecran_terminaux.py PROGRAM
 - prompts: the save offers the name of the file opened or saved and the level, Enter keeps them,
   typing replaces them, Backspace edits them; an unknown key or sequence says so and does nothing
   else; the preview of a take-off says why it would be refused, before and after x;
-- after a drop the next piece to lay is chosen; a click on the panel's list chooses its piece.
+- after a drop the next piece to lay is chosen; a click on the panel's list chooses its piece;
+- the terminal gone under a game that ignores the hangup: it ends.
 """
 
 import os
@@ -406,6 +407,43 @@ def panneau(jeu):
         fini(t, "panel")
 
 
+def terminal_perdu(jeu):
+    """The terminal gone under a game that ignores the hangup signal: it ends, and does not spin
+    on reads that fail at once."""
+    import pty
+    import signal
+    import time
+    for args in (["--ecran"], ["--defi"]):
+        maitre, esclave = pty.openpty()
+
+        def sans_hangup():
+            os.setsid()
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
+            import fcntl
+            import termios
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", XDG_STATE_HOME=jeu.etat,
+                   HOME=jeu.etat)
+        p = subprocess.Popen([jeu.programme] + args, stdin=esclave, stdout=esclave,
+                             stderr=esclave, cwd=jeu.dossier, env=env, preexec_fn=sans_hangup)
+        os.close(esclave)
+        fin = time.time() + 10
+        vu = b""
+        while b"q quitter" not in vu and time.time() < fin:
+            try:
+                vu += os.read(maitre, 65536)
+            except OSError:
+                break
+        os.close(maitre)
+        try:
+            statut = p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            statut = None
+        verifier(statut == 1, "%s: with its terminal gone, status %r" % (args, statut))
+
+
 def main():
     programme = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="plateau-ecran-terminaux-") as d:
@@ -417,6 +455,7 @@ def main():
         messages_longs(jeu)
         invites(jeu)
         panneau(jeu)
+        terminal_perdu(jeu)
         verifier(os.listdir(d) == [], "the runs left %s" % os.listdir(d))
     return conclure("the screen as new users tried it")
 
