@@ -75,26 +75,26 @@ constexpr wint_t code_de(int touche_ncurses) {
 }
 constexpr wint_t CTRL_C = 3;
 constexpr wint_t ECHAP = 27;
-constexpr wint_t CLIC = code_de(KEY_MOUSE);            // its cell in t_jeu_ecran::clic_*
+constexpr wint_t CLIC = code_de(KEY_MOUSE);              // its cell in t_jeu_ecran::clic_*
 constexpr wint_t TOUCHE_INCONNUE = code_de(KEY_MAX + 1); // a sequence that names no key
 
 // How a piece looks at this terminal.
 struct t_allure {
-    attr_t fond = A_REVERSE;       // its cells' fill
-    std::string_view motif = " ";  // the fill's character
+    attr_t fond = A_REVERSE;         // its cells' fill
+    std::string_view motif = " ";    // the fill's character
     attr_t nom = A_REVERSE | A_BOLD; // its short name, and the lines where another piece touches
-    attr_t trait = A_NORMAL;       // its colour alone: a staircase's slope
-    attr_t fantome = A_DIM;        // its ghost
+    attr_t trait = A_NORMAL;         // its colour alone: a staircase's slope
+    attr_t fantome = A_DIM;          // its ghost
 };
 
 // Without colours each piece has a texture of its own in reverse video, so that two that touch
 // never look alike, and none looks like a ghost's shading or the silhouette's hatching.
-constexpr std::array<std::string_view, NOMBRE_PIECES> TEXTURES = {
-    " ", "▒", "╳", "▚", "▞", "║", "═", "▀", "▌", "┼"};
+constexpr std::array<std::string_view, NOMBRE_PIECES> TEXTURES = {" ", "▒", "╳", "▚", "▞",
+                                                                  "║", "═", "▀", "▌", "┼"};
 
 // With eight colours there are fewer colours than pieces: each piece takes the one nearest its
-// own, and the pieces that would share one with a neighbour mix two by a shade (orange from
-// yellow over red, wine and olive and indigo over black), so that no two look alike.
+// own, and the three that would share one with a piece they can touch mix two by a shade
+// (orange from yellow over red, wine and olive over black), so that no two look alike.
 struct t_huit {
     short encre, fond;
     std::string_view motif;
@@ -161,11 +161,11 @@ struct t_jeu_ecran {
     int clic_y = -1, clic_x = -1;
     // The challenges.
     t_progres progres;
-    std::int32_t difficulte = 0;          // the challenge's being played
+    std::int32_t difficulte = 0;            // the challenge's being played
     std::vector<std::string> codes_du_pack; // by number less one
-    bool liste = false;                   // the pack's list is on the screen
-    std::int32_t choisi = 1;              // the challenge under the list's cursor
-    std::string chiffres;                 // a number being typed in the list
+    bool liste = false;                     // the pack's list is on the screen
+    std::int32_t choisi = 1;                // the challenge under the list's cursor
+    std::string chiffres;                   // a number being typed in the list
 };
 
 // Made when the game starts, not with the program: the dialogue never pays for its history.
@@ -177,9 +177,7 @@ const t_jeu &partie() { return ec->pilote.session.jeu(); }
 std::string_view mot_difficulte(std::int32_t d) {
     return d <= 1 ? "facile" : d == 2 ? "moyen" : "difficile";
 }
-std::string en_coups(std::int32_t n) {
-    return std::to_string(n) + (n > 1 ? " coups" : " coup");
-}
+std::string en_coups(std::int32_t n) { return std::to_string(n) + (n > 1 ? " coups" : " coup"); }
 
 // ---- Text at the terminal -------------------------------------------------------------------
 
@@ -238,8 +236,7 @@ std::vector<std::string> couper(std::string_view texte, int largeur, std::size_t
         }
         if (lignes.size() + 1 == nombre) {
             // The last line that there is room for: the ellipsis takes its last column.
-            lignes.push_back(std::string(texte.substr(0, w < largeur ? fin : avant_dernier)) +
-                             "…");
+            lignes.push_back(std::string(texte.substr(0, w < largeur ? fin : avant_dernier)) + "…");
             break;
         }
         std::size_t coupure = fin;
@@ -284,8 +281,8 @@ constexpr short PAIRE_SILHOUETTE = 21;
 void preparer_couleurs() {
     looks_sans_couleur();
     const char *sans = std::getenv("NO_COLOR");
-    if (!has_colors() || (sans != nullptr && *sans != '\0') || start_color() == ERR ||
-        COLORS < 8 || COLOR_PAIRS <= PAIRE_SILHOUETTE) {
+    if (!has_colors() || (sans != nullptr && *sans != '\0') || start_color() == ERR || COLORS < 8 ||
+        COLOR_PAIRS <= PAIRE_SILHOUETTE) {
         return;
     }
     const short defaut = use_default_colors() == OK ? -1 : COLOR_BLACK;
@@ -476,9 +473,8 @@ void dessiner_jeu(const t_geometrie &g, bool apercu_visible) {
     const t_matrice &m = partie().matrice_etat;
     const t_cases a_remplir = silhouette(pl);
     auto piece_en = [&](std::int32_t ligne, std::int32_t colonne) {
-        return ligne < TAILLE_PLATEAU && colonne < TAILLE_PLATEAU
-                   ? piece_du_code(m[ligne][colonne])
-                   : -1;
+        return ligne < TAILLE_PLATEAU && colonne < TAILLE_PLATEAU ? piece_du_code(m[ligne][colonne])
+                                                                  : -1;
     };
     for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
         for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
@@ -509,8 +505,7 @@ void dessiner_jeu(const t_geometrie &g, bool apercu_visible) {
             if (c.colonne < TAILLE_PLATEAU) {
                 t_vue_case v;
                 v.code = c.code;
-                dessiner_case(g, g.y_plateau - (c.ligne + 1) * g.hc, x_de_colonne(g, c.colonne),
-                              v);
+                dessiner_case(g, g.y_plateau - (c.ligne + 1) * g.hc, x_de_colonne(g, c.colonne), v);
             }
         }
         const t_pose pose = apercu(pl);
@@ -986,8 +981,7 @@ bool partir() {
         return true;
     }
     if (confirmer(p.defi ? "Le défi n'est pas réussi : quitter ? (o/n)"
-                         : "La partie n'est pas enregistrée : quitter ? (o/n)") ==
-        t_choix::non) {
+                         : "La partie n'est pas enregistrée : quitter ? (o/n)") == t_choix::non) {
         ec->message = MESSAGE_CONTINUE;
         return false;
     }

@@ -94,8 +94,8 @@ bool creer_dossiers(const std::filesystem::path &dossier, std::string &message) 
         }
         erreur = e.value();
     }
-    message = "Le dossier des progrès des défis n'a pas pu être créé (" + dossier.string() +
-              " : " + raison_systeme(erreur) + ").";
+    message = "Le dossier des progrès des défis n'a pas pu être créé (" + dossier.string() + " : " +
+              raison_systeme(erreur) + ").";
     return false;
 }
 

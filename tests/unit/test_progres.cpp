@@ -84,23 +84,23 @@ TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
         {"plateau-defis 2\n", false},
         {"plateau-defis 1", false},
         {"plateau-defis 1\r\n", false},
-        {e + bas + " 7", false},               // the last line without its end
-        {e + bas + " 7\r\n", false},           // another system's line end
-        {e + bas + "  7\n", false},            // two spaces
+        {e + bas + " 7", false},     // the last line without its end
+        {e + bas + " 7\r\n", false}, // another system's line end
+        {e + bas + "  7\n", false},  // two spaces
         {e + bas + "\t7\n", false},
-        {e + bas + " 0\n", false},             // no challenge is solved in no move
-        {e + bas + " 07\n", false},            // a leading zero
+        {e + bas + " 0\n", false},  // no challenge is solved in no move
+        {e + bas + " 07\n", false}, // a leading zero
         {e + bas + " +7\n", false},
         {e + bas + " -7\n", false},
-        {e + bas + " 2147483648\n", false},    // beyond 32 bits
+        {e + bas + " 2147483648\n", false}, // beyond 32 bits
         {e + bas + " 7 \n", false},
         {e + bas + " 7x\n", false},
         {e + bas + " \n", false},
         {e + bas + "\n", false},
-        {e + faux + " 7\n", false},            // a code whose check fails
-        {e + bas.substr(1) + " 7\n", false},   // a code too short
-        {e + bas + "A 7\n", false},            // too long
-        {e + bas + " 7\n" + bas + " 3\n", false}, // twice
+        {e + faux + " 7\n", false},                // a code whose check fails
+        {e + bas.substr(1) + " 7\n", false},       // a code too short
+        {e + bas + "A 7\n", false},                // too long
+        {e + bas + " 7\n" + bas + " 3\n", false},  // twice
         {e + haut + " 7\n" + bas + " 3\n", false}, // out of order
         {e + "\n", false},
         {e + bas + " 7\n\n", false},
@@ -192,7 +192,7 @@ TEST(Progres, LesRecordsSontGardesEtFusionnes) {
     t_progres p;
     EXPECT_EQ(charger_progres(p, f.string()), ""); // no file yet: nothing to say
     EXPECT_TRUE(p.gardable);
-    EXPECT_FALSE(fs::exists(d));                   // nor is anything made before a success
+    EXPECT_FALSE(fs::exists(d)); // nor is anything made before a success
     EXPECT_EQ(noter_reussite(p, a, 9), "");
     // The folders made for it are the user's alone.
     for (const fs::path &cree : {d / "etat", d / "etat" / "plateau"}) {
