@@ -306,8 +306,10 @@ std::string texte_apercu(const t_pilote &p) {
     const t_piece &piece = j.piece[p.piece];
     if (piece.dans_le_jeu == OUI) {
         const t_refus_retrait r = decider_retrait(j.matrice_etat, piece, j.etat_jeu);
+        const std::string_view retirable =
+            APPARENCES[p.piece].feminin ? " : elle peut être retirée." : " : il peut être retiré.";
         return nom_piece(p, p.piece) + " est sur le plateau" +
-               (r == t_refus_retrait::aucun ? std::string(" : elle peut être retirée.")
+               (r == t_refus_retrait::aucun ? std::string(retirable)
                                             : " ; " + std::string(phrase(r)));
     }
     const t_pose pose = apercu(p);

@@ -177,13 +177,21 @@ def geometrie(colonnes, lignes):
 
 
 def case(partie, ligne, colonne):
-    """The two characters shown in cell (ligne, colonne) of the board; "~" before them where the
-    chosen piece's ghost shows where it would rest."""
+    """The two characters shown in cell (ligne, colonne) of the board: a piece's short name, or
+    for a staircase's end cell, drawn as its slope, the slope's mark and which staircase it ends,
+    as the drawing at a terminal names them ("\\1", "/E"); "~" before them where the chosen
+    piece's ghost shows where it would rest."""
     lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
-    y = y0 + (5 - ligne) * hc + hc // 2
-    x = x0 + colonne * lc + (lc - 2) // 2
-    fantome = partie.ligne(y)[x0 + colonne * lc] == "░"
-    return ("~" if fantome else "") + partie.ligne(y)[x:x + 2]
+    haut = y0 + (5 - ligne) * hc
+    x = x0 + colonne * lc
+    rangs = [partie.ligne(haut + i)[x:x + lc] for i in range(hc)]
+    fantome = "~" if any("░" in r for r in rangs) else ""
+    milieu = (lc - 2) // 2
+    for triangle, pente in (("◣", "\\"), ("◢", "/")):
+        if any(triangle in r for r in rangs):
+            nom = rangs[-1][milieu:milieu + 2]  # low on the slope's full part
+            return fantome + pente + (nom[1] if nom.startswith("e") else nom[0])
+    return fantome + rangs[hc // 2][milieu:milieu + 2]
 
 
 def style_case(partie, ligne, colonne):
@@ -192,7 +200,11 @@ def style_case(partie, ligne, colonne):
 
 
 def message(partie):
-    return partie.ligne(partie.ecran.lines - 3).rstrip()
+    """The message line; a long message begins on the line above it, bold as it is."""
+    y = partie.ecran.lines - 3
+    if partie.ligne(y - 1).strip() and partie.ecran.buffer[y - 1][0].bold:
+        return partie.ligne(y - 1).rstrip() + " " + partie.ligne(y).rstrip()
+    return partie.ligne(y).rstrip()
 
 
 # Key sequences from the start, and what the screen must show then: cells as (row, column,
@@ -282,8 +294,10 @@ def redimensionner(programme, d):
 
 
 def quitter(programme, d):
+    # Ctrl-C asks as q does, and a second one quits.
     for nom, touches, statut_voulu in (("q", ["q"], 0), ("q after a move", ["0", "\r", "q", "o"], 0),
-                                       ("Ctrl-C", ["0", "\r", "\x03"], 128 + signal.SIGINT)):
+                                       ("Ctrl-C", ["\x03"], 0),
+                                       ("Ctrl-C after a move", ["0", "\r", "\x03", "\x03"], 0)):
         p = Partie(programme, d)
         p.touches(*touches)
         statut, modes = p.finir()
@@ -421,10 +435,12 @@ def tempete(programme, d, nombre=20000):
             c, l = rng.choice(((80, 24), (120, 40), (70, 20), (100, 30)))
             p.taille(c, l)
         if envoyees % 1000 == 0:
-            # Out of any prompt, then saved and opened by the strict loader.
-            p.touches(ESC, ESC, "?", ESC)
+            # At a size where keys act (behind the notice of too small a window only quitting
+            # does), out of any prompt, then saved and opened by the strict loader.
             p = en_vie(p)
             p.taille(80, 24)
+            p.touches(ESC, ESC, "?", ESC)
+            p = en_vie(p)
             en_jeu = "en jeu" in p.ligne(0)
             nom = "tempete%d.xml" % controles
             p.touches("s", *nom, "\r")

@@ -114,4 +114,31 @@ TEST(Pilote, ChoixRotationEtNiveau) {
     EXPECT_EQ(executer_touche(q, "w", DANS_LA_PAGE).message, "Touche inconnue : ? pour l'aide.");
 }
 
+// What the preview says of a piece on the board agrees with it, as the moves' messages do.
+TEST(Pilote, LApercuSAccordeALaPiece) {
+    struct t_cas {
+        std::int32_t piece;
+        bool en_jeu;
+        const char *attendu;
+    };
+    const t_cas cas[] = {
+        {ID_CHEVALIER, false, "CHEVALIER est sur le plateau : il peut être retiré."},
+        {ID_PRINCESSE, false, "PRINCESSE est sur le plateau : elle peut être retirée."},
+        {ID_TOUR_1, false, "TOUR_1 est sur le plateau : elle peut être retirée."},
+        {ID_CUBE, true, "CUBE est sur le plateau : il peut être retiré."},
+        {ID_GRAND_ESCALIER, true, "GRAND_ESCALIER est sur le plateau : il peut être retiré."},
+    };
+    for (const t_cas &c : cas) {
+        t_pilote p;
+        commencer(p);
+        if (c.en_jeu) {
+            executer(p, t_commande::mode_jeu);
+        }
+        executer(p, t_commande::choisir_piece, c.piece);
+        executer(p, t_commande::poser);
+        executer(p, t_commande::choisir_piece, c.piece);
+        EXPECT_EQ(texte_apercu(p), c.attendu);
+    }
+}
+
 } // namespace

@@ -1,0 +1,435 @@
+#!/usr/bin/env python3
+"""The challenges at the full-screen game, as a player meets them: `plateau --defi [DEFI]` in a
+pseudo-terminal read by a terminal emulator (pyte).
+
+Usage: ecran_defis.py PROGRAM PACK_DIR
+
+- the pack's list: its 36 challenges with their difficulty and what was done of them, chosen by
+  the arrows, by number or by a click;
+- the silhouette drawn in the cells, exactly the challenge's, with 256 colours, 8 (TERM=xterm)
+  and none, and still seen under the hint's ghost;
+- solving by the hints: the message with its count, undo and redo, the next challenge by n, the
+  progress file written with the fewest moves, kept across games, a record bettered or not;
+- the hint that names the piece to take off first; the code on the message line; a challenge by
+  its code or its file, and one that is not the pack's;
+- a damaged progress file put aside and said so, one that cannot be read left alone;
+- a refused challenge, no terminal, quitting as in free play, too small a window.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+
+from constats import conclure, verifier
+from ecran import case, geometrie, message
+from ecran_pty import Terminal
+
+CTRL_C = "\x03"
+ESC = "\x1b"
+TAILLE_PACK = 36
+RANGS = 18  # the list's two columns
+
+
+class Jeu:
+    """What every run shares: the program, the pack's files, the folder to run in."""
+
+    def __init__(self, programme, pack, dossier):
+        self.programme, self.pack, self.dossier = programme, pack, dossier
+        self.n = 0
+
+    def fichier(self, n):
+        return os.path.join(self.pack, "defi-%02d.xml" % n)
+
+    def code(self, fichier):
+        return subprocess.run([self.programme, "--code", fichier], capture_output=True,
+                              check=True, text=True).stdout.strip()
+
+    def etat(self):
+        """A state folder of its own, not made yet: the program makes what it needs."""
+        self.n += 1
+        return os.path.join(self.dossier, "etat%d" % self.n)
+
+    def lancer(self, args, etat, attendre=True, **options):
+        """The program started; with `attendre`, once its first screen is whole (the key line
+        at its bottom has come, after all the rest)."""
+        t = Terminal(self.programme, args, self.dossier, etat, **options)
+        if attendre:
+            t.voir("q quitter")
+        return t
+
+
+def silhouette(jeu, fichier):
+    """The challenge's cells, from the dialogue's display of its file: those of the pieces of
+    play (the cube, 3, and the staircases, 8 to 28)."""
+    sortie = subprocess.run([jeu.programme, fichier], stdin=subprocess.DEVNULL,
+                            capture_output=True, check=True, text=True).stdout.split("\n")
+    cases = set()
+    for i in range(6):
+        for colonne, code in enumerate(int(c) for c in sortie[i].split()):
+            if code == 3 or 8 <= code <= 28:
+                cases.add((5 - i, colonne))
+    return cases
+
+
+def cellule(t, ligne, colonne):
+    """The characters of one board cell, row after row."""
+    lc, hc, x0, y0 = geometrie(t.ecran.columns, t.ecran.lines)
+    haut = y0 + (5 - ligne) * hc
+    return [t.ecran.buffer[haut + i][x0 + colonne * lc + k]
+            for i in range(hc) for k in range(lc)]
+
+
+def hachees(t):
+    return {(l, c) for l in range(6) for c in range(6)
+            if any(x.data == "╱" for x in cellule(t, l, c))}
+
+
+def titre(t):
+    return t.ligne(0)
+
+
+def voir_message(t, texte, au_plus=10):
+    return t.attendre(lambda: texte in message(t), au_plus)
+
+
+def resoudre_par_indices(t, au_plus=6):
+    """Hint, then the drop it shows, until the challenge is solved: the final message."""
+    for _ in range(au_plus):
+        t.touches("i")
+        if not voir_message(t, "Indice :"):
+            return "no hint: " + message(t)
+        t.touches("\r")
+        if not t.attendre(lambda: "posé" in message(t) or "réussi" in message(t)):
+            return "no drop: " + message(t)
+        if "Défi réussi" in message(t):
+            return message(t)
+    return message(t)
+
+
+def retirer_la_piece_posee(t):
+    """Chooses the one piece of play on the board (the mode's pieces are in brackets in the
+    panel) and takes it off."""
+    ligne = next((l for l in t.texte().split("\n") if "sur le plateau" in l and "[" in l), "")
+    if "[" in ligne:
+        t.touches(ligne.split("[")[1][0], "x")
+    return voir_message(t, "retiré")
+
+
+def lire(chemin):
+    with open(chemin, encoding="utf-8") as f:
+        return f.read()
+
+
+def entree(t, n):
+    """The list's line for challenge n, and whether the cursor is on it."""
+    y = 2 + (n - 1) % RANGS
+    x = (n - 1) // RANGS * 40
+    ligne = t.ligne(y)[x:x + 40]
+    return ligne[1:].rstrip(), ligne[0] == ">"
+
+
+def clic(t, y, x):
+    """A click as an xterm reports it in SGR's encoding (1-based), pressed then released."""
+    t.touches("\x1b[<0;%d;%dM" % (x + 1, y + 1), "\x1b[<0;%d;%dm" % (x + 1, y + 1))
+
+
+def liste(jeu):
+    etat = jeu.etat()
+    t = jeu.lancer(["--defi"], etat)
+    verifier(t.voir("plateau — les défis — 0 réussi sur 36"), "list: %r" % titre(t))
+    for n in range(1, TAILLE_PACK + 1):
+        texte, _ = entree(t, n)
+        difficulte = ("facile", "moyen", "difficile")[(n - 1) * 3 // TAILLE_PACK]
+        verifier(texte.split() == [str(n), difficulte, "à", "faire"],
+                 "list: challenge %d shows %r" % (n, texte))
+    verifier(entree(t, 1)[1], "list: the cursor is not on the first challenge")
+    # The arrows and h j k l, between the two columns and along them; digits make a number.
+    for touches, voulu in ((["l"], 19), (["j"], 20), (["h"], 2), (["k"], 1), (["k"], 1),
+                           (["\x1bOC", "\x1bOB"], 20), (["1", "2"], 12), (["3", "6"], 36),
+                           (["4", "7"], 7), (["0"], 7), (["9"], 9)):
+        t.touches(*touches)
+        verifier(t.attendre(lambda: entree(t, voulu)[1], 5),
+                 "list: after %r the cursor is not on %d" % (touches, voulu))
+    t.touches("z")
+    verifier(voir_message(t, "Touche inconnue"), "list: an unknown key says %r" % message(t))
+    t.touches("\r")
+    verifier(t.attendre(lambda: "plateau — défi 9" in titre(t) and "Défi 9 — facile" in t.texte()),
+             "list: Enter does not play the ninth: %r" % titre(t))
+    t.touches("q")
+    statut, modes = t.finir()
+    verifier(statut == 0 and modes == t.modes_avant,
+             "list: q on a challenge not begun: status %r" % statut)
+    verifier(not os.path.exists(etat), "list: a challenge not solved made %s" % etat)
+    # A click on an entry plays it; q in the list goes.
+    t = jeu.lancer(["--defi"], etat)
+    t.voir("les défis")
+    clic(t, 2 + 4, 40 + 10)  # the second column's fifth: the 23rd
+    verifier(t.attendre(lambda: "plateau — défi 23" in titre(t) and "Défi 23 — moyen" in t.texte()),
+             "list: a click does not play the 23rd: %r" % titre(t))
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "list: the click's challenge did not end")
+    t = jeu.lancer(["--defi"], etat)
+    t.voir("les défis")
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "list: q does not quit")
+    # Too small a window: the notice, and nothing but quitting acts.
+    t = jeu.lancer(["--defi"], etat, attendre=False, colonnes=70, lignes=20)
+    verifier(t.voir("Agrandissez la fenêtre (80 x 24 au moins)"), "list at 70 x 20: %r" % t.texte())
+    t.touches("\r", "5")
+    t.tout_lu()
+    t.taille(80, 24)
+    verifier(t.voir("q quitter") and "les défis" in titre(t), "list back at 80 x 24: %r" % t.texte())
+    verifier(entree(t, 1)[1], "list: keys behind the notice acted: %r" % t.texte())
+    t.touches(CTRL_C)
+    verifier(t.finir()[0] == 0, "list: Ctrl-C does not quit")
+
+
+def silhouettes(jeu):
+    fichier = jeu.fichier(30)
+    voulue = silhouette(jeu, fichier)
+    for colonnes, lignes, term, couleur in ((80, 24, "xterm-256color", True),
+                                            (120, 40, "xterm-256color", True),
+                                            (80, 24, "xterm", True), (100, 30, "xterm", True),
+                                            (80, 24, "xterm-256color", False)):
+        quoi = "silhouette (%d x %d, %s%s)" % (colonnes, lignes, term,
+                                                "" if couleur else ", NO_COLOR")
+        t = jeu.lancer(["--defi", fichier], jeu.etat(), colonnes=colonnes, lignes=lignes,
+                       term=term, couleur=couleur)
+        verifier(t.voir("plateau — défi 30"), "%s: %r" % (quoi, titre(t)))
+        verifier(t.attendre(lambda: hachees(t) == voulue, 5),
+                 "%s: hatched %s, not %s" % (quoi, sorted(hachees(t)), sorted(voulue)))
+        # A colour of its own: none of the pieces' (their swatches in the panel).
+        lc, hc, x0, y0 = geometrie(colonnes, lignes)
+        x_panneau = x0 + 6 * lc + 4
+        fonds = {t.ecran.buffer[y][x_panneau + 5].bg for y in range(6, 16)}
+        encres = {t.ecran.buffer[y][x_panneau + 5].fg for y in range(6, 16)}
+        hachure = [x for l, c in voulue for x in cellule(t, l, c) if x.data == "╱"]
+        if couleur and term == "xterm-256color":
+            verifier(len(fonds) == 10 and all(x.fg not in fonds | {"default"} for x in hachure),
+                     "%s: the hatching's colour %s is a piece's (%s)"
+                     % (quoi, hachure[0].fg if hachure else None, fonds))
+        elif couleur:
+            verifier(len(fonds | encres) > 4 and all(x.fg != "default" for x in hachure),
+                     "%s: the hatching has no colour" % quoi)
+        # No piece's cell is hatched: the pattern is the silhouette's alone.
+        for l in range(6):
+            for c in range(6):
+                if case(t, l, c).strip() not in ("", "·") and (l, c) not in voulue:
+                    verifier(all(x.data != "╱" for x in cellule(t, l, c)),
+                             "%s: a piece's cell (%d, %d) is hatched" % (quoi, l, c))
+        # Under the hint's ghost the silhouette still shows.
+        t.touches("i")
+        verifier(voir_message(t, "Indice :"), "%s: hint %r" % (quoi, message(t)))
+        fantomes = {(l, c) for l in range(6) for c in range(6) if case(t, l, c).startswith("~")}
+        verifier(fantomes and fantomes <= voulue, "%s: the hint's ghost lies at %s" % (quoi, fantomes))
+        for l, c in fantomes:
+            cs = [x.data for x in cellule(t, l, c)]
+            verifier("░" in cs and "╱" in cs, "%s: ghost cell (%d, %d) shows %r" % (quoi, l, c, cs))
+        verifier(hachees(t) == voulue, "%s: with the ghost, hatched %s" % (quoi, sorted(hachees(t))))
+        t.touches("q")
+        verifier(t.finir()[0] == 0, "%s: did not end" % quoi)
+
+
+def progres(jeu):
+    etat = jeu.etat()
+    fichier = os.path.join(etat, "plateau", "defis")
+    code13, code14 = jeu.code(jeu.fichier(13)), jeu.code(jeu.fichier(14))
+    t = jeu.lancer(["--defi", jeu.fichier(13)], etat)
+    verifier(t.voir("plateau — défi 13"), "progress: %r" % titre(t))
+    fin = resoudre_par_indices(t)
+    verifier(fin.startswith("Défi réussi en 2 coups !") and "n : le défi suivant." in fin,
+             "progress: solving the 13th says %r" % fin)
+    verifier("réussi" in titre(t), "progress: the title %r" % titre(t))
+    verifier(os.path.exists(fichier) and lire(fichier) == "plateau-defis 1\n%s 2\n" % code13,
+             "progress: the file holds %r" % (lire(fichier) if os.path.exists(fichier) else None))
+    for dossier in (etat, os.path.dirname(fichier)):
+        verifier(os.stat(dossier).st_mode & 0o777 == 0o700,
+                 "progress: %s made with mode %o" % (dossier, os.stat(dossier).st_mode & 0o777))
+    # Undo takes the success back, redo gives it again with its count.
+    t.touches("u")
+    verifier(t.attendre(lambda: "Annulé" in message(t) and "réussi" not in titre(t)),
+             "progress: undo leaves %r, %r" % (titre(t), message(t)))
+    t.touches("U")
+    verifier(voir_message(t, "Défi réussi en 2 coups !"), "progress: redo says %r" % message(t))
+    # n: the next one of the pack.
+    t.touches("n")
+    verifier(t.voir("plateau — défi 14"), "progress: n after a success gives %r" % titre(t))
+    # Solved the long way: one drop taken off again, two more moves.
+    t.touches("i")
+    voir_message(t, "Indice :")
+    t.touches("\r")
+    voir_message(t, "posé")
+    t.touches("u", "U")
+    voir_message(t, "Rétabli")
+    verifier(retirer_la_piece_posee(t), "progress: taking off says %r" % message(t))
+    fin = resoudre_par_indices(t)
+    verifier(fin.startswith("Défi réussi en 4 coups !"), "progress: the long way says %r" % fin)
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "progress: q on a solved challenge does not quit at once")
+    attendu = sorted(["%s 2" % code13, "%s 4" % code14])
+    verifier(lire(fichier).split("\n")[1:-1] == attendu, "progress: the file %r" % lire(fichier))
+    # Again, the short way: the record is bettered; then the long way: it stays.
+    for touches, dit, record in (([], "Record battu : 4 coups avant.", 2),
+                                 (["x"], "Le record reste 2 coups.", 2)):
+        t = jeu.lancer(["--defi", code14], etat)
+        verifier(t.voir("plateau — défi 14"), "progress: by its code %r" % titre(t))
+        verifier(t.voir("Réussi, au mieux en"), "progress: the panel does not show the record")
+        if touches:
+            t.touches("i")
+            voir_message(t, "Indice :")
+            t.touches("\r")
+            voir_message(t, "posé")
+            verifier(retirer_la_piece_posee(t), "progress: taking off says %r" % message(t))
+        fin = resoudre_par_indices(t)
+        verifier(dit in fin, "progress: %r, not %r" % (fin, dit))
+        t.touches("q")
+        t.finir()
+        verifier("%s %d\n" % (code14, record) in lire(fichier),
+                 "progress: after %r the file %r" % (dit, lire(fichier)))
+    # Kept across games: the list says so.
+    t = jeu.lancer(["--defi"], etat)
+    verifier(t.voir("2 réussis sur 36"), "progress: the list %r" % titre(t))
+    for n, voulu in ((13, "réussi en 2 coups"), (14, "réussi en 2 coups"), (15, "à faire")):
+        verifier(entree(t, n)[0].endswith(voulu), "progress: entry %d %r" % (n, entree(t, n)[0]))
+    t.touches("q")
+    t.finir()
+
+
+def indices_et_codes(jeu):
+    etat = jeu.etat()
+    # A piece in the way: the hint names the piece to take off first, and chooses it.
+    t = jeu.lancer(["--defi", jeu.fichier(1)], etat)
+    t.voir("plateau — défi 1")
+    t.touches("2", "l", "l", "l", "l", "\r")
+    verifier(voir_message(t, "CUBE posé en colonne 4"), "hint: the cube %r" % message(t))
+    t.touches("i")
+    verifier(voir_message(t, "Indice : retirez d'abord CUBE."), "hint: %r" % message(t))
+    verifier(t.attendre(lambda: ">[2]" in t.texte()),
+             "hint: the cube is not chosen")
+    t.touches("x")
+    voir_message(t, "CUBE retiré")
+    t.touches("i")
+    verifier(voir_message(t, "Indice : PETIT_ESCALIER_1 en colonne 4, rotation 3."),
+             "hint after the take-off: %r" % message(t))
+    # The code on the message line, as --code gives it.
+    t.touches("c")
+    verifier(voir_message(t, "Code du défi : " + jeu.code(jeu.fichier(1))),
+             "code: %r" % message(t))
+    # Quitting with a move made and the challenge not solved asks, as q does in free play.
+    t.touches("2", "h", "h", "h", "h", "\r")
+    verifier(voir_message(t, "CUBE posé en colonne 0"), "quit: the cube %r" % message(t))
+    t.touches("q")
+    verifier(voir_message(t, "Le défi n'est pas réussi : quitter ? (o/n)"), "quit: %r" % message(t))
+    t.touches("n")
+    verifier(voir_message(t, "La partie continue."), "quit declined: %r" % message(t))
+    t.touches(CTRL_C)
+    verifier(voir_message(t, "quitter ? (o/n)"), "Ctrl-C does not ask: %r" % message(t))
+    t.touches(CTRL_C)
+    statut, modes = t.finir()
+    verifier(statut == 0 and modes == t.modes_avant, "quit by two Ctrl-C: status %r" % statut)
+    # A challenge that is not the pack's: made in free play, shared by its code.
+    t = jeu.lancer(["--ecran"], etat)
+    t.voir("plateau — choix de pièce")
+    t.touches("m", "2", "l", "\r")
+    voir_message(t, "CUBE posé")
+    t.touches("c")
+    verifier(voir_message(t, "Code de cette partie comme défi : "), "free code: %r" % message(t))
+    code = message(t).split(" : ")[-1]
+    t.touches("q", "o")
+    t.finir()
+    t = jeu.lancer(["--defi", code], etat)
+    verifier(t.voir("plateau — défi 0"), "a shared code: %r" % titre(t))
+    verifier(t.attendre(lambda: hachees(t) == {(0, 1)}), "a shared code's silhouette %s"
+             % sorted(hachees(t)))
+    fin = resoudre_par_indices(t)
+    verifier(fin == "Défi réussi en 1 coup !", "a shared code solved: %r" % fin)
+    t.touches("n")
+    verifier(voir_message(t, "Recommencer ? (o/n)"), "n after a challenge not of the pack: %r"
+             % message(t))
+    t.touches("o")
+    verifier(voir_message(t, "Le défi reprend du début."), "restart: %r" % message(t))
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "a shared code: did not end")
+    # The last of the pack says so.
+    t = jeu.lancer(["--defi", jeu.fichier(TAILLE_PACK)], etat)
+    t.voir("plateau — défi 36")
+    fin = resoudre_par_indices(t)
+    verifier("C'était le dernier défi du pack." in fin, "the last challenge: %r" % fin)
+    t.touches("q")
+    t.finir()
+
+
+def progres_abime(jeu):
+    code = jeu.code(jeu.fichier(1))
+    faux = code[:5] + ("B" if code[5] == "A" else "A") + code[6:]
+    for nom, contenu in (("garbage", "n'importe quoi\n"),
+                         ("a broken code", "plateau-defis 1\n%s 3\n" % faux),
+                         ("no line end", "plateau-defis 1\n%s 3" % code)):
+        etat = jeu.etat()
+        fichier = os.path.join(etat, "plateau", "defis")
+        os.makedirs(os.path.dirname(fichier))
+        with open(fichier, "w", encoding="utf-8") as f:
+            f.write(contenu)
+        t = jeu.lancer(["--defi"], etat)
+        cote = fichier + ".illisible"
+        verifier(t.attendre(lambda: "abîmé" in message(t) and cote in message(t)),
+                 "damaged (%s): the message %r" % (nom, message(t)))
+        verifier(t.voir("0 réussi sur 36"), "damaged (%s): trusted: %r" % (nom, titre(t)))
+        verifier(not os.path.exists(fichier) and lire(cote) == contenu,
+                 "damaged (%s): not put aside whole" % nom)
+        t.touches("\r")
+        fin = resoudre_par_indices(t)
+        verifier(fin.startswith("Défi réussi"), "damaged (%s): solving says %r" % (nom, fin))
+        t.touches("q")
+        verifier(t.finir()[0] == 0, "damaged (%s): did not end" % nom)
+        verifier(lire(fichier) == "plateau-defis 1\n%s 1\n" % code and lire(cote) == contenu,
+                 "damaged (%s): afterwards %r" % (nom, lire(fichier)))
+    # A folder where the file should be: said, never touched, the game goes on.
+    etat = jeu.etat()
+    fichier = os.path.join(etat, "plateau", "defis")
+    os.makedirs(os.path.join(fichier, "dedans"))
+    t = jeu.lancer(["--defi", jeu.fichier(1)], etat)
+    verifier(t.attendre(lambda: "n'ont pas pu être lus" in message(t)),
+             "unreadable: the message %r" % message(t))
+    fin = resoudre_par_indices(t)
+    verifier(fin.startswith("Défi réussi en 1 coup !"), "unreadable: solving says %r" % fin)
+    t.touches("q")
+    verifier(t.finir()[0] == 0 and os.listdir(fichier) == ["dedans"],
+             "unreadable: the folder was touched")
+
+
+def refus(jeu):
+    etat = jeu.etat()
+    for argument in ("AAAAAAAAAAAAAAAAAAAA", "absent.xml", jeu.fichier(1)[:-4]):
+        t = jeu.lancer(["--defi", argument], etat, attendre=False)
+        statut, modes = t.finir()
+        verifier(statut == 1 and t.brut.startswith(b"plateau: ") and b"\x1b[" not in t.brut,
+                 "refused %r: status %r, %r" % (argument, statut, t.brut[:100]))
+    r = subprocess.run([jeu.programme, "--defi"], stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=10, env=dict(os.environ, XDG_STATE_HOME=etat, HOME=etat))
+    verifier(r.returncode == 2 and r.stderr.count(b"\n") == 1 and not r.stdout,
+             "no terminal: status %d, %r" % (r.returncode, r.stderr))
+    verifier(not os.path.exists(etat), "refusals made %s" % etat)
+
+
+def main():
+    programme = os.path.abspath(sys.argv[1])
+    pack = os.path.abspath(sys.argv[2])
+    with tempfile.TemporaryDirectory(prefix="plateau-ecran-defis-") as d:
+        jeu = Jeu(programme, pack, d)
+        liste(jeu)
+        silhouettes(jeu)
+        progres(jeu)
+        indices_et_codes(jeu)
+        progres_abime(jeu)
+        refus(jeu)
+        restes = [n for n in os.listdir(d) if not n.startswith("etat")]
+        verifier(restes == [], "the runs left %s" % restes)
+    return conclure("the challenges at the screen")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

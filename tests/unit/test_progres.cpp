@@ -1,0 +1,236 @@
+// The challenges' progress file: where it lies, what reads as one, a damaged one put aside, the
+// records kept by the atomic save and merged with another game's.
+#include "defis/defis.h"
+#include "ecran/progres.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string code_du_pack(std::int32_t n) {
+    t_defi d;
+    EXPECT_TRUE(defi_du_pack(n, d));
+    return code_du_defi(d);
+}
+
+std::string lire(const fs::path &p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void ecrire(const fs::path &p, const std::string &texte) {
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    f << texte;
+    ASSERT_TRUE(f.good());
+}
+
+// A folder of its own for each test, inside the run's.
+fs::path dossier(const std::string &nom) {
+    const fs::path d = fs::current_path() / nom;
+    fs::remove_all(d);
+    return d;
+}
+
+TEST(Progres, OuIlEstGarde) {
+    struct t_cas {
+        const char *xdg;
+        const char *home;
+        std::string attendu;
+    };
+    const t_cas cas[] = {
+        {"/etat", "/maison", "/etat/plateau/defis"},
+        {nullptr, "/maison", "/maison/.local/state/plateau/defis"},
+        {"", "/maison", "/maison/.local/state/plateau/defis"},
+        {"relatif/etat", "/maison", "/maison/.local/state/plateau/defis"},
+        {"/etat", nullptr, "/etat/plateau/defis"},
+        {nullptr, nullptr, ""},
+        {"relatif", "", ""},
+    };
+    for (const t_cas &c : cas) {
+        EXPECT_EQ(chemin_du_progres(c.xdg, c.home), c.attendu)
+            << (c.xdg ? c.xdg : "(rien)") << " " << (c.home ? c.home : "(rien)");
+    }
+}
+
+TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
+    const std::string a = code_du_pack(1);
+    const std::string b = code_du_pack(2);
+    const std::string bas = a < b ? a : b;
+    const std::string haut = a < b ? b : a;
+    std::string faux = bas;
+    faux[5] = faux[5] == 'A' ? 'B' : 'A'; // one character changed: the check catches it
+    struct t_cas {
+        std::string texte;
+        bool lu;
+    };
+    const std::string e = "plateau-defis 1\n";
+    const std::vector<t_cas> cas = {
+        {e, true},
+        {e + bas + " 7\n", true},
+        {e + bas + " 1\n" + haut + " 2147483647\n", true},
+        {"", false},
+        {"plateau-defis 2\n", false},
+        {"plateau-defis 1", false},
+        {"plateau-defis 1\r\n", false},
+        {e + bas + " 7", false},     // the last line without its end
+        {e + bas + " 7\r\n", false}, // another system's line end
+        {e + bas + "  7\n", false},  // two spaces
+        {e + bas + "\t7\n", false},
+        {e + bas + " 0\n", false},  // no challenge is solved in no move
+        {e + bas + " 07\n", false}, // a leading zero
+        {e + bas + " +7\n", false},
+        {e + bas + " -7\n", false},
+        {e + bas + " 2147483648\n", false}, // beyond 32 bits
+        {e + bas + " 7 \n", false},
+        {e + bas + " 7x\n", false},
+        {e + bas + " \n", false},
+        {e + bas + "\n", false},
+        {e + faux + " 7\n", false},                // a code whose check fails
+        {e + bas.substr(1) + " 7\n", false},       // a code too short
+        {e + bas + "A 7\n", false},                // too long
+        {e + bas + " 7\n" + bas + " 3\n", false},  // twice
+        {e + haut + " 7\n" + bas + " 3\n", false}, // out of order
+        {e + "\n", false},
+        {e + bas + " 7\n\n", false},
+        {e + std::string("\0", 1), false},
+        {"# plateau-defis 1\n", false},
+    };
+    for (const t_cas &c : cas) {
+        t_progres p;
+        p.meilleurs["garde"] = 9; // what a refused text leaves as it was
+        EXPECT_EQ(lire_progres(c.texte, p), c.lu) << c.texte;
+        if (!c.lu) {
+            EXPECT_EQ(p.meilleurs.size(), 1u) << c.texte;
+        }
+    }
+    // What the writer writes reads back the same.
+    t_progres p;
+    p.meilleurs[haut] = 12;
+    p.meilleurs[bas] = 3;
+    t_progres relu;
+    EXPECT_TRUE(lire_progres(texte_du_progres(p), relu));
+    EXPECT_EQ(relu.meilleurs, p.meilleurs);
+    EXPECT_EQ(texte_du_progres(p), e + bas + " 3\n" + haut + " 12\n");
+}
+
+TEST(Progres, UnFichierAbimeEstMisDeCote) {
+    const fs::path d = dossier("abime");
+    const fs::path f = d / "plateau" / "defis";
+    struct t_cas {
+        std::string contenu;
+        std::string cote; // where it goes
+    };
+    const std::vector<t_cas> cas = {
+        {"n'importe quoi\n", "defis.illisible"},
+        {"plateau-defis 1\nAAAA 3\n", "defis.illisible-2"},
+        {std::string(std::size_t{1} << 21, 'x'), "defis.illisible-3"}, // too long to be one
+    };
+    for (const t_cas &c : cas) {
+        ecrire(f, c.contenu);
+        t_progres p;
+        const std::string message = charger_progres(p, f.string());
+        EXPECT_TRUE(p.gardable);
+        EXPECT_TRUE(p.meilleurs.empty());
+        EXPECT_NE(message.find("abîmé"), std::string::npos) << message;
+        EXPECT_NE(message.find((f.parent_path() / c.cote).string()), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(f));
+        EXPECT_EQ(lire(f.parent_path() / c.cote), c.contenu); // kept whole, as it was
+    }
+    // The next success writes a good file again; what was put aside stays.
+    t_progres p;
+    EXPECT_EQ(charger_progres(p, f.string()), "");
+    EXPECT_EQ(noter_reussite(p, code_du_pack(3), 5), "");
+    EXPECT_EQ(lire(f), "plateau-defis 1\n" + code_du_pack(3) + " 5\n");
+    EXPECT_TRUE(fs::exists(f.parent_path() / "defis.illisible"));
+    fs::remove_all(d);
+}
+
+TEST(Progres, CeQuiNePeutEtreLuNEstJamaisEcrase) {
+    const fs::path d = dossier("illisible");
+    // A folder where the file should be: it cannot be read, nor is it touched.
+    const fs::path f = d / "plateau" / "defis";
+    fs::create_directories(f / "dedans");
+    t_progres p;
+    std::string message = charger_progres(p, f.string());
+    EXPECT_FALSE(p.gardable);
+    EXPECT_NE(message.find("n'ont pas pu être lus"), std::string::npos) << message;
+    EXPECT_EQ(noter_reussite(p, code_du_pack(1), 4), "");
+    EXPECT_EQ(meilleur(p, code_du_pack(1)), 4); // kept for this game alone
+    EXPECT_TRUE(fs::is_directory(f / "dedans"));
+    // A file where a folder should be.
+    ecrire(d / "fichier", "x");
+    message = charger_progres(p, (d / "fichier" / "plateau" / "defis").string());
+    EXPECT_FALSE(p.gardable);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(lire(d / "fichier"), "x");
+    // Nowhere to keep it.
+    message = charger_progres(p, "");
+    EXPECT_FALSE(p.gardable);
+    EXPECT_NE(message.find("XDG_STATE_HOME"), std::string::npos) << message;
+    EXPECT_EQ(noter_reussite(p, code_du_pack(1), 4), "");
+    fs::remove_all(d);
+}
+
+TEST(Progres, LesRecordsSontGardesEtFusionnes) {
+    const fs::path d = dossier("records");
+    const fs::path f = d / "etat" / "plateau" / "defis";
+    const std::string a = code_du_pack(1);
+    const std::string b = code_du_pack(2);
+    const std::string c = code_du_pack(3);
+    t_progres p;
+    EXPECT_EQ(charger_progres(p, f.string()), ""); // no file yet: nothing to say
+    EXPECT_TRUE(p.gardable);
+    EXPECT_FALSE(fs::exists(d)); // nor is anything made before a success
+    EXPECT_EQ(noter_reussite(p, a, 9), "");
+    // The folders made for it are the user's alone.
+    for (const fs::path &cree : {d / "etat", d / "etat" / "plateau"}) {
+        EXPECT_EQ(fs::status(cree).permissions() & fs::perms::all, fs::perms::owner_all) << cree;
+    }
+    EXPECT_EQ(lire(f), "plateau-defis 1\n" + a + " 9\n");
+    // A worse count changes nothing, a better one is kept.
+    EXPECT_EQ(noter_reussite(p, a, 12), "");
+    EXPECT_EQ(meilleur(p, a), 9);
+    EXPECT_EQ(noter_reussite(p, a, 4), "");
+    EXPECT_EQ(meilleur(p, a), 4);
+    // Another game writes the file meanwhile: its records are kept beside this one's, the better
+    // of the two for a challenge both solved.
+    t_progres autre;
+    autre.meilleurs[a] = 2;
+    autre.meilleurs[b] = 7;
+    ecrire(f, texte_du_progres(autre));
+    EXPECT_EQ(noter_reussite(p, c, 6), "");
+    t_progres relu;
+    ASSERT_TRUE(lire_progres(lire(f), relu));
+    EXPECT_EQ(relu.meilleurs, (decltype(relu.meilleurs){{a, 2}, {b, 7}, {c, 6}}));
+    EXPECT_EQ(meilleur(p, b), 7);
+    EXPECT_EQ(meilleur(p, code_du_pack(4)), std::nullopt);
+    // A file damaged meanwhile is put aside, and this game's records written.
+    ecrire(f, "abîmé");
+    const std::string message = noter_reussite(p, code_du_pack(4), 3);
+    EXPECT_NE(message.find("mis de côté"), std::string::npos) << message;
+    EXPECT_EQ(lire(f.parent_path() / "defis.illisible"), "abîmé");
+    ASSERT_TRUE(lire_progres(lire(f), relu));
+    EXPECT_EQ(relu.meilleurs.size(), 4u);
+    // No file is left beside it but the one put aside.
+    std::vector<std::string> noms;
+    for (const auto &e : fs::directory_iterator(f.parent_path())) {
+        noms.push_back(e.path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{"defis", "defis.illisible"}));
+    fs::remove_all(d);
+}
+
+} // namespace
