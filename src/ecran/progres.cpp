@@ -25,7 +25,12 @@ enum class t_relu { lu, absent, mis_de_cote, impossible };
 // A name beside the file that nothing holds yet.
 bool nom_de_cote(const std::string &chemin, std::string &cote) {
     for (int k = 1; k <= NOMS_DE_COTE; ++k) {
-        cote = chemin + ".illisible" + (k == 1 ? std::string() : "-" + std::to_string(k));
+        cote = chemin;
+        cote += ".illisible";
+        if (k > 1) {
+            cote += '-';
+            cote += std::to_string(k);
+        }
         if (!nom_existe(cote)) {
             return true;
         }
@@ -64,8 +69,10 @@ t_relu relire(const std::string &chemin, t_progres &lus, std::string &message) {
                   ") : les progrès ne sont pas gardés pendant ce jeu.";
         return t_relu::impossible;
     }
-    message = "Le fichier des progrès des défis était abîmé : il est mis de côté dans " + cote +
-              " et les progrès repartent de zéro.";
+    // The name last: a long one is what the message line cuts, not what happened.
+    message = "Le fichier des progrès des défis était abîmé : les progrès repartent de zéro, et "
+              "il est mis de côté dans " +
+              cote + ".";
     return t_relu::mis_de_cote;
 }
 

@@ -375,8 +375,14 @@ def progres_abime(jeu):
             f.write(contenu)
         t = jeu.lancer(["--defi"], etat)
         cote = fichier + ".illisible"
-        verifier(t.attendre(lambda: "abîmé" in message(t) and cote in message(t)),
-                 "damaged (%s): the message %r" % (nom, message(t)))
+        # Whole, or cut at the line's end when the folder's name is long (as the tests' may be).
+        attendu = "".join(("Le fichier des progrès des défis était abîmé : les progrès repartent "
+                           "de zéro, et il est mis de côté dans %s." % cote).split())
+
+        def dit():
+            vu = "".join(message(t).split())
+            return vu == attendu or (vu.endswith("…") and len(vu) > 60 and attendu.startswith(vu[:-1]))
+        verifier(t.attendre(dit), "damaged (%s): the message %r" % (nom, message(t)))
         verifier(t.voir("0 réussi sur 36"), "damaged (%s): trusted: %r" % (nom, titre(t)))
         verifier(not os.path.exists(fichier) and lire(cote) == contenu,
                  "damaged (%s): not put aside whole" % nom)
