@@ -28,7 +28,7 @@ list(JOIN exportees "," exportees)
 # never reach that reader, and would otherwise bring every caller of theirs into it, a third of
 # the module. A function named here wrongly costs size, never correctness, as long as none of
 # them reads the console's input.
-set(hors_asyncify "operator new*" "std::*" "__cxxabiv1::*" vsnprintf printf_core pop_arg __fwritex
+set(hors_asyncify "operator new*" "std::*" "__cxxabiv1::*" vsnprintf printf_core pop_arg
     out pad fmt_fp "dynCall_*" "legalstub*" __funcs_on_exit __stdio_exit close_file "*ecrire_puits*"
     "nombre_du_mot*" "*ouvrir_etat*" "*analyse_etat_xml*" "*ecrire_etat_xml*"
     "*synchroniser_systeme*" "nom_existe*" "copie_gardee*" "lire_fichier*")

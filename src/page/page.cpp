@@ -42,15 +42,8 @@ std::int32_t difficulte_en_cours = 0; // of the challenge being played: the pack
 
 void nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
 
-void cle(std::string &s, std::string_view nom) {
-    if (s.back() != '{' && s.back() != '[') {
-        s += ',';
-    }
-    chaine_json(s, nom);
-    s += ':';
-}
-
-void booleen(std::string &s, bool b) { s += b ? "true" : "false"; }
+constexpr auto cle = cle_json;
+constexpr auto booleen = booleen_json;
 
 void cellules_json(std::string &s, const t_cellules &c) {
     s += '[';

@@ -314,9 +314,7 @@ void chaine_json(std::string &s, std::string_view t) {
     s += '"';
 }
 
-namespace {
-
-void cle(std::string &s, std::string_view nom) {
+void cle_json(std::string &s, std::string_view nom) {
     if (s.back() != '{' && s.back() != '[') {
         s += ',';
     }
@@ -324,8 +322,11 @@ void cle(std::string &s, std::string_view nom) {
     s += ':';
 }
 
-void booleen(std::string &s, bool b) { s += b ? "true" : "false"; }
+void booleen_json(std::string &s, bool b) { s += b ? "true" : "false"; }
 
+namespace {
+constexpr auto cle = cle_json;
+constexpr auto booleen = booleen_json;
 } // namespace
 
 std::string textes_json() {

@@ -98,3 +98,6 @@ std::string textes_json();
 
 // A string as JSON has it: quoted, with quotes, backslashes and control bytes escaped.
 void chaine_json(std::string &s, std::string_view t);
+// A member's name and its colon, after a comma unless it is the object's or the list's first.
+void cle_json(std::string &s, std::string_view nom);
+void booleen_json(std::string &s, bool b);
