@@ -31,35 +31,35 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage : plateau [OPTION]... [FICHIER]\n"
     "        plateau --ecran [FICHIER]\n"
-    "Jeu de pieces a empiler sur un plateau de 6 x 6, en dialogue sur l'entree et la sortie\n"
-    "standard. Sans FICHIER, la partie part de l'etat de depart ; avec FICHIER, de l'etat\n"
-    "qu'une sauvegarde (choix 4 du menu) y a ecrit.\n"
+    "Jeu de pièces à empiler sur un plateau de 6 x 6, en dialogue sur l'entrée et la sortie\n"
+    "standard. Sans FICHIER, la partie part de l'état de départ ; avec FICHIER, de l'état\n"
+    "qu'une sauvegarde (choix 4 du menu) y a écrit.\n"
     "\n"
-    "      --ecran    le jeu en plein ecran dans un terminal (80 x 24 au moins) ; ses\n"
+    "      --ecran    le jeu en plein écran dans un terminal (80 x 24 au moins) ; ses\n"
     "                 touches sont plus bas\n"
     "      --dessin   dessine le plateau au-dessus de chaque menu (en couleur dans un\n"
-    "                 terminal, sauf si NO_COLOR est defini)\n"
-    "      --image    ecrit une image SVG de l'etat de FICHIER sur la sortie standard, sans\n"
+    "                 terminal, sauf si NO_COLOR est défini)\n"
+    "      --image    écrit une image SVG de l'état de FICHIER sur la sortie standard, sans\n"
     "                 dialogue : plateau --image niveau.xml > niveau.svg\n"
-    "      --commandes  ecrit en JSON les commandes de --ecran et de la page, leurs touches,\n"
-    "                 les noms des pieces et les regles, sans dialogue\n"
+    "      --commandes  écrit en JSON les commandes de --ecran et de la page, leurs touches,\n"
+    "                 les noms des pièces et les règles, sans dialogue\n"
     "\n"
-    "Les defis (DEFI : un etat enregistre en jeu avec des pieces de jeu posees, ou son code) :\n"
-    "      --defi [DEFI]  joue DEFI en plein ecran, ou la liste des defis livres avec le jeu\n"
-    "      --resoudre DEFI  ecrit le nombre de solutions, la difficulte (1 a 3) et les poses\n"
-    "                 d'une solution (piece, rotation, colonne)\n"
-    "      --code DEFI  ecrit le code du defi, qui se partage et se donne partout a la place\n"
+    "Les défis (DEFI : un état enregistré en jeu avec des pièces de jeu posées, ou son code) :\n"
+    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu\n"
+    "      --resoudre DEFI  écrit le nombre de solutions, la difficulté (1 à 3) et les poses\n"
+    "                 d'une solution (pièce, rotation, colonne)\n"
+    "      --code DEFI  écrit le code du défi, qui se partage et se donne partout à la place\n"
     "                 du fichier\n"
-    "      --image --defi DEFI  ecrit l'image SVG du defi : la disposition et la silhouette\n"
-    "      --generer N DOSSIER [--difficulte D] [--graine S]  ecrit N defis a solution unique\n"
-    "                 dans DOSSIER (defi-01.xml...), de difficulte D (sinon autant de chaque),\n"
-    "                 les memes pour la meme graine ; n'ecrase jamais un fichier\n"
+    "      --image --defi DEFI  écrit l'image SVG du défi : la disposition et la silhouette\n"
+    "      --generer N DOSSIER [--difficulte D] [--graine S]  écrit N défis à solution unique\n"
+    "                 dans DOSSIER (defi-01.xml...), de difficulté D (sinon autant de chaque),\n"
+    "                 les mêmes pour la même graine ; n'écrase jamais un fichier\n"
     "  -h, --help     affiche cette aide et termine\n"
     "      --version  affiche la version et termine\n"
-    "  --             la suite est le nom du fichier, meme s'il commence par -\n"
+    "  --             la suite est le nom du fichier, même s'il commence par -\n"
     "\n"
-    "Etat de sortie : 0 a la fin de l'entree (ou l'image ecrite), 1 si FICHIER est refuse ou\n"
-    "si la sortie standard n'a pas pu etre ecrite, 2 si la ligne de commande est fausse.\n";
+    "État de sortie : 0 à la fin de l'entrée (ou l'image écrite), 1 si FICHIER est refusé ou\n"
+    "si la sortie standard n'a pas pu être écrite, 2 si la ligne de commande est fausse.\n";
 
 // The keys of the full-screen game and of the page, from the table they both use: one line a
 // command, its keys by name, then what it does.
@@ -91,10 +91,10 @@ std::string touches_de_l_ecran() {
 void ecrire_usage(bool erreur) {
     const std::string touches = touches_de_l_ecran();
     if (erreur) {
-        ecrire_erreur(USAGE);
+        ecrire_erreur(texte_local(USAGE));
         ecrire_erreur(texte_local(touches));
     } else {
-        ecrire(USAGE);
+        ecrire(texte_local(USAGE));
         ecrire(texte_local(touches));
     }
 }
