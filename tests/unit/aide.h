@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace aide {
 
@@ -70,6 +71,16 @@ inline std::string lire_fichier_entier(const std::filesystem::path &chemin) {
 inline void ecrire_fichier_entier(const std::filesystem::path &chemin, std::string_view octets) {
     std::ofstream f(chemin, std::ios::binary);
     f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+}
+
+// The names in a folder, sorted: what a save left there.
+inline std::vector<std::string> contenu_du_dossier(const std::filesystem::path &d) {
+    std::vector<std::string> noms;
+    for (const auto &e : std::filesystem::directory_iterator(d)) {
+        noms.push_back(e.path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
 }
 
 // A board written as the display shows it: six lines, top row first, codes separated by blanks.

@@ -32,15 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> contenu_du_dossier(const fs::path &d) {
-    std::vector<std::string> noms;
-    for (const auto &e : fs::directory_iterator(d)) {
-        noms.push_back(e.path().filename().string());
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 // Three states that a save could write, of three lengths: a file torn between two of them is
 // refused by the reader.
 struct t_etats {
@@ -293,7 +284,7 @@ TEST_F(SauvegardeDisputee, TueAChaqueAppelEnPlaceLeFichierOuSaCopieEstEntier) {
                 attendus.push_back("etat.xml~");
                 EXPECT_EQ(fs::file_size(dossier / "etat.xml~"), 0u) << contexte;
             }
-            EXPECT_EQ(contenu_du_dossier(dossier), attendus) << contexte;
+            EXPECT_EQ(aide::contenu_du_dossier(dossier), attendus) << contexte;
         }
     }
 }
@@ -399,12 +390,12 @@ TEST_F(SauvegardeDisputee, TueAChaqueAppelEnUnCoupRienNeReste) {
             ++coups;
             const std::string octets = aide::lire_fichier_entier(cible);
             EXPECT_TRUE(octets == e.a || octets == e.c) << c.commentaire << ", " << appel_fatal;
-            const std::size_t noms = contenu_du_dossier(dossier).size();
+            const std::size_t noms = aide::contenu_du_dossier(dossier).size();
             restes += noms > 1 ? 1 : 0;
             EXPECT_LE(noms, 2u) << c.commentaire << ", " << appel_fatal;
             // The killed process is gone: the next save into the folder removes what it left.
             EXPECT_EQ(remplacer_fichier(cible.string(), e.b).issue, t_issue_ecriture::faite);
-            EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
+            EXPECT_EQ(aide::contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
                 << c.commentaire << ", killed at call " << appel_fatal;
         }
         EXPECT_GT(coups, 8) << c.commentaire;
@@ -503,7 +494,7 @@ TEST_F(SauvegardeDisputee, CibleQuiNeSeRenommePasEcriteEnPlace) {
         EXPECT_EQ(apres.st_ino, avant.st_ino) << c.commentaire;
         EXPECT_EQ(aide::lire_fichier_entier(cible), c.faite ? etats().c : etats().a)
             << c.commentaire;
-        EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
+        EXPECT_EQ(aide::contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
             << c.commentaire;
     }
 }
@@ -526,7 +517,7 @@ TEST_F(SauvegardeDisputee, FichierMonteSurLuiMeme) {
         const bool vu = aide::lire_fichier_entier(source) == etats().c &&
                         aide::lire_fichier_entier(cible) == etats().c;
         const bool propre =
-            contenu_du_dossier(dossier) == std::vector<std::string>{"etat.xml", "source.xml"};
+            aide::contenu_du_dossier(dossier) == std::vector<std::string>{"etat.xml", "source.xml"};
         umount(cible.c_str());
         return fait && vu && propre;
     }));
@@ -677,7 +668,7 @@ TEST_F(SauvegardeDisputee, DescripteursDuProcessus) {
             tout = tout && bien;
         }
         tout = tout && fs::is_symlink("/dev/stdout") &&
-               contenu_du_dossier(dossier) ==
+               aide::contenu_du_dossier(dossier) ==
                    std::vector<std::string>{"lien_de_lien", "sortie.txt", "vers_la_sortie"};
         return tout;
     };

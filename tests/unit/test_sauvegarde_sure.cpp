@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view ANCIEN = "l'ancien contenu, qu'une sauvegarde manquee doit garder\n";
 
-std::vector<std::string> contenu_du_dossier(const fs::path &d) {
-    std::vector<std::string> noms;
-    for (const auto &e : fs::directory_iterator(d)) {
-        noms.push_back(e.path().filename().string());
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 // The step at which the injected failure, or the kill, comes: each system call of a save is
 // counted, and the one numbered `a_l_appel` of the kind `sorte` fails (or kills the process).
 enum t_etape { ECRITURE, SYNCHRONISATION, FERMETURE, RENOMMAGE };
@@ -132,7 +123,7 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
         EXPECT_EQ(message, "Erreur lors de la generation fichier " + cible.string() + "\n\n")
             << c.commentaire;
         EXPECT_EQ(aide::lire_fichier_entier(cible), ANCIEN) << c.commentaire;
-        EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
+        EXPECT_EQ(aide::contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"})
             << c.commentaire;
     }
     // With no failure the same seam gives the whole new file, written in several pieces.
@@ -141,7 +132,7 @@ TEST_F(SauvegardeSure, UnEchecAChaqueEtapeGardeLAncienFichier) {
     EXPECT_EQ(sauver(cible), 1);
     fichiers_brancher(nullptr);
     EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
-    EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
+    EXPECT_EQ(aide::contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
 }
 
 TEST_F(SauvegardeSure, TueAChaqueEtapeLeFichierEstLAncienOuLeNouveau) {
@@ -163,7 +154,7 @@ TEST_F(SauvegardeSure, TueAChaqueEtapeLeFichierEstLAncienOuLeNouveau) {
         tuer = false;
         // Killed before the rename: the old file whole; a file left beside it is the only trace.
         EXPECT_EQ(aide::lire_fichier_entier(cible), ANCIEN) << e;
-        for (const auto &nom : contenu_du_dossier(dossier)) {
+        for (const auto &nom : aide::contenu_du_dossier(dossier)) {
             if (nom != "etat.xml") {
                 fs::remove(dossier / nom);
             }
@@ -197,7 +188,7 @@ TEST_F(SauvegardeSure, LiensEtFichiersSpeciaux) {
     EXPECT_TRUE(fs::is_symlink(dossier / "lien.xml"));
     EXPECT_TRUE(fs::is_symlink(dossier / "sous" / "lien_de_lien.xml"));
     EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
-    EXPECT_EQ(contenu_du_dossier(dossier),
+    EXPECT_EQ(aide::contenu_du_dossier(dossier),
               (std::vector<std::string>{"etat.xml", "lien.xml", "sous"}));
 
     // A link to a name that does not exist yet: the file is made there.
@@ -295,7 +286,7 @@ TEST_F(SauvegardeSure, SystemeDeFichiersPlein) {
             return echecs && aide::lire_fichier_entier(seul) == ANCIEN &&
                    aide::lire_fichier_entier(lie) == ANCIEN &&
                    aide::lire_fichier_entier(petit / "autre.xml") == ANCIEN &&
-                   contenu_du_dossier(petit) ==
+                   aide::contenu_du_dossier(petit) ==
                        std::vector<std::string>{"autre.xml", "bourre", "lie.xml", "seul.xml"};
         },
         false);
@@ -330,7 +321,7 @@ TEST_F(SauvegardeSure, DossierSansPlacePourUnNouveauFichier) {
     ASSERT_EQ(stat(cible.c_str(), &apres), 0);
     EXPECT_EQ(apres.st_ino, avant.st_ino); // written in place
     EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
-    EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
+    EXPECT_EQ(aide::contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
 }
 
 } // namespace
@@ -416,7 +407,7 @@ TEST_F(SauvegardeSure, CiblesDifficilesGardentLAncien) {
             const std::string attendu(sans_coupe ? nouveau : std::string(ANCIEN));
             EXPECT_EQ(octets_de(noms), std::vector<std::string>(noms.size(), attendu))
                 << c.commentaire << ", " << f.commentaire;
-            EXPECT_EQ(contenu_du_dossier(dossier).size(), noms.size()) << c.commentaire;
+            EXPECT_EQ(aide::contenu_du_dossier(dossier).size(), noms.size()) << c.commentaire;
         }
     }
     tronquer_a = 0;
@@ -510,7 +501,7 @@ TEST_F(SauvegardeSure, DossierFermeEcritEnPlaceSansPerte) {
     }
     en_utilisateur_ordinaire(dossier, [&] {
         return sauver("etat.xml") == 1 && aide::lire_fichier_entier("etat.xml") == nouveau &&
-               contenu_du_dossier(".") == std::vector<std::string>{"etat.xml"};
+               aide::contenu_du_dossier(".") == std::vector<std::string>{"etat.xml"};
     });
     chmod(dossier.c_str(), 0755);
 }
@@ -559,7 +550,7 @@ TEST_F(SauvegardeSure, ProprietaireImpossibleAGarderEnPlace) {
     ASSERT_EQ(stat(cible.c_str(), &apres), 0);
     EXPECT_EQ(apres.st_ino, avant.st_ino); // the same file, written over
     EXPECT_EQ(aide::lire_fichier_entier(cible), nouveau);
-    EXPECT_EQ(contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
+    EXPECT_EQ(aide::contenu_du_dossier(dossier), std::vector<std::string>{"etat.xml"});
 }
 
 TEST_F(SauvegardeSure, ChainesEtBouclesDeLiens) {
