@@ -427,6 +427,11 @@ async function defis(contexte) {
   // The hint chooses its drop: the ghost shows at the cursor before the drop.
   await page.click(t("indice"));
   verifier((await page.$$(".case.fantome")).length > 0, "the hint shows no ghost");
+  // The hint's ghost lies in the silhouette, whose hatching still shows over it.
+  const sousLeFantome = await page.$$eval('.case.fantome[data-silhouette="1"]',
+    (els) => els.map((e) => getComputedStyle(e).backgroundImage));
+  verifier(sousLeFantome.length > 0 && sousLeFantome.every((b) => b.includes("-45deg")),
+    "the silhouette is hidden under the hint's ghost: " + JSON.stringify(sousLeFantome));
   const coups = await suivreLesIndices(page);
   verifier(await page.isVisible(t("reussi")), "hints do not solve challenge 1");
   verifier((await page.textContent(t("reussi"))).includes(`Défi réussi en ${coups} coup`), "the success: " + await page.textContent(t("reussi")));
