@@ -91,3 +91,22 @@ bool defi_du_pack(std::int32_t numero, t_defi &d) {
     return ouvrir_etat_octets(pack[static_cast<std::size_t>(numero - 1)], j, refus) &&
            defi_de_l_etat(j, d, raison);
 }
+
+std::int32_t numero_dans_le_pack(const t_defi &d) {
+    // The pack's codes, made once: a front end asks at every challenge it starts.
+    static const std::vector<std::string> codes = [] {
+        std::vector<std::string> c;
+        for (std::int32_t k = 1; k <= static_cast<std::int32_t>(pack_de_defis().size()); ++k) {
+            t_defi du_pack;
+            c.push_back(defi_du_pack(k, du_pack) ? code_du_defi(du_pack) : std::string());
+        }
+        return c;
+    }();
+    const std::string code = code_du_defi(d);
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        if (codes[k] == code) {
+            return static_cast<std::int32_t>(k + 1);
+        }
+    }
+    return 0;
+}

@@ -118,3 +118,6 @@ constexpr std::int32_t difficulte_du_pack(std::int32_t numero, std::int32_t nomb
 }
 // Challenge number `numero` of the pack (from 1); false when there is none.
 bool defi_du_pack(std::int32_t numero, t_defi &d);
+// The pack's number of `d`, known by its code however it came (a file, a code, a link); 0 when
+// it is none of the pack's.
+std::int32_t numero_dans_le_pack(const t_defi &d);

@@ -161,7 +161,6 @@ struct t_jeu_ecran {
     int clic_y = -1, clic_x = -1;
     // The challenges.
     t_progres progres;
-    std::int32_t difficulte = 0;            // the challenge's being played
     std::vector<std::string> codes_du_pack; // by number less one
     bool liste = false;                     // the pack's list is on the screen
     std::int32_t choisi = 1;                // the challenge under the list's cursor
@@ -418,7 +417,7 @@ void dessiner_panneau(const t_geometrie &g) {
     if (pl.defi) {
         ecrire_a(y++, x,
                  "Défi " + std::to_string(pl.defi->defi.etat.niveau) + " — " +
-                     std::string(mot_difficulte(ec->difficulte)),
+                     std::string(mot_difficulte(pl.defi->difficulte)),
                  A_BOLD);
         ecrire_a(y++, x, "Coups : " + std::to_string(pl.session.coups_joues()));
     } else {
@@ -1084,21 +1083,7 @@ std::string nom_de_touche(wint_t t) {
 
 // ---- The challenges -------------------------------------------------------------------------
 
-// The pack's number of a challenge, 0 when it is none of the pack's.
-std::int32_t numero_dans_le_pack(std::string_view code) {
-    for (std::size_t k = 0; k < ec->codes_du_pack.size(); ++k) {
-        if (ec->codes_du_pack[k] == code) {
-            return static_cast<std::int32_t>(k + 1);
-        }
-    }
-    return 0;
-}
-
-void commencer_defi(const t_defi &d, std::int32_t numero) {
-    ec->message = jouer_defi(ec->pilote, d, numero).message;
-    ec->difficulte =
-        numero > 0 ? difficulte_du_pack(numero, taille_du_pack()) : resoudre(d).difficulte;
-}
+void commencer_defi(const t_defi &d) { ec->message = jouer_defi(ec->pilote, d).message; }
 
 // The move that solved the challenge: its count kept when it betters the record, and what comes
 // next.
@@ -1183,7 +1168,7 @@ bool jouer_touche(wint_t t) {
         t_defi d;
         const std::int32_t n = ec->pilote.defi ? ec->pilote.defi->numero_du_pack + 1 : 0;
         if (defi_du_pack(n, d)) {
-            commencer_defi(d, n);
+            commencer_defi(d);
         }
         break;
     }
@@ -1388,19 +1373,16 @@ int jouer_un_defi_a_l_ecran(const char *argument) {
     if (!ouvrir_l_ecran()) {
         return 2;
     }
-    std::int32_t numero = 0;
     if (argument == nullptr) {
         ec->message = note.empty() ? "Choisissez un défi, puis Entrée : il se joue avec le cube "
                                      "et les escaliers."
                                    : note;
-        numero = choisir_un_defi();
+        const std::int32_t numero = choisir_un_defi();
         if (numero == 0 || !defi_du_pack(numero, d)) {
             return fermer_l_ecran();
         }
-    } else {
-        numero = numero_dans_le_pack(code_du_defi(d));
     }
-    commencer_defi(d, numero);
+    commencer_defi(d);
     if (argument != nullptr && !note.empty()) {
         ec->message = note; // what became of the progress matters more than the greeting
     }

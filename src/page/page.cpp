@@ -38,8 +38,6 @@ std::string reponse; // the last answer, valid until the next call
 
 std::string octets_recus; // bytes handed over by the page, before a call that reads them
 
-std::int32_t difficulte_en_cours = 0; // of the challenge being played: the pack's, or the search's
-
 void nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
 
 constexpr auto cle = cle_json;
@@ -197,7 +195,7 @@ EXPORTEE const char *page_etat() {
         cle(s, "reussi");
         booleen(s, d.reussi);
         cle(s, "difficulte");
-        nombre(s, difficulte_en_cours);
+        nombre(s, d.difficulte);
         cle(s, "silhouette");
         s += '[';
         for (std::int32_t k = 0; k < TAILLE_PLATEAU * TAILLE_PLATEAU; ++k) {
@@ -339,10 +337,7 @@ EXPORTEE const char *page_image_defi(std::int32_t numero) {
 
 namespace {
 
-const char *jouer(const t_defi &d, std::int32_t numero_du_pack, std::int32_t difficulte) {
-    difficulte_en_cours = difficulte;
-    return effet_json(jouer_defi(pilote, d, numero_du_pack));
-}
+const char *jouer(const t_defi &d) { return effet_json(jouer_defi(pilote, d)); }
 
 } // namespace
 
@@ -352,8 +347,7 @@ EXPORTEE const char *page_jouer_pack(std::int32_t numero) {
     if (!defi_du_pack(numero, d)) {
         return effet_json({t_suite::rien, false, false, "Ce défi n'est pas dans la série."});
     }
-    return jouer(d, numero,
-                 difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())));
+    return jouer(d);
 }
 
 // Plays the challenge of a code, as a link carries it: outside input, read strictly. A refused
@@ -365,7 +359,7 @@ EXPORTEE const char *page_jouer_code(const char *code) {
         return effet_json({t_suite::rien, false, false,
                            "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé."});
     }
-    return jouer(d, 0, resoudre(d).difficulte);
+    return jouer(d);
 }
 
 // A new challenge of difficulty `difficulte` (1 to 3), made here by the generator, and played.
@@ -380,7 +374,7 @@ EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t gr
         return effet_json(
             {t_suite::rien, false, false, "Aucun défi n'a pu être fait cette fois ; réessayez."});
     }
-    return jouer(nouveaux.front(), 0, difficulte);
+    return jouer(nouveaux.front());
 }
 
 // The link's code: the challenge being played, or the game as one.
@@ -400,10 +394,7 @@ EXPORTEE const char *page_partager() {
 }
 
 // Back to free play, from the start state.
-EXPORTEE void page_quitter_defi() {
-    difficulte_en_cours = 0;
-    quitter_defi(pilote);
-}
+EXPORTEE void page_quitter_defi() { quitter_defi(pilote); }
 
 // The search on the challenge being played, as the hints make it: its solutions, difficulty
 // and the boards it went through (the page's benchmark times it).

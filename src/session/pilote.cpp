@@ -366,7 +366,7 @@ t_effet nouvelle_partie(t_pilote &p) {
     if (p.defi) {
         // In a challenge, a new game is the challenge from its start again.
         const t_defi_en_cours defi = *p.defi;
-        jouer_defi(p, defi.defi, defi.numero_du_pack);
+        jouer_defi(p, defi.defi);
         return dire("Le défi reprend du début.", true);
     }
     p.session.reinitialiser();
@@ -374,9 +374,13 @@ t_effet nouvelle_partie(t_pilote &p) {
     return dire(std::string(MESSAGE_NOUVELLE), true);
 }
 
-t_effet jouer_defi(t_pilote &p, const t_defi &d, std::int32_t numero_du_pack) {
+t_effet jouer_defi(t_pilote &p, const t_defi &d) {
+    const std::int32_t numero = numero_dans_le_pack(d);
+    const std::int32_t difficulte =
+        numero > 0 ? difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size()))
+                   : resoudre(d).difficulte;
     p.session.commencer(disposition(d));
-    p.defi = t_defi_en_cours{d, numero_du_pack, code_du_defi(d), false};
+    p.defi = t_defi_en_cours{d, numero, difficulte, code_du_defi(d), false};
     p.curseur = 0;
     p.piece = -1;
     garder_un_choix(p);

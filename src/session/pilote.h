@@ -18,6 +18,7 @@
 struct t_defi_en_cours {
     t_defi defi;
     std::int32_t numero_du_pack = 0; // 1.. for a challenge of the pack, else 0
+    std::int32_t difficulte = 0;     // the pack's, or the search's (1..3)
     std::string code;                // to share it, and to keep what the player did of it
     bool reussi = false;
 };
@@ -92,7 +93,8 @@ t_effet nouvelle_partie(t_pilote &p);
 std::string niveau_propose(const t_pilote &p);
 
 // Plays a challenge: its layout in game mode, no piece of play on the board, nothing to undo.
-t_effet jouer_defi(t_pilote &p, const t_defi &d, std::int32_t numero_du_pack = 0);
+// A challenge of the pack is known as such however it came, so that the next one follows it.
+t_effet jouer_defi(t_pilote &p, const t_defi &d);
 // Back to free play from the start state.
 void quitter_defi(t_pilote &p);
 // The challenge being played, or the game as one (in game mode, pieces of play on the board):

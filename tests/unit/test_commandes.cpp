@@ -141,4 +141,34 @@ TEST(Pilote, LApercuSAccordeALaPiece) {
     }
 }
 
+// A challenge of the pack is the pack's however it came, its file's or a shared code's, so that
+// the next one follows it; another one has the search's difficulty and no number in the pack.
+TEST(Pilote, UnDefiDuPackSeReconnait) {
+    t_defi d;
+    ASSERT_TRUE(defi_du_pack(14, d));
+    t_defi du_code;
+    std::string raison;
+    ASSERT_TRUE(defi_du_code(code_du_defi(d), du_code, raison)) << raison;
+    const t_defi autre = generer_defis(1, 3, 7, 200).front();
+    struct t_cas {
+        const t_defi *defi;
+        std::int32_t numero;
+        std::int32_t difficulte;
+        const char *commentaire;
+    };
+    const t_cas cas[] = {
+        {&d, 14, 2, "the pack's own"},
+        {&du_code, 14, 2, "its code, as a link carries it"},
+        {&autre, 0, resoudre(autre).difficulte, "a new one from the generator"},
+    };
+    for (const t_cas &c : cas) {
+        t_pilote p;
+        commencer(p);
+        jouer_defi(p, *c.defi);
+        ASSERT_TRUE(p.defi) << c.commentaire;
+        EXPECT_EQ(p.defi->numero_du_pack, c.numero) << c.commentaire;
+        EXPECT_EQ(p.defi->difficulte, c.difficulte) << c.commentaire;
+    }
+}
+
 } // namespace
