@@ -32,6 +32,7 @@
 #include <cwchar>
 #include <ncurses.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -1261,6 +1262,22 @@ bool terminal_plein_ecran() {
 // the C library's buffer, which ncurses does not flush.
 bool envoyer(const char *sequence) { return putp(sequence) != ERR && std::fflush(stdout) == 0; }
 
+// Ctrl-C read as its byte, in its place among the keys: as a signal it may be seen only after
+// the keys typed behind it (a quick Ctrl-C then o would open a file, then ask to quit), and the
+// terminal throws away what was typed before it. Ctrl-Z and the quit key keep their signals.
+// Saved as the program's mode, so that coming back from a suspension keeps it; endwin gives back
+// the user's own. Where it cannot be done, the signal still comes as the key.
+void sans_signal_pour_ctrl_c() {
+    termios modes{};
+    if (tcgetattr(0, &modes) != 0) {
+        return;
+    }
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    if (tcsetattr(0, TCSANOW, &modes) == 0) {
+        def_prog_mode();
+    }
+}
+
 // The terminal taken full screen; false, said on standard error, when it cannot be.
 bool ouvrir_l_ecran() {
     struct sigaction fin {};
@@ -1276,6 +1293,7 @@ bool ouvrir_l_ecran() {
     cbreak();
     noecho();
     nonl();
+    sans_signal_pour_ctrl_c();
     keypad(stdscr, TRUE);
     set_escdelay(25);
     timeout(200);

@@ -7,7 +7,8 @@ Usage: ecran_terminaux.py PROGRAM
 
 - too small a window: behind the notice only q, Ctrl-C and a resize act, and a question stays in
   sight;
-- Ctrl-C asks as q does and a second one quits, from the game, a prompt, a question or the help;
+- Ctrl-C asks as q does and a second one quits, from the game, a prompt, a question or the help,
+  in its place among the keys typed around it;
 - pieces never merge: in each palette ten looks apart, a line wherever two pieces touch and none
   inside a piece, staircases drawn as slopes and never as slashes;
 - mouse reports in SGR's encoding (turned on) and in the older one, whatever TERM names, and a
@@ -156,6 +157,14 @@ def ctrl_c(jeu):
     t = jeu.lancer()
     t.touches("0", "\r", CTRL_C, "o")
     fini(t, "Ctrl-C, then o")
+    # Typed at once, before the program reads any: the keys before Ctrl-C are kept and act first,
+    # and the one after it answers its question.
+    t = jeu.lancer()
+    t.touches("0\r" + CTRL_C + "n")
+    verifier(voir_message(t, "La partie continue.") and case(t, 0, 0) == "Ch",
+             "0, Enter, Ctrl-C and n at once: %r" % message(t))
+    t.touches(CTRL_C, "o")
+    fini(t, "0, Enter, Ctrl-C and n at once, then Ctrl-C and o")
     verifier(not os.path.exists(jeu.chemin("z.xml")), "Ctrl-C in a prompt saved")
 
 
