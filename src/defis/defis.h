@@ -28,11 +28,19 @@ inline constexpr std::array<std::int32_t, 4> PIECES_DE_JEU = {
 // The cells that the pieces of play of `j` cover.
 t_cases cases_de_jeu(const t_jeu &j);
 
+// The kinds of challenge one saved board makes. In one stage the starting pieces are laid out and
+// the player fills the silhouette with pieces of play; in two stages ("en deux temps") the board
+// starts empty, the knight, the princess and the towers go only to marks of their own, and the
+// cubes with an appendage (before game mode) and the pieces of play (after it) fill one
+// silhouette together.
+enum class t_sorte : std::int32_t { simple, deux_temps };
+
 struct t_defi {
     // The state as saved: the layout and the pieces of play of one solution on the board, in
     // game mode. Its `niveau` is the challenge's number.
     t_jeu etat;
     t_cases silhouette; // what the pieces of play of `etat` cover
+    t_sorte sorte = t_sorte::simple;
 };
 
 // The record a challenge is played from: the layout alone, in game mode, no piece of play on the
