@@ -9,7 +9,7 @@ duree=${1:-60}
 ouvriers=${2:-1}
 command -v clang++ >/dev/null || { echo "clang++ is needed (Debian: clang, libclang-rt-dev)"; exit 1; }
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat fuzz_code plateau >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_dialogue fuzz_etat fuzz_code fuzz_palmares plateau >/dev/null
 mkdir -p build-fuzz/trouvailles
 journal=$(mktemp)
 etats=$(mktemp -d)
@@ -18,7 +18,7 @@ trap 'rm -rf "$journal" "$etats"' EXIT
 python3 tests/outils/aller_retour.py build-fuzz/plateau --nombre 40 --graine 3 --garder "$etats" \
   >/dev/null
 statut=0
-for cible in fuzz_dialogue fuzz_etat fuzz_code; do
+for cible in fuzz_dialogue fuzz_etat fuzz_code fuzz_palmares; do
   corpus=build-fuzz/corpus-$cible
   mkdir -p "$corpus"
   if [ $cible = fuzz_dialogue ]; then
@@ -30,6 +30,8 @@ for cible in fuzz_dialogue fuzz_etat fuzz_code; do
   elif [ $cible = fuzz_etat ]; then
     find tests/transcripts tests/donnees -name '*.xml' -exec cp {} "$corpus"/ \;
     cp "$etats"/* "$corpus"/
+  elif [ $cible = fuzz_palmares ]; then
+    cp tests/fuzz/graines_palmares/* "$corpus"/
   else
     # The codes of the pack's challenges, and the hand-made seeds.
     cp tests/fuzz/graines_code/* "$corpus"/
