@@ -3,6 +3,7 @@
 // screen's file carried over.
 #include "defis/defis.h"
 #include "session/palmares.h"
+#include "session/partage.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,52 @@ TEST(Palmares, LaPremiereFormeDuFichierEstReprise) {
     // A damaged line of the first form is refused as well.
     EXPECT_FALSE(lire_palmares("plateau-defis 1\n" + a + " x\n", p, refus));
     EXPECT_EQ(refus.ligne, 2);
+}
+
+TEST(Partage, LeResultatNeDevoileRien) {
+    t_resultat jour_;
+    jour_.du_jour = true;
+    jour_.jour = jour("2027-01-02");
+    jour_.code = "EAAAABAAAAAwC1UagLe5";
+    jour_.palier = 5;
+    jour_.coups = 9;
+    jour_.par = 8;
+    jour_.serie = 5;
+    t_resultat code = jour_;
+    code.du_jour = false;
+    code.palier = 2;
+    code.coups = 1;
+    code.par = 1;
+    code.indices = 3;
+    struct t_cas {
+        t_resultat r;
+        std::string_view adresse;
+        std::string attendu;
+    };
+    const t_cas cas[] = {
+        {jour_, "https://exemple.fr/plateau/",
+         "Défi du jour 2027-01-02 · maître · 9 coups (par 8) · sans indice · série 5\n"
+         "https://exemple.fr/plateau/#jour=2027-01-02\n"},
+        // The page's own address with a fragment of its own: the fragment replaced.
+        {jour_, "https://exemple.fr/#defi=X",
+         "Défi du jour 2027-01-02 · maître · 9 coups (par 8) · sans indice · série 5\n"
+         "https://exemple.fr/#jour=2027-01-02\n"},
+        // Without the page's address, the command that plays it; no streak but the day's.
+        {code, "",
+         "Défi EAAAABAAAAAwC1UagLe5 · moyen · 1 coup (par 1) · 3 indices\n"
+         "plateau --defi EAAAABAAAAAwC1UagLe5\n"},
+        {jour_, "",
+         "Défi du jour 2027-01-02 · maître · 9 coups (par 8) · sans indice · série 5\n"
+         "plateau --defi --jour 2027-01-02\n"},
+    };
+    for (const t_cas &c : cas) {
+        EXPECT_EQ(texte_du_resultat(c.r, c.adresse), c.attendu);
+    }
+    t_resultat un = code;
+    un.indices = 1;
+    un.palier = 0;
+    EXPECT_EQ(texte_du_resultat(un, ""), "Défi EAAAABAAAAAwC1UagLe5 · 1 coup (par 1) · 1 indice\n"
+                                         "plateau --defi EAAAABAAAAAwC1UagLe5\n");
 }
 
 } // namespace
