@@ -6,25 +6,27 @@ set(PLATEAU_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../src)
 cmake_path(NORMAL_PATH PLATEAU_SOURCES)
 
 # The modules that each may use, itself included: the one table of the arrows, which the build's
-# include paths and tests/outils/directions.py both read. State and console at the bottom; the
-# rules on them, the state file (whose loader rebuilds boards by the rules) and the pictures on
-# those; the challenges on the rules and the state file; the session on all of these; the front
-# ends on top.
+# include paths and tests/outils/directions.py both read. State and console at the bottom, the
+# file layer on the console; the rules on them, the state file (whose loader rebuilds boards by
+# the rules) and the pictures on those; the challenges on the rules and the state file; the
+# session on all of these; the front ends on top.
 set(PLATEAU_VOIT_state state)
 set(PLATEAU_VOIT_console console)
+# The file layer: saves that never lose the file they replace, locks, copies, reading.
+set(PLATEAU_VOIT_fichiers fichiers console)
 set(PLATEAU_VOIT_board board state console)
-set(PLATEAU_VOIT_statefile statefile state console board)
+set(PLATEAU_VOIT_statefile statefile state console fichiers board)
 set(PLATEAU_VOIT_images images state board)
 # The challenges: the solver, the codes that carry a challenge, the generator.
-set(PLATEAU_VOIT_defis defis state console board statefile)
-set(PLATEAU_VOIT_session session state console board statefile images defis)
+set(PLATEAU_VOIT_defis defis state console fichiers board statefile)
+set(PLATEAU_VOIT_session session state console fichiers board statefile images defis)
 # A front end: everything below it, and never another front end.
-set(PLATEAU_VOIT_dialogue dialogue state console board statefile images defis session)
-set(PLATEAU_VOIT_ecran ecran state console board statefile images defis session)
-set(PLATEAU_VOIT_page page state console board statefile images defis session)
+set(PLATEAU_VOIT_dialogue dialogue state console fichiers board statefile images defis session)
+set(PLATEAU_VOIT_ecran ecran state console fichiers board statefile images defis session)
+set(PLATEAU_VOIT_page page state console fichiers board statefile images defis session)
 # The entry point, which reads the command line and picks a front end.
-set(PLATEAU_VOIT_principal principal dialogue ecran state console board statefile images defis
-    session)
+set(PLATEAU_VOIT_principal principal dialogue ecran state console fichiers board statefile images
+    defis session)
 
 # Gives `cible` an include path that shows exactly the modules named after it.
 function(plateau_vue cible)

@@ -3,7 +3,9 @@
 
 #include "console/raisons.h"
 #include "defis/defis.h"
-#include "statefile/systeme.h"
+#include "fichiers/lecture.h"
+#include "fichiers/noms.h"
+#include "fichiers/sauvegarde.h"
 
 #include <cerrno>
 #include <charconv>

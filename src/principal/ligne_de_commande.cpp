@@ -8,6 +8,7 @@
 #include "defis/defis.h"
 #include "dialogue/dialogue.h"
 #include "ecran/ecran.h"
+#include "fichiers/noms.h"
 #include "images/images.h"
 #include "session/commandes.h"
 #include "session/session.h"

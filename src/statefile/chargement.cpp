@@ -3,7 +3,7 @@
 
 #include "console/blancs.h"
 #include "console/sans_suivi.h"
-#include "systeme.h"
+#include "fichiers/lecture.h"
 
 #include <array>
 

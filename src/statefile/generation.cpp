@@ -5,7 +5,6 @@
 #include "console/texte.h"
 #include "format.h"
 #include "state/state.h"
-#include "systeme.h"
 
 #include <array>
 #include <cstddef>

@@ -5,9 +5,10 @@
 #include "console/citation.h"
 #include "console/nombres.h"
 #include "console/raisons.h"
+#include "fichiers/lecture.h"
+#include "fichiers/sauvegarde.h"
 #include "format.h"
 #include "state/state.h"
-#include "systeme.h"
 
 #include <cerrno>
 #include <cstring>

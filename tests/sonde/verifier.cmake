@@ -14,6 +14,8 @@ set(cas
     "state|console/texte.h|non"        # the record uses nothing of the project
     "statefile|board/board.h|oui"      # the loader rebuilds a board by the rules
     "statefile|images/images.h|non"
+    "statefile|fichiers/sauvegarde.h|oui"  # the state file saves through the file layer
+    "fichiers|statefile/statefile.h|non"   # which knows nothing of what it saves
     "defis|session/session.h|non"      # the challenges are below the session
     "dialogue|session/session.h|oui"
     "dialogue|ecran/ecran.h|non"       # a front end never uses another

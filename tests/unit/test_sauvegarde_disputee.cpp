@@ -5,8 +5,9 @@
 #include "console/console.h"
 #include "console/raisons.h"
 #include "dialogue/dialogue.h"
+#include "fichiers/appels.h"
+#include "fichiers/sauvegarde.h"
 #include "statefile/statefile.h"
-#include "statefile/systeme.h"
 
 #include <gtest/gtest.h>
 
