@@ -2,9 +2,9 @@
 #include "pilote.h"
 
 #include "board/board.h"
-#include "console/raisons.h"
 #include "defis/defis.h"
 #include "fichiers/noms.h"
+#include "fichiers/raisons.h"
 #include "fichiers/sauvegarde.h"
 #include "images/apparence.h"
 #include "session/commandes.h"
