@@ -6,25 +6,32 @@ set(PLATEAU_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../src)
 cmake_path(NORMAL_PATH PLATEAU_SOURCES)
 
 # The modules that each may use, itself included: the one table of the arrows, which the build's
-# include paths and tests/outils/directions.py both read. State and console at the bottom; the
-# rules on them, the state file (whose loader rebuilds boards by the rules) and the pictures on
-# those; the challenges on the rules and the state file; the session on all of these; the front
-# ends on top.
+# include paths and tests/outils/directions.py both read. The record and the text helpers at the
+# bottom, the console (standard input and output, which only the front ends and the entry point
+# use) and the file layer beside them; the rules on them, the state file (whose loader rebuilds
+# boards by the rules) and the pictures on those; the challenges on the rules and the state file;
+# the session on all of these; the front ends on top.
 set(PLATEAU_VOIT_state state)
-set(PLATEAU_VOIT_console console)
-set(PLATEAU_VOIT_board board state console)
-set(PLATEAU_VOIT_statefile statefile state console board)
+# Pure helpers of text that print nothing: blanks, numbers from words, buffers, quoting.
+set(PLATEAU_VOIT_texte texte)
+set(PLATEAU_VOIT_console console texte)
+# The file layer: saves that never lose the file they replace, locks, copies, reading, and the
+# system's reasons for its errors.
+set(PLATEAU_VOIT_fichiers fichiers console texte)
+set(PLATEAU_VOIT_board board state texte)
+set(PLATEAU_VOIT_statefile statefile state texte fichiers board)
 set(PLATEAU_VOIT_images images state board)
 # The challenges: the solver, the codes that carry a challenge, the generator.
-set(PLATEAU_VOIT_defis defis state console board statefile)
-set(PLATEAU_VOIT_session session state console board statefile images defis)
+set(PLATEAU_VOIT_defis defis state texte fichiers board statefile)
+set(PLATEAU_VOIT_session session state texte fichiers board statefile images defis)
 # A front end: everything below it, and never another front end.
-set(PLATEAU_VOIT_dialogue dialogue state console board statefile images defis session)
-set(PLATEAU_VOIT_ecran ecran state console board statefile images defis session)
-set(PLATEAU_VOIT_page page state console board statefile images defis session)
-# The entry point, which reads the command line and picks a front end.
-set(PLATEAU_VOIT_principal principal dialogue ecran state console board statefile images defis
+set(PLATEAU_VOIT_dialogue dialogue state texte console fichiers board statefile images defis
     session)
+set(PLATEAU_VOIT_ecran ecran state texte console fichiers board statefile images defis session)
+set(PLATEAU_VOIT_page page state texte console fichiers board statefile images defis session)
+# The entry point, which reads the command line and picks a front end.
+set(PLATEAU_VOIT_principal principal dialogue ecran state texte console fichiers board statefile
+    images defis session)
 
 # Gives `cible` an include path that shows exactly the modules named after it.
 function(plateau_vue cible)
@@ -43,15 +50,20 @@ endfunction()
 
 # A module's library, plateau_MODULE: plateau_module(MODULE [OBJECT] source...). It links the
 # libraries of the modules below it, whose headers it sees through its view alone. OBJECT keeps
-# every object file, for entry points that nothing else refers to (the page's).
+# every object file, for entry points that nothing else refers to (the page's). A module of
+# headers alone (no source) is a name to link, with nothing to build.
 function(plateau_module module)
   set(sources ${ARGN})
+  set(cible plateau_${module})
+  if(NOT sources)
+    add_library(${cible} INTERFACE)
+    return()
+  endif()
   set(sorte STATIC)
-  if(sources AND "${ARGV1}" STREQUAL "OBJECT")
+  if("${ARGV1}" STREQUAL "OBJECT")
     list(POP_FRONT sources)
     set(sorte OBJECT)
   endif()
-  set(cible plateau_${module})
   add_library(${cible} ${sorte} ${sources})
   plateau_vue(${cible} ${PLATEAU_VOIT_${module}})
   target_link_libraries(${cible} PUBLIC plateau_options)

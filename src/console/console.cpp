@@ -1,11 +1,11 @@
 // Buffered standard input and output, flushed only when the program may have to wait.
 #include "console.h"
 
-#include "blancs.h"
 #include "interruption.h"
-#include "nombres.h"
-#include "sans_suivi.h"
-#include "texte.h"
+#include "texte/blancs.h"
+#include "texte/nombres.h"
+#include "texte/sans_suivi.h"
+#include "texte/texte.h"
 
 #include <array>
 #include <cassert>

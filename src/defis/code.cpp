@@ -7,8 +7,8 @@
 
 #include "board/board.h"
 #include "board/coups.h"
-#include "console/citation.h"
 #include "state/state.h"
+#include "texte/citation.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 #include "defis.h"
 
 #include "board/board.h"
+#include "fichiers/noms.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
-#include "statefile/systeme.h"
 
 #include <string>
 

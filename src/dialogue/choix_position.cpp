@@ -4,8 +4,8 @@
 #include "board/board.h"
 #include "board/coups.h"
 #include "console/console.h"
-#include "console/texte.h"
 #include "state/state.h"
+#include "texte/texte.h"
 
 #include <array>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // The file operations of the menu and their messages: saving the state, echoing a file's words.
 #include "dialogue.h"
 
-#include "console/citation.h"
 #include "console/console.h"
-#include "console/raisons.h"
+#include "fichiers/raisons.h"
 #include "statefile/statefile.h"
+#include "texte/citation.h"
 
 std::int32_t generation_fichier_xml(std::string_view nom_fichier) {
     // A full disk may only show at the flush or the close: the save is done only when every

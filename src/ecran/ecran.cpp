@@ -4,7 +4,7 @@
 #include "ecran.h"
 
 #include "board/board.h"
-#include "console/citation.h"
+#include "texte/citation.h"
 #include "console/console.h"
 #include "defis/defis.h"
 #include "images/apparence.h"

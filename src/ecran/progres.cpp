@@ -1,9 +1,11 @@
 // The challenges' progress file: read strictly, put aside when damaged, written by the atomic save.
 #include "progres.h"
 
-#include "console/raisons.h"
 #include "defis/defis.h"
-#include "statefile/systeme.h"
+#include "fichiers/lecture.h"
+#include "fichiers/noms.h"
+#include "fichiers/raisons.h"
+#include "fichiers/sauvegarde.h"
 
 #include <cerrno>
 #include <charconv>

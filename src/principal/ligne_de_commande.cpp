@@ -2,17 +2,18 @@
 // state to start from.
 #include "principal.h"
 
-#include "console/citation.h"
 #include "console/console.h"
-#include "console/raisons.h"
 #include "defis/defis.h"
 #include "dialogue/dialogue.h"
 #include "ecran/ecran.h"
+#include "fichiers/noms.h"
+#include "fichiers/raisons.h"
 #include "images/images.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
+#include "texte/citation.h"
 
 #include <cerrno>
 #include <charconv>

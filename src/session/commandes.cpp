@@ -2,11 +2,11 @@
 #include "commandes.h"
 
 #include "board/board.h"
-#include "console/nombres.h"
 #include "images/apparence.h"
 #include "images/images.h"
 #include "session/session.h"
 #include "state/state.h"
+#include "texte/nombres.h"
 
 #include <string>
 

@@ -2,14 +2,15 @@
 #include "pilote.h"
 
 #include "board/board.h"
-#include "console/raisons.h"
 #include "defis/defis.h"
+#include "fichiers/noms.h"
+#include "fichiers/raisons.h"
+#include "fichiers/sauvegarde.h"
 #include "images/apparence.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
-#include "statefile/systeme.h"
 
 #include <string>
 

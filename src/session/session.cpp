@@ -4,9 +4,9 @@
 
 #include "board/board.h"
 #include "board/coups.h"
-#include "console/nombres.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
+#include "texte/nombres.h"
 
 #include <array>
 #include <cstdint>

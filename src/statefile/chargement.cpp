@@ -1,9 +1,9 @@
 // Walking a file's words, bytes as they are, in constant memory whatever the file's length.
 #include "statefile.h"
 
-#include "console/blancs.h"
-#include "console/sans_suivi.h"
-#include "systeme.h"
+#include "fichiers/lecture.h"
+#include "texte/blancs.h"
+#include "texte/sans_suivi.h"
 
 #include <array>
 

@@ -1,11 +1,10 @@
 // Writing the state as XML: one element a line, tabs for indentation, no line end after the root.
 #include "statefile.h"
 
-#include "console/sans_suivi.h"
-#include "console/texte.h"
 #include "format.h"
 #include "state/state.h"
-#include "systeme.h"
+#include "texte/sans_suivi.h"
+#include "texte/texte.h"
 
 #include <array>
 #include <cstddef>

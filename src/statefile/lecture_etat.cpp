@@ -2,12 +2,13 @@
 #include "statefile.h"
 
 #include "board/board.h"
-#include "console/citation.h"
-#include "console/nombres.h"
-#include "console/raisons.h"
+#include "fichiers/lecture.h"
+#include "fichiers/raisons.h"
+#include "fichiers/sauvegarde.h"
 #include "format.h"
 #include "state/state.h"
-#include "systeme.h"
+#include "texte/citation.h"
+#include "texte/nombres.h"
 
 #include <cerrno>
 #include <cstring>

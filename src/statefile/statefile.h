@@ -2,8 +2,8 @@
 // saved states. Nothing here prints: callers tell the user what happened.
 #pragma once
 
+#include "fichiers/sauvegarde.h"
 #include "state/state.h"
-#include "systeme.h"
 
 #include <cstdint>
 #include <string>

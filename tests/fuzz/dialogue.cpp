@@ -4,10 +4,10 @@
 // waits for a disk.
 #include "dialogue/dialogue.h"
 #include "console/console.h"
+#include "fichiers/appels.h"
 #include "invariant.h"
 #include "memoire.h"
 #include "state/state.h"
-#include "statefile/systeme.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // save, a read and an echo ask of it, failures on demand, and no disk at all.
 #pragma once
 
-#include "statefile/systeme.h"
+#include "fichiers/appels.h"
 
 #include <cstdint>
 #include <string>

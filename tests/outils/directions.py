@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The modules' includes keep to the one-way arrows of the build's table (cmake/modules.cmake):
-state and console include nothing of the project, the rules, the state file and the pictures
-only what lies under them, the session those, a front end anything below it but never another
+the record and the text helpers include nothing of the project, the rules, the file layer, the
+state file and the pictures only what lies under them, the session those, a front end anything below it but never another
 front end. The build's include paths enforce the same; this also reads every file, and catches a
 path that climbs out of its folder.
 

@@ -4,16 +4,20 @@
 # from the include named alone.
 set(cas
     "board|state/state.h|oui"          # along an arrow
-    "board|console/nombres.h|oui"      # the console's helpers
+    "board|texte/nombres.h|oui"        # the text helpers
+    "board|console/console.h|non"      # the rules print nothing
     "board|images/apparence.h|non"     # upwards
     "board|statefile/statefile.h|non"  # upwards: the loader uses the rules, not the other way
     "images|board/board.h|oui"
-    "images|console/texte.h|non"       # the pictures include no console header
-    "session|console/nombres.h|oui"
+    "images|texte/texte.h|non"         # the pictures include no helper of text
+    "session|texte/nombres.h|oui"
     "session|dialogue/dialogue.h|non"  # the session is below every front end
-    "state|console/texte.h|non"        # the record uses nothing of the project
+    "state|texte/texte.h|non"          # the record uses nothing of the project
+    "statefile|console/console.h|non"  # the state file prints nothing
     "statefile|board/board.h|oui"      # the loader rebuilds a board by the rules
     "statefile|images/images.h|non"
+    "statefile|fichiers/sauvegarde.h|oui"  # the state file saves through the file layer
+    "fichiers|statefile/statefile.h|non"   # which knows nothing of what it saves
     "defis|session/session.h|non"      # the challenges are below the session
     "dialogue|session/session.h|oui"
     "dialogue|ecran/ecran.h|non"       # a front end never uses another

@@ -1,6 +1,6 @@
 // Reading numbers and words, and what end of input does.
 #include "aide.h"
-#include "console/texte.h"
+#include "texte/texte.h"
 
 #include <gtest/gtest.h>
 

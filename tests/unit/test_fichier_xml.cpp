@@ -1,8 +1,8 @@
 // The state file: its exact bytes, reading back, and every way a file operation can fail.
 #include "aide.h"
 #include "dialogue/dialogue.h"
+#include "fichiers/appels.h"
 #include "statefile/statefile.h"
-#include "statefile/systeme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 // Saves that hold against another saver, a reader, a kill at any call, the program's own
 // descriptors, FIFOs, mount points and the files that killed saves leave.
 #include "aide.h"
-#include "console/citation.h"
 #include "console/console.h"
-#include "console/raisons.h"
 #include "dialogue/dialogue.h"
+#include "fichiers/appels.h"
+#include "fichiers/raisons.h"
+#include "fichiers/sauvegarde.h"
 #include "statefile/statefile.h"
-#include "statefile/systeme.h"
+#include "texte/citation.h"
 
 #include <gtest/gtest.h>
 

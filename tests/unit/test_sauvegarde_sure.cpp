@@ -1,8 +1,9 @@
 // Saves that replace a file in one step: a failure or a kill at any step leaves the old file.
 #include "aide.h"
 #include "dialogue/dialogue.h"
+#include "fichiers/appels.h"
+#include "fichiers/sauvegarde.h"
 #include "statefile/statefile.h"
-#include "statefile/systeme.h"
 
 #include <gtest/gtest.h>
 

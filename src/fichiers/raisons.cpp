@@ -1,6 +1,6 @@
 // The system's reasons for its errors, in French: the common ones from the project's own table,
 // the others as the C library says them in the user's language.
-#include "console/raisons.h"
+#include "raisons.h"
 
 #include <cerrno>
 #include <cstring>

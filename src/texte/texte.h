@@ -2,7 +2,7 @@
 // compile time.
 #pragma once
 
-#include "console/sans_suivi.h"
+#include "texte/sans_suivi.h"
 
 #include <array>
 #include <cassert>

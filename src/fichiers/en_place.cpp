@@ -1,0 +1,201 @@
+// Saves written in place, under the file's exclusive lock, and the copy of the old bytes that
+// waits beside the file while it is written.
+#include "sauvegarde.h"
+
+#include "etapes.h"
+
+#include <cerrno>
+#include <string>
+
+using namespace etapes;
+
+namespace {
+
+// Reused from call to call.
+std::string chemin;
+std::string ancien;
+std::string copie;
+std::string octets_copie;
+
+// Written over from the start and cut to the text's length, then flushed.
+bool ecrire_par_dessus(int f, std::string_view octets) {
+    return appels().positionner(f, 0) == 0 && ecrire_tout(f, octets) &&
+           appels().tronquer(f, static_cast<std::int64_t>(octets.size())) == 0 &&
+           appels().synchroniser(f) == 0;
+}
+
+#ifndef _WIN32
+// Keeps the old bytes of `c`, already read into `ancien`, in `c`~ before the file is written in
+// place, so that a kill halfway leaves them whole there: a copy made anew in one step where the
+// folder takes new files, an existing one written over in place where it does not (a kill then
+// tears at most one of the two). A copy that still holds something other than the file's
+// beginning was left by a save that did not end, and may be the only whole one: it stays as it
+// is. `gardee` says whether there is a copy to take away once the file is whole; false, with
+// `erreur`, when the save must stop, nothing changed.
+bool garder_copie(const std::string &c, const t_description &avant, bool &gardee, int &erreur) {
+    gardee = false;
+    copie.assign(c);
+    copie += '~';
+    t_description d{};
+    const bool existe = appels().decrire(copie.c_str(), false, d) == 0;
+    if (!existe && errno != ENOENT) {
+        return true; // no copy can be there: its name is too long, say
+    }
+    if (existe) {
+        if (d.sorte != t_description::regulier || d.liens != 1) {
+            return true; // not a copy that this layer made: left alone
+        }
+        const t_lecture_entiere l =
+            lire_entier(copie.c_str(), octets_copie, TAILLE_MAX_EN_PLACE, erreur, false);
+        if (l == t_lecture_entiere::trop_long) {
+            return true;
+        }
+        if (l != t_lecture_entiere::lu) {
+            return false;
+        }
+        // A saved text is never the beginning of another one.
+        if (!octets_copie.empty() && !std::string_view(ancien).starts_with(octets_copie)) {
+            gardee = true;
+            return true;
+        }
+    }
+    if (ancien.empty()) {
+        return true; // nothing to keep
+    }
+    switch (remplacer_d_un_coup(copie, ancien, &avant, true, erreur)) {
+    case t_remplacement::fait:
+        gardee = true;
+        return true;
+    case t_remplacement::echoue:
+        return erreur == ENAMETOOLONG; // no copy can have that name: the save goes on without
+    case t_remplacement::en_place:
+        break; // the folder takes no new file
+    }
+    if (!existe) {
+        return true; // and there is no copy to write over
+    }
+    const int g = ouvrir(copie.c_str(), MODE_ECRITURE);
+    if (g < 0) {
+        erreur = errno;
+        return erreur == EACCES || erreur == EPERM || erreur == EROFS;
+    }
+    // Cut short, it holds the file's beginning, which the next save takes as no copy at all.
+    bool ecrit = appels().verrouiller(g, true) == 0 && ecrire_par_dessus(g, ancien);
+    erreur = ecrit ? 0 : errno;
+    if (appels().fermer(g) != 0 && ecrit) {
+        ecrit = false;
+        erreur = errno;
+    }
+    gardee = ecrit;
+    return ecrit;
+}
+
+// The file is whole again: its copy goes, or, in a folder that takes no new file, is emptied for
+// the next save. Neither is checked: a copy left whole is what a kill just before this step
+// leaves too, and the next save takes it as such.
+void retirer_copie() {
+    if (appels().supprimer(copie.c_str()) == 0) {
+        return;
+    }
+    const int g = ouvrir(copie.c_str(), MODE_ECRITURE);
+    if (g >= 0) {
+        appels().tronquer(g, 0);
+        appels().fermer(g);
+    }
+}
+#else
+// Saves there keep no copy, as they never did.
+bool garder_copie(const std::string &, const t_description &, bool &gardee, int &) {
+    gardee = false;
+    return true;
+}
+void retirer_copie() {}
+#endif
+
+} // namespace
+
+namespace etapes {
+
+// Nothing is cut before the end, so a failure part way leaves old bytes to put back over, not an
+// empty file.
+t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view contenu,
+                                    const t_description &avant, bool avec_copie) {
+    const int f = ouvrir(c.c_str(), MODE_ECRITURE);
+    if (f < 0) {
+        return echouee(errno);
+    }
+    int erreur = 0;
+    if (appels().verrouiller(f, true) != 0) {
+        erreur = errno;
+        appels().fermer(f);
+        return echouee(erreur);
+    }
+    // Read once the lock is held: the bytes of the save before, whole.
+    const t_lecture_entiere l = lire_entier(c.c_str(), ancien, TAILLE_MAX_EN_PLACE, erreur, false);
+    if (l != t_lecture_entiere::lu) {
+        appels().fermer(f);
+        return echouee(l == t_lecture_entiere::trop_long ? EFBIG : erreur);
+    }
+    bool gardee = false;
+    if (avec_copie && !garder_copie(c, avant, gardee, erreur)) {
+        appels().fermer(f);
+        return echouee(erreur);
+    }
+    // Where the system can, a full disk shows here, before any byte changes.
+    if (contenu.size() > ancien.size() &&
+        appels().reserver(f, static_cast<std::int64_t>(contenu.size())) != 0) {
+        erreur = errno;
+        if (gardee) {
+            retirer_copie();
+        }
+        appels().fermer(f);
+        return echouee(erreur);
+    }
+    const bool ecrit = ecrire_par_dessus(f, contenu);
+    erreur = ecrit ? 0 : errno;
+    const bool remis = !ecrit && ecrire_par_dessus(f, ancien);
+    // Once the file is whole, while the lock is held: the copy is then no other save's.
+    if (gardee && (ecrit || remis)) {
+        retirer_copie();
+    }
+    if (!ecrit) {
+        appels().fermer(f);
+        return {remis ? t_issue_ecriture::echouee : t_issue_ecriture::ancien_perdu, erreur};
+    }
+    if (appels().fermer(f) == 0) {
+        return faite();
+    }
+    // The descriptor is gone, and with it what the close did not write: start again.
+    erreur = errno;
+    const int g = ouvrir(c.c_str(), MODE_ECRITURE);
+    const bool remis_apres =
+        g >= 0 && appels().verrouiller(g, true) == 0 && ecrire_par_dessus(g, ancien);
+    if (g >= 0) {
+        appels().fermer(g);
+    }
+    return {remis_apres ? t_issue_ecriture::echouee : t_issue_ecriture::ancien_perdu, erreur};
+}
+
+} // namespace etapes
+
+bool copie_gardee(std::string_view nom, std::string &chemin_copie) {
+    if (!chemin_pour(nom, chemin)) {
+        return false;
+    }
+#ifdef _WIN32
+    (void)chemin_copie;
+    return false; // saves there keep no copy
+#else
+    int descripteur = -1;
+    bool par_le_systeme = false;
+    if (!suivre_les_liens(chemin, descripteur, par_le_systeme) || descripteur >= 0 ||
+        par_le_systeme) {
+        return false;
+    }
+    chemin_copie.assign(chemin);
+    chemin_copie += '~';
+    t_description d{};
+    return appels().decrire(chemin_copie.c_str(), false, d) == 0 &&
+           d.sorte == t_description::regulier && d.taille > 0;
+#endif
+}

@@ -1,0 +1,249 @@
+// Saves replaced in one step: a new file beside the old one, written whole, flushed and renamed
+// over it; devices, FIFOs and this process's descriptors written as they are.
+#include "sauvegarde.h"
+
+#include "console/console.h"
+#include "console/interruption.h"
+#include "etapes.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+using namespace etapes;
+
+namespace {
+
+// Reused from call to call.
+std::string chemin;
+std::string temporaire;
+
+#ifdef _WIN32
+// NUL, CON and the like are devices whatever folder or extension the name carries; the system
+// says so of a handle that only looks at them.
+bool est_un_peripherique(const char *c) {
+    const HANDLE h = CreateFileA(c, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD sorte = GetFileType(h);
+    CloseHandle(h);
+    return sorte != FILE_TYPE_DISK;
+}
+#endif
+
+// A device or a FIFO takes the text as it is: no room to reserve, no flush to the disk, which
+// /dev/null refuses, and nothing to put back. What the console printed so far goes out first:
+// the device may be where it prints, and nobody waits on a prompt left in the buffer.
+t_resultat_ecriture ecrire_peripherique(const char *c, std::string_view contenu) {
+    vider_sortie();
+    const int f = ouvrir(c, MODE_PERIPHERIQUE);
+    if (f < 0) {
+        return echouee(errno); // a FIFO that nobody reads: ENXIO
+    }
+    bool ecrit = appels().rendre_bloquant(f) == 0 && ecrire_tout(f, contenu);
+    int erreur = ecrit ? 0 : errno;
+    if (appels().fermer(f) != 0 && ecrit) {
+        ecrit = false;
+        erreur = errno;
+    }
+    return ecrit ? faite() : echouee(erreur);
+}
+
+#ifndef _WIN32
+// One of this process's descriptors takes the text where it stands, after what the console
+// printed so far, as any output of the program's; it stays open.
+t_resultat_ecriture ecrire_descripteur(int descripteur, std::string_view contenu) {
+    vider_sortie();
+    return ecrire_tout(descripteur, contenu) ? faite() : echouee(errno);
+}
+#endif
+
+// a kill leaves nothing (`anonyme`), else one of a short name of its own, in `nom`. -1, with
+// errno, when none can be made there.
+int creer_a_cote(const std::string &c, std::string &nom, bool &anonyme) {
+    const std::size_t debut = debut_du_nom(c);
+    nom.assign(c, 0, debut);
+    const int f =
+        sans_interruption([&] { return appels().creer_anonyme(debut == 0 ? "." : nom.c_str()); });
+    anonyme = f >= 0;
+    if (f >= 0 || errno != EOPNOTSUPP) {
+        return f;
+    }
+    for (int essai = 0; essai < 100; ++essai) {
+        nom_temporaire(c, nom);
+        const int g = ouvrir(nom.c_str(), MODE_NOUVEAU);
+        if (g >= 0 || errno != EEXIST) {
+            return g;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Closes a new file given up, and leaves nothing of it.
+void abandonner(int f, bool anonyme, const std::string &nom) {
+    appels().fermer(f);
+    if (!anonyme) {
+        appels().supprimer(nom.c_str());
+    }
+}
+
+// Gives the new file `f`, written whole, the name `vers` in one step, and closes it. False, with
+// errno, when a step failed; nothing of it is left then.
+bool installer(int f, bool anonyme, std::string &nom, const std::string &vers) {
+    if (anonyme) {
+        // The system gives a file without a name a new name only: a short one first, which a
+        // kill before the rename leaves for the next save to remove.
+        int r = -1;
+        for (int essai = 0; essai < 100 && r != 0; ++essai) {
+            nom_temporaire(vers, nom);
+            r = appels().nommer(f, nom.c_str());
+            if (r != 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (r != 0) {
+            const int erreur = errno;
+            appels().fermer(f);
+            errno = erreur;
+            return false;
+        }
+    }
+    if (appels().fermer(f) != 0 || appels().renommer(nom.c_str(), vers.c_str()) != 0) {
+        const int erreur = errno;
+        appels().supprimer(nom.c_str());
+        errno = erreur;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace etapes {
+
+bool ecrire_tout(int descripteur, std::string_view octets) {
+    while (!octets.empty()) {
+        const std::int64_t ecrits = sans_interruption([&] {
+            return appels().ecrire(descripteur, octets.data(),
+                                   octets.size() < MORCEAU_MAX ? octets.size() : MORCEAU_MAX);
+        });
+        if (ecrits <= 0) {
+            if (ecrits == 0) {
+                errno = ENOSPC; // a write that takes nothing will take nothing more
+            }
+            return false;
+        }
+        octets.remove_prefix(static_cast<std::size_t>(ecrits));
+    }
+    return true;
+}
+
+t_remplacement remplacer_d_un_coup(const std::string &c, std::string_view contenu,
+                                   const t_description *avant, bool pour_copie, int &erreur) {
+    retirer_les_restes(c);
+    bool anonyme = false;
+    const int f = creer_a_cote(c, temporaire, anonyme);
+    if (f < 0) {
+        // A folder where no new file can be made still lets the file itself be written. A
+        // full disk, a quota or a name too long are failures like any other.
+        erreur = errno;
+        return avant != nullptr && (erreur == EACCES || erreur == EPERM || erreur == EROFS)
+                   ? t_remplacement::en_place
+                   : t_remplacement::echoue;
+    }
+    bool reussi = true;
+    if (avant != nullptr) {
+        std::uint32_t mode = pour_copie ? avant->mode & 0777 : avant->mode;
+        // The owner first: giving a file away clears its set-id bits, which the mode then
+        // puts back. Where the owner cannot be kept, the file is written in place.
+        if ((avant->proprietaire != appels().utilisateur() ||
+             avant->groupe != appels().groupe_utilisateur()) &&
+            appels().changer_proprietaire(f, avant->proprietaire, avant->groupe) != 0) {
+            if (!pour_copie) {
+                abandonner(f, anonyme, temporaire);
+                return t_remplacement::en_place;
+            }
+            mode &= 0600;
+        }
+        reussi = appels().changer_droits(f, mode) == 0;
+    }
+    reussi = reussi && appels().reserver(f, static_cast<std::int64_t>(contenu.size())) == 0 &&
+             ecrire_tout(f, contenu) && appels().synchroniser(f) == 0;
+    if (!reussi) {
+        erreur = errno;
+        abandonner(f, anonyme, temporaire);
+        return t_remplacement::echoue;
+    }
+    if (!installer(f, anonyme, temporaire, c)) {
+        // A mount point cannot be renamed over (a file mounted on its own, say).
+        erreur = errno;
+        return avant != nullptr && !pour_copie && (erreur == EBUSY || erreur == EXDEV)
+                   ? t_remplacement::en_place
+                   : t_remplacement::echoue;
+    }
+    return t_remplacement::fait;
+}
+
+} // namespace etapes
+
+t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu) {
+    if (!chemin_pour(nom, chemin)) {
+        return echouee(errno);
+    }
+    bool par_le_systeme = false;
+#ifdef _WIN32
+    if (est_un_peripherique(chemin.c_str())) {
+        return ecrire_peripherique(chemin.c_str(), contenu);
+    }
+#else
+    int descripteur = -1;
+    if (!suivre_les_liens(chemin, descripteur, par_le_systeme)) {
+        return echouee(errno);
+    }
+    if (descripteur >= 0) {
+        return ecrire_descripteur(descripteur, contenu);
+    }
+#endif
+    t_description avant{};
+    const bool existe = appels().decrire(chemin.c_str(), true, avant) == 0;
+    if (!existe && errno != ENOENT) {
+        return echouee(errno); // a folder that cannot be searched, a name too long...
+    }
+    if (existe && avant.sorte != t_description::regulier) {
+        return ecrire_peripherique(chemin.c_str(), contenu);
+    }
+    if (existe) {
+        // Only a user who may write the file may replace it, as `echo > file` would say.
+        const int f = ouvrir(chemin.c_str(), MODE_ECRITURE);
+        if (f < 0) {
+            return echouee(errno);
+        }
+        appels().fermer(f);
+        // Every name of the file must see the save: a new file would take only this one. What
+        // only the system can reach has no name to rename over, nor a folder for a copy.
+        if (avant.liens > 1 || par_le_systeme) {
+            return ecrire_en_place(chemin, contenu, avant, !par_le_systeme);
+        }
+    }
+    int erreur = 0;
+    switch (remplacer_d_un_coup(chemin, contenu, existe ? &avant : nullptr, false, erreur)) {
+    case t_remplacement::fait:
+        return faite();
+    case t_remplacement::echoue:
+        return echouee(erreur);
+    case t_remplacement::en_place:
+        break;
+    }
+    return ecrire_en_place(chemin, contenu, avant, true);
+}
