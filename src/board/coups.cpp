@@ -14,7 +14,7 @@ void repondre_menu(t_jeu &j, std::int32_t choix) {
     }
     j.etat_jeu = choix;
     if (choix == ETAT_JEU_REINITIALISATION) {
-        init(j);
+        remettre_a_neuf(j);
     }
 }
 

@@ -8,7 +8,7 @@
 
 t_jeu jeu{};
 
-void init() { init(jeu); }
+void init() { remettre_a_neuf(jeu); }
 
 std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
     return ligne_d_arrivee(jeu.matrice_etat, colonne_a_tester);
