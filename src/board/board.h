@@ -120,16 +120,16 @@ void ecrire_cellules(t_matrice &matrice, std::int32_t piece, std::int32_t rotati
 // Empties the cells of a piece on the board, as its position fields give them.
 void effacer_cellules(t_matrice &matrice, const t_piece &p);
 
-// Lays the record's `action.choix_piece` in `choix_rotation` at `choix_position_colonne`, or
-// refuses it; says which, so that the caller can tell the user.
-t_pose update_matrice(t_jeu &j);
+// Drops `piece` in `rotation` with its leftmost cell in column `c` onto `j`'s board as the rules
+// have it, or refuses it; says which. Laid, the piece is on the board at its resting row, in that
+// rotation and column.
+t_pose poser_piece(t_jeu &j, std::int32_t piece, std::int32_t rotation, std::int32_t c);
 
-// Empties the chosen piece's cells and forgets its position.
-void update_matrice_retrait_piece(t_jeu &j);
+// Empties the cells of `piece` on `j`'s board and forgets its position.
+void lever_piece(t_jeu &j, std::int32_t piece);
 
-// One removal attempt for the chosen piece: takes it off when the rules allow it, and says why
-// not otherwise.
-t_refus_retrait retrait_piece(t_jeu &j);
+// Takes `piece` off `j`'s board when the rules allow it, and says why not otherwise.
+t_refus_retrait retirer_piece(t_jeu &j, std::int32_t piece);
 
 // What rebuilding the board from the piece records found.
 struct t_reconstruction {

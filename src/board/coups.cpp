@@ -14,7 +14,7 @@ void repondre_menu(t_jeu &j, std::int32_t choix) {
     }
     j.etat_jeu = choix;
     if (choix == ETAT_JEU_REINITIALISATION) {
-        init(j);
+        remettre_a_neuf(j);
     }
 }
 
@@ -44,7 +44,7 @@ t_pose repondre_colonne(t_jeu &j, std::int32_t colonne) {
     t_piece &p = j.piece[j.action.choix_piece];
     p.rotation = j.action.choix_rotation;
     p.colonne = colonne;
-    return update_matrice(j);
+    return poser_piece(j, j.action.choix_piece, j.action.choix_rotation, colonne);
 }
 
 t_pose coup_poser(t_jeu &j, std::int32_t piece, std::int32_t rotation, std::int32_t colonne) {
@@ -60,7 +60,7 @@ t_refus_retrait coup_retirer(t_jeu &j, std::int32_t piece) {
     repondre_menu(j, j.etat_jeu);
     repondre_action(j, ENLEVER_PIECE);
     repondre_piece(j, piece);
-    return retrait_piece(j);
+    return retirer_piece(j, piece);
 }
 
 void coup_mode_jeu(t_jeu &j) { repondre_menu(j, ETAT_JEU_EN_JEU); }

@@ -181,10 +181,7 @@ void ecrire_cellules(t_matrice &m, std::int32_t piece, std::int32_t rotation, st
     }
 }
 
-t_pose update_matrice(t_jeu &j) {
-    const std::int32_t piece = j.action.choix_piece;
-    const std::int32_t rotation = j.action.choix_rotation;
-    const std::int32_t c = j.action.choix_position_colonne;
+t_pose poser_piece(t_jeu &j, std::int32_t piece, std::int32_t rotation, std::int32_t c) {
     const t_pose pose = decider_pose(j.matrice_etat, piece, rotation, c);
     if (pose.refus != t_refus_pose::aucun) {
         return pose;

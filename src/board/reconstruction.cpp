@@ -88,11 +88,11 @@ bool seul_l_ordre_empeche(t_jeu &partie, std::array<bool, NOMBRE_PIECES> pose) {
     return true;
 }
 
-std::string nombre(std::int32_t n) { return std::to_string(n); }
+std::string en_texte(std::int32_t n) { return std::to_string(n); }
 
 std::string nom_et_rotation(const t_piece &p) {
     return std::string(nom_de(p)) +
-           (p.rotation_possible == OUI ? " en rotation " + nombre(p.rotation) : "");
+           (p.rotation_possible == OUI ? " en rotation " + en_texte(p.rotation) : "");
 }
 
 t_reconstruction refus(const t_piece &p, std::int32_t t_piece::*champ, std::string raison) {
@@ -105,27 +105,27 @@ t_reconstruction verifier_position(const t_piece &p) {
     if (p.dans_le_jeu == OUI) {
         if (p.largeur != e.largeur || p.hauteur != e.hauteur) {
             return refus(p, p.largeur != e.largeur ? &t_piece::largeur : &t_piece::hauteur,
-                         std::string(nom_de(p)) + " sur le plateau occupe " + nombre(p.largeur) +
-                             " x " + nombre(p.hauteur) + " cases; " + nom_et_rotation(p) +
-                             " en occupe " + nombre(e.largeur) + " x " + nombre(e.hauteur));
+                         std::string(nom_de(p)) + " sur le plateau occupe " + en_texte(p.largeur) +
+                             " x " + en_texte(p.hauteur) + " cases; " + nom_et_rotation(p) +
+                             " en occupe " + en_texte(e.largeur) + " x " + en_texte(e.hauteur));
         }
         if (p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur) {
             return refus(p, &t_piece::colonne,
-                         "<colonne> vaut " + nombre(p.colonne) + ": " + nom_et_rotation(p) +
+                         "<colonne> vaut " + en_texte(p.colonne) + ": " + nom_et_rotation(p) +
                              " ne tient sur le plateau que de la colonne 0 à " +
-                             nombre(TAILLE_PLATEAU - e.largeur));
+                             en_texte(TAILLE_PLATEAU - e.largeur));
         }
         if (p.ligne < 0 || p.ligne > TAILLE_PLATEAU - e.hauteur) {
             return refus(p, &t_piece::ligne,
-                         "<ligne> vaut " + nombre(p.ligne) + ": " + nom_et_rotation(p) +
+                         "<ligne> vaut " + en_texte(p.ligne) + ": " + nom_et_rotation(p) +
                              " ne tient sur le plateau que de la ligne 0 à " +
-                             nombre(TAILLE_PLATEAU - e.hauteur));
+                             en_texte(TAILLE_PLATEAU - e.hauteur));
         }
         return {1, -1, nullptr, {}};
     }
     if (p.ligne != -1) {
         return refus(p, &t_piece::ligne,
-                     "<ligne> vaut " + nombre(p.ligne) + " pour " + std::string(nom_de(p)) +
+                     "<ligne> vaut " + en_texte(p.ligne) + " pour " + std::string(nom_de(p)) +
                          " hors du plateau, attendu -1");
     }
     // A refused column leaves the footprint of the attempt, in whichever rotation it was.
@@ -138,17 +138,17 @@ t_reconstruction verifier_position(const t_piece &p) {
         const bool largeur_possible =
             p.largeur == -1 || p.largeur == debout.largeur || p.largeur == couche.largeur;
         return refus(p, largeur_possible ? &t_piece::hauteur : &t_piece::largeur,
-                     std::string(nom_de(p)) + " ne peut occuper " + nombre(p.largeur) + " x " +
-                         nombre(p.hauteur) + " cases (largeur x hauteur)");
+                     std::string(nom_de(p)) + " ne peut occuper " + en_texte(p.largeur) + " x " +
+                         en_texte(p.hauteur) + " cases (largeur x hauteur)");
     }
     if (p.colonne != -1 &&
         (sans_empreinte || p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur)) {
         return refus(p, &t_piece::colonne,
-                     "<colonne> vaut " + nombre(p.colonne) + " pour " + std::string(nom_de(p)) +
+                     "<colonne> vaut " + en_texte(p.colonne) + " pour " + std::string(nom_de(p)) +
                          " hors du plateau; attendu -1" +
                          (sans_empreinte
                               ? std::string(" quand sa largeur est -1")
-                              : " ou une colonne de 0 à " + nombre(TAILLE_PLATEAU - e.largeur) +
+                              : " ou une colonne de 0 à " + en_texte(TAILLE_PLATEAU - e.largeur) +
                                     " (" + nom_et_rotation(p) + ")"));
     }
     return {1, -1, nullptr, {}};
@@ -179,8 +179,8 @@ t_reconstruction reconstruire_plateau(t_jeu &partie) {
                     return refus(p, &t_piece::ligne,
                                  std::string(nom_de(p)) + " et " +
                                      std::string(nom_de(partie.piece[proprietaire[i][j]])) +
-                                     " occupent la même case (ligne " + nombre(i) + ", colonne " +
-                                     nombre(j) + ")");
+                                     " occupent la même case (ligne " + en_texte(i) + ", colonne " +
+                                     en_texte(j) + ")");
                 }
                 proprietaire[i][j] = p.id;
             }
@@ -196,7 +196,7 @@ t_reconstruction reconstruire_plateau(t_jeu &partie) {
             const bool ordre = p.piece_de_depart == NON && seul_l_ordre_empeche(partie, pose);
             return refus(p, &t_piece::ligne,
                          std::string(nom_de(p)) + " ne peut pas se trouver en ligne " +
-                             nombre(p.ligne) + ", colonne " + nombre(p.colonne) +
+                             en_texte(p.ligne) + ", colonne " + en_texte(p.colonne) +
                              ": aucune suite de poses ne l'y amène" +
                              (ordre ? " (pièces de départ d'abord)" : ""));
         }

@@ -53,8 +53,8 @@ void effacer_cellules(t_matrice &m, const t_piece &p) {
     }
 }
 
-void update_matrice_retrait_piece(t_jeu &j) {
-    t_piece &p = j.piece[j.action.choix_piece];
+void lever_piece(t_jeu &j, std::int32_t piece) {
+    t_piece &p = j.piece[piece];
     effacer_cellules(j.matrice_etat, p);
     p.ligne = -1;
     p.colonne = -1;
@@ -62,12 +62,11 @@ void update_matrice_retrait_piece(t_jeu &j) {
     p.hauteur = -1;
 }
 
-t_refus_retrait retrait_piece(t_jeu &j) {
-    const t_refus_retrait r =
-        decider_retrait(j.matrice_etat, j.piece[j.action.choix_piece], j.etat_jeu);
+t_refus_retrait retirer_piece(t_jeu &j, std::int32_t piece) {
+    const t_refus_retrait r = decider_retrait(j.matrice_etat, j.piece[piece], j.etat_jeu);
     if (r == t_refus_retrait::aucun) {
-        j.piece[j.action.choix_piece].dans_le_jeu = NON;
-        update_matrice_retrait_piece(j);
+        j.piece[piece].dans_le_jeu = NON;
+        lever_piece(j, piece);
     }
     return r;
 }

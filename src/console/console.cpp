@@ -24,10 +24,10 @@ namespace {
 bool est_un_terminal() { return _isatty(1) != 0; }
 // Standard input and output stay in text mode, as for any console program there: CR LF in,
 // CR LF out, Ctrl-Z ends input.
-int lire_systeme(char *octets, std::size_t n) {
+int lire_l_entree(char *octets, std::size_t n) {
     return _read(0, octets, static_cast<unsigned int>(n));
 }
-int ecrire_systeme(const char *octets, std::size_t n) {
+int ecrire_la_sortie(const char *octets, std::size_t n) {
     return _write(1, octets, static_cast<unsigned int>(n));
 }
 int ecrire_erreur_systeme(const char *octets, std::size_t n) {
@@ -57,8 +57,8 @@ bool est_un_terminal() { return sortie_est_un_terminal() != 0; }
 namespace {
 bool est_un_terminal() { return isatty(1) != 0; }
 #endif
-ssize_t lire_systeme(char *octets, std::size_t n) { return read(0, octets, n); }
-ssize_t ecrire_systeme(const char *octets, std::size_t n) { return write(1, octets, n); }
+ssize_t lire_l_entree(char *octets, std::size_t n) { return read(0, octets, n); }
+ssize_t ecrire_la_sortie(const char *octets, std::size_t n) { return write(1, octets, n); }
 ssize_t ecrire_erreur_systeme(const char *octets, std::size_t n) { return write(2, octets, n); }
 } // namespace
 #endif
@@ -70,20 +70,20 @@ constexpr std::size_t TAILLE_TAMPON = std::size_t{1} << 16;
 constexpr std::size_t TAILLE_SORTIE = std::size_t{1} << 17;
 
 std::int64_t lire_entree_standard(char *octets, std::size_t n) {
-    return sans_interruption([&] { return lire_systeme(octets, n); });
+    return sans_interruption([&] { return lire_l_entree(octets, n); });
 }
 
 std::int64_t ecrire_sortie_standard(const char *octets, std::size_t n) {
 #ifdef __EMSCRIPTEN__
     // Node makes its pipes non-blocking, whoever reads them: a full pipe is only a wait there.
     for (;;) {
-        const auto ecrits = sans_interruption([&] { return ecrire_systeme(octets, n); });
+        const auto ecrits = sans_interruption([&] { return ecrire_la_sortie(octets, n); });
         if (ecrits >= 0 || errno != EAGAIN) {
             return ecrits;
         }
     }
 #else
-    return sans_interruption([&] { return ecrire_systeme(octets, n); });
+    return sans_interruption([&] { return ecrire_la_sortie(octets, n); });
 #endif
 }
 

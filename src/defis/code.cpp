@@ -211,7 +211,7 @@ bool defi_du_code(std::string_view code, t_defi &d, std::string &raison) {
     // Built as a player would: the layout in piece-choice mode, then the pieces of play in game
     // mode, then saved with the challenge's number as the level.
     t_jeu j{};
-    init(j);
+    remettre_a_neuf(j);
     if (!poser_tout(j, depart, raison)) {
         return false;
     }

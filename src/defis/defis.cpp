@@ -69,7 +69,7 @@ bool lire_defi(std::string_view argument, t_defi &d, std::string &raison) {
         return defi_du_code(argument, d, raison);
     }
     t_jeu j{};
-    init(j);
+    remettre_a_neuf(j);
     t_refus refus;
     if (!ouvrir_etat_fichier(argument, j, refus)) {
         raison =
@@ -85,7 +85,7 @@ bool defi_du_pack(std::int32_t numero, t_defi &d) {
         return false;
     }
     t_jeu j{};
-    init(j);
+    remettre_a_neuf(j);
     t_refus refus;
     std::string raison;
     return ouvrir_etat_octets(pack[static_cast<std::size_t>(numero - 1)], j, refus) &&

@@ -57,7 +57,7 @@ constexpr std::array<std::array<std::int32_t, 2>, 4> PIECES_PAR_DIFFICULTE = {
 // game mode, pieces of play, a save. False when the pieces of play found no place.
 bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_defi &d) {
     t_jeu j{};
-    init(j);
+    remettre_a_neuf(j);
     repondre_niveau(j, niveau); // as a save in piece-choice mode would have
     std::array<std::int32_t, 6> depart = {
         ID_CHEVALIER, ID_PRINCESSE, ID_CUBE_AVEC_APPENDICE_1, ID_CUBE_AVEC_APPENDICE_2,

@@ -3,18 +3,21 @@
 #include "dialogue.h"
 
 #include "board/board.h"
-#include "session/session.h"
 #include "state/state.h"
+#include "statefile/statefile.h"
 
 t_jeu jeu{};
 
-void init() { init(jeu); }
+void init() { remettre_a_neuf(jeu); }
 
 std::int32_t test_ligne_vide(std::int32_t colonne_a_tester) {
     return ligne_d_arrivee(jeu.matrice_etat, colonne_a_tester);
 }
 
-t_pose update_matrice() { return update_matrice(jeu); }
+t_pose update_matrice() {
+    return poser_piece(jeu, jeu.action.choix_piece, jeu.action.choix_rotation,
+                       jeu.action.choix_position_colonne);
+}
 
 std::int32_t test_retrait_piece() {
     const t_refus_retrait r =
@@ -22,10 +25,10 @@ std::int32_t test_retrait_piece() {
     return r == t_refus_retrait::aucun ? 1 : static_cast<std::int32_t>(r);
 }
 
-void update_matrice_retrait_piece() { update_matrice_retrait_piece(jeu); }
+void update_matrice_retrait_piece() { lever_piece(jeu, jeu.action.choix_piece); }
 
 std::int32_t retrait_piece() {
-    const t_refus_retrait r = retrait_piece(jeu);
+    const t_refus_retrait r = retirer_piece(jeu, jeu.action.choix_piece);
     return r == t_refus_retrait::aucun ? 1 : static_cast<std::int32_t>(r);
 }
 

@@ -305,7 +305,7 @@ void debut_d_image(t_svg &d, const std::string &titre) {
 
 // The silhouette's cells, hatched in a colour of their own with a dashed outline, which shows
 // without colours too.
-void silhouette(t_svg &d, std::uint64_t cases) {
+void hachurer_silhouette(t_svg &d, std::uint64_t cases) {
     d.mettre("<defs><pattern id=\"hachures\" width=\"10\" height=\"10\" "
              "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
              "<rect width=\"10\" height=\"10\" fill=\"#F3E8FF\"/>"
@@ -382,7 +382,7 @@ void image_svg_defi(const t_jeu &disposition, std::uint64_t cases, std::int32_t 
     debut_d_image(d,
                   "Défi " + std::to_string(numero) + " — difficulté " + std::to_string(difficulte));
     plateau(d, disposition);
-    silhouette(d, cases);
+    hachurer_silhouette(d, cases);
     // What is to be done, beside the board.
     d.texte(LISTE, HAUT + 16, 17, "#000000", "Remplir la silhouette");
     d.texte(LISTE, HAUT + 42, 15, "#000000", "avec le cube et les escaliers");

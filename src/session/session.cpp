@@ -13,7 +13,7 @@
 #include <string>
 
 t_session::t_session() : instants_(new t_instant[PROFONDEUR + 1]) {
-    init(jeu_);
+    remettre_a_neuf(jeu_);
     repartir({});
 }
 
@@ -40,7 +40,7 @@ void t_session::noter_pas(const t_coup &coup) {
 }
 
 void t_session::commencer() {
-    init(jeu_);
+    remettre_a_neuf(jeu_);
     repartir({});
 }
 
@@ -358,7 +358,7 @@ bool t_session::reprendre(std::string_view texte, t_refus &refus) {
     std::array<std::int32_t, 4> v{};
     std::int32_t n = 0;
     t_jeu depart{};
-    init(depart);
+    remettre_a_neuf(depart);
     if (!texte.starts_with(ENTETE_JOURNAL)) {
         // What the page kept before it kept the history: the mode and the menu's answer on the
         // first line, then the state file's text.

@@ -60,7 +60,7 @@ void vider_plateau(t_matrice &matrice) {
     }
 }
 
-void init(t_jeu &j) {
+void remettre_a_neuf(t_jeu &j) {
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         j.piece[k] = piece_initiale(k);
     }

@@ -169,4 +169,4 @@ t_piece piece_initiale(std::int32_t k);
 void vider_plateau(t_matrice &matrice);
 
 // Resets the board, the pieces, the choices and the mode of `j`; its `niveau` is kept.
-void init(t_jeu &j);
+void remettre_a_neuf(t_jeu &j);

@@ -15,7 +15,7 @@ namespace {
 
 // Opens the bytes into `jeu` as the program does: the file's records, then the board from them.
 bool ouvrir(std::string_view octets, t_jeu &jeu) {
-    init(jeu);
+    remettre_a_neuf(jeu);
     t_refus refus;
     if (analyse_etat_xml(octets, jeu, refus) != 1) {
         if (refus.ligne < 0 || refus.raison.empty()) {

@@ -65,7 +65,7 @@ TEST(Commandes, LeNiveauUneMemeRegle) {
 
 TEST(Commandes, LesMessagesSAccordentALaPiece) {
     t_jeu j{};
-    init(j);
+    remettre_a_neuf(j);
     t_pose pose;
     pose.ligne = 0;
     EXPECT_EQ(message_pose(j, ID_CHEVALIER, 0, pose), "CHEVALIER posé en colonne 0, ligne 0.");

@@ -44,7 +44,7 @@ t_jeu jouer(const t_defi &d, const std::vector<t_placement> &poses) {
 
 TEST(Defis, UnEtatSansPieceDeJeuNEnEstPasUn) {
     t_jeu j{};
-    init(j);
+    remettre_a_neuf(j);
     coup_poser(j, ID_CHEVALIER, R_AUCUNE, 0);
     t_defi d;
     std::string raison;
@@ -120,7 +120,7 @@ TEST(Defis, SolutionsCompteesALaMain) {
     };
     for (const auto &c : cas) {
         t_jeu j{};
-        init(j);
+        remettre_a_neuf(j);
         coup_mode_jeu(j);
         for (const t_placement &p : c.poses) {
             coup_poser(j, p.piece, p.rotation, p.colonne);
@@ -255,7 +255,7 @@ TEST(Defis, LeGenerateur) {
             EXPECT_EQ(r.difficulte, voulue);
             // What it writes opens as a challenge.
             t_jeu j{};
-            init(j);
+            remettre_a_neuf(j);
             t_refus refus;
             ASSERT_TRUE(ouvrir_etat_octets(texte_etat_xml(a[k].etat), j, refus)) << refus.raison;
         }
@@ -320,7 +320,7 @@ TEST(Defis, LaSilhouetteSuffitALaRecherche) {
     for (std::uint64_t graine = 1; graine <= 150; ++graine) {
         // One solution or several: each of the generator's tries, kept whatever it gives.
         t_jeu j{};
-        init(j);
+        remettre_a_neuf(j);
         std::uint64_t h = graine * 0x9E3779B97F4A7C15u;
         auto sous = [&](std::int32_t n) {
             h ^= h >> 29;

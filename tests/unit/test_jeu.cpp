@@ -56,14 +56,14 @@ void verifier_etat_de_depart(const t_jeu &jeu) {
 
 TEST(Jeu, InitDonneLEtatDeDepart) {
     t_jeu jeu{};
-    init(jeu);
+    remettre_a_neuf(jeu);
     verifier_etat_de_depart(jeu);
     EXPECT_EQ(catalogue[3].nom.size(), 20u); // the two longest names fill the whole field
 }
 
 TEST(Jeu, InitEffaceToutSaufLeNiveau) {
     t_jeu jeu{};
-    init(jeu);
+    remettre_a_neuf(jeu);
     jeu.niveau = -12;
     jeu.matrice_etat[0][0] = M_TOUR_1;
     jeu.matrice_etat[1][0] = M_TOUR_1;
@@ -76,10 +76,10 @@ TEST(Jeu, InitEffaceToutSaufLeNiveau) {
     jeu.piece[ID_GRAND_ESCALIER].rotation = R_GAUCHE_GAUCHE;
     jeu.etat_jeu = ETAT_JEU_EN_JEU;
     jeu.action = {5, 0, 0, 1, 1};
-    init(jeu);
+    remettre_a_neuf(jeu);
     verifier_etat_de_depart(jeu);
     EXPECT_EQ(jeu.niveau, -12);
-    init(jeu); // twice is the same as once
+    remettre_a_neuf(jeu); // twice is the same as once
     verifier_etat_de_depart(jeu);
 }
 
@@ -87,11 +87,11 @@ TEST(Jeu, InitEffaceToutSaufLeNiveau) {
 TEST(Jeu, DeuxRecordsNeSeVoientPas) {
     t_jeu a{};
     t_jeu b{};
-    init(a);
-    init(b);
+    remettre_a_neuf(a);
+    remettre_a_neuf(b);
     b.matrice_etat[0][0] = M_CUBE;
     b.niveau = 3;
-    init(a);
+    remettre_a_neuf(a);
     EXPECT_EQ(b.matrice_etat[0][0], M_CUBE);
     EXPECT_EQ(b.niveau, 3);
     EXPECT_EQ(a.niveau, 0);

@@ -44,7 +44,7 @@ const t_etats &etats() {
         for (const auto &[niveau, texte] :
              {std::pair{1, &t.a}, std::pair{22, &t.b}, std::pair{333, &t.c}}) {
             t_jeu j{};
-            init(j);
+            remettre_a_neuf(j);
             j.niveau = niveau;
             j.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
             *texte = std::string(texte_etat_xml(j));

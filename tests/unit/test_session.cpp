@@ -251,7 +251,7 @@ TEST(Session, DixMillePasAleatoiresCommeLeDialogue) {
         return std::uniform_int_distribution<std::int32_t>(bas, haut)(alea);
     };
     t_jeu depart{};
-    init(depart);
+    remettre_a_neuf(depart);
     t_session s;
     std::deque<t_entree> entrees = {{depart, true}};
     std::size_t courant = 0;
@@ -461,7 +461,7 @@ TEST(Session, CommencerVideLHistorique) {
     EXPECT_FALSE(s.modifiee());
     EXPECT_EQ(s.coups_joues(), 0);
     t_jeu depart{};
-    init(depart);
+    remettre_a_neuf(depart);
     depart.niveau = 31;
     EXPECT_EQ(std::string(s.texte_etat()), std::string(texte_etat_xml(depart)));
     // What comes after is a history of its own: one step, one undo, back to the start.

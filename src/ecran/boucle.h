@@ -1,0 +1,12 @@
+// The game's loop: each key run through the pilot, a click on the board or the panel, the
+// success of a challenge and what it leaves on the message line, until the player goes.
+#pragma once
+
+#include "defis/defis.h"
+#include "etat_ecran.h"
+
+// Challenge `d` begun in `e`; the pilot's greeting on the message line.
+void commencer_defi(t_ecran &e, const t_defi &d);
+
+// Draws, reads a key and runs it, until the player goes, SIGTERM comes or the terminal is lost.
+void jouer_la_partie(t_ecran &e);

@@ -1,0 +1,16 @@
+// The screen's two ways in, in a build without ncurses: each says that it is not there.
+#include "ecran.h"
+
+#include "console/console.h"
+
+int jouer_a_l_ecran(const char *) {
+    ecrire_erreur(texte_local("plateau: --ecran n'existe pas dans cette version (sans ncurses) ; "
+                              "le dialogue, sans option, reste le meme\n"));
+    return 2;
+}
+
+int jouer_un_defi_a_l_ecran(const char *) {
+    ecrire_erreur(texte_local("plateau: --defi n'existe pas dans cette version (sans ncurses) ; "
+                              "les defis se jouent dans la page\n"));
+    return 2;
+}
