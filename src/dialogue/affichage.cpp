@@ -14,9 +14,12 @@ namespace {
 
 std::string image; // reused from call to call
 
+// What the display of the last turn was made from: the next renders only what changed.
+t_affichage affichage;
+
 } // namespace
 
-void affich_etat_jeu() { ecrire(texte_affichage(jeu)); }
+void affich_etat_jeu() { ecrire(texte_affichage(affichage, jeu)); }
 
 void affich_dessin_plateau(bool en_couleur) {
     image.clear();

@@ -61,7 +61,8 @@ static_assert(offsetof(t_piece, id) == 0 && offsetof(t_piece, nom) == sizeof(std
 
 // The prompt follows nearly every turn, and a game goes through few sets of pieces offered: its
 // texts are kept by variant and set, and a kept one is used again when the pieces it names are
-// still the record's. Capacity: the heading, the question, ten lines and the blank line.
+// still the record's: 10,000 turns take 19 M instructions with them, 22.5 M (over the ceiling of
+// 20 M) without. Capacity: the heading, the question, ten lines and the blank line.
 struct t_invite_piece {
     t_texte<512> texte;
     const t_variante *variante = nullptr;

@@ -187,59 +187,47 @@ template <class T> SANS_SUIVI bool memes_octets(const T &a, const T &b) {
 
 constexpr std::string_view PIED = "0-1-2-3-4-5 ( colonne )\n";
 
-// The parts of the display in order: six board lines, the footer, ten piece blocks.
-constexpr std::size_t PARTIES = TAILLE_PLATEAU + 1 + NOMBRE_PIECES;
+// Parts of the display by index.
+constexpr std::size_t PARTIES = t_affichage::PARTIES;
 constexpr std::size_t PARTIE_PIED = TAILLE_PLATEAU;
+static_assert(TAILLE_PLATEAU * LIGNE_MAX + PIED.size() + NOMBRE_PIECES * BLOC_MAX <=
+                  std::tuple_size_v<decltype(t_affichage::texte)>,
+              "the widest display fits the text's room");
 
-// The display follows every turn, and a turn changes at most a piece or two. The whole text is
-// kept in one piece, so that it goes out in one copy; a part is rendered again only when what it
-// shows may have changed, and the rest moves only when that part's length changed.
-//
-// A part's record is compared byte for byte with the one it was rendered from: a record has no
-// padding, so equal bytes are equal fields, the name's characters included.
-struct t_affichage {
-    std::array<char, TAILLE_PLATEAU * LIGNE_MAX + PIED.size() + NOMBRE_PIECES * BLOC_MAX> texte;
-    std::array<std::size_t, PARTIES + 1> debut{}; // where each part starts; the last, the end
-    t_matrice lignes_montrees{};
-    std::array<t_piece, NOMBRE_PIECES> pieces_montrees{};
-    std::array<std::size_t, NOMBRE_PIECES> longueurs_noms{}; // of the names shown
-    bool pret = false;
-
-    // Puts `nouveau` in the place of part k.
-    void remplacer(std::size_t k, std::string_view nouveau) {
-        const std::size_t ancien = debut[k + 1] - debut[k];
-        if (nouveau.size() != ancien) {
-            const std::size_t fin = debut[PARTIES];
-            if (fin - ancien + nouveau.size() > texte.size()) [[unlikely]] {
-                assert(!"t_affichage: capacity exceeded");
-                std::abort();
-            }
-            std::memmove(texte.data() + debut[k] + nouveau.size(), texte.data() + debut[k + 1],
-                         fin - debut[k + 1]);
-            for (std::size_t i = k + 1; i <= PARTIES; ++i) {
-                debut[i] = debut[i] - ancien + nouveau.size();
-            }
+// Puts `nouveau` in the place of part k; the rest moves only when that part's length changed.
+// Inline, as the member it was: out of line it costs some 15 instructions a turn.
+inline void remplacer(t_affichage &a, std::size_t k, std::string_view nouveau) {
+    const std::size_t ancien = a.debut[k + 1] - a.debut[k];
+    if (nouveau.size() != ancien) {
+        const std::size_t fin = a.debut[PARTIES];
+        if (fin - ancien + nouveau.size() > a.texte.size()) [[unlikely]] {
+            assert(!"t_affichage: capacity exceeded");
+            std::abort();
         }
-        std::memcpy(texte.data() + debut[k], nouveau.data(), nouveau.size());
+        std::memmove(a.texte.data() + a.debut[k] + nouveau.size(), a.texte.data() + a.debut[k + 1],
+                     fin - a.debut[k + 1]);
+        for (std::size_t i = k + 1; i <= PARTIES; ++i) {
+            a.debut[i] = a.debut[i] - ancien + nouveau.size();
+        }
     }
-};
-
-t_affichage affichage;
+    std::memcpy(a.texte.data() + a.debut[k], nouveau.data(), nouveau.size());
+}
 
 } // namespace
 
-SANS_SUIVI std::string_view texte_affichage(const t_jeu &j) {
-    t_affichage &a = affichage;
+// A part's record is compared byte for byte with the one it was rendered from: a record has no
+// padding, so equal bytes are equal fields, the name's characters included.
+SANS_SUIVI std::string_view texte_affichage(t_affichage &a, const t_jeu &j) {
     if (!a.pret) {
         // Every part empty, then each rendered in its place.
         a.debut.fill(0);
-        a.remplacer(PARTIE_PIED, PIED);
+        remplacer(a, PARTIE_PIED, PIED);
     }
     for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
         if (!a.pret || !memes_octets(a.lignes_montrees[ligne], j.matrice_etat[ligne])) {
             t_bloc t;
-            a.remplacer(static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne),
-                        rendre_ligne(t, j.matrice_etat[ligne]));
+            remplacer(a, static_cast<std::size_t>(TAILLE_PLATEAU - 1 - ligne),
+                      rendre_ligne(t, j.matrice_etat[ligne]));
             a.lignes_montrees[ligne] = j.matrice_etat[ligne];
         }
     }
@@ -252,8 +240,8 @@ SANS_SUIVI std::string_view texte_affichage(const t_jeu &j) {
             if (!a.pret || !memes_octets(a.pieces_montrees[k].nom, p.nom)) {
                 longueur = nom_de(p).size();
             }
-            a.remplacer(PARTIE_PIED + 1 + static_cast<std::size_t>(k),
-                        rendre_piece(t, p, longueur));
+            remplacer(a, PARTIE_PIED + 1 + static_cast<std::size_t>(k),
+                      rendre_piece(t, p, longueur));
             std::memcpy(&a.pieces_montrees[k], &p, sizeof(t_piece));
         }
     }

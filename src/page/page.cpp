@@ -38,7 +38,7 @@ std::string reponse; // the last answer, valid until the next call
 
 std::string octets_recus; // bytes handed over by the page, before a call that reads them
 
-void nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
+void joindre_nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
 
 constexpr auto cle = cle_json;
 constexpr auto booleen = booleen_json;
@@ -47,11 +47,11 @@ void cellules_json(std::string &s, const t_cellules &c) {
     s += '[';
     for (std::int32_t k = 0; k < c.nombre; ++k) {
         s += k > 0 ? ",[" : "[";
-        nombre(s, c.cases[k].ligne);
+        joindre_nombre(s, c.cases[k].ligne);
         s += ',';
-        nombre(s, c.cases[k].colonne);
+        joindre_nombre(s, c.cases[k].colonne);
         s += ',';
-        nombre(s, c.cases[k].code);
+        joindre_nombre(s, c.cases[k].code);
         s += ']';
     }
     s += ']';
@@ -80,7 +80,7 @@ void apercu_json(std::string &s, const t_pose &p) {
     cle(s, "fait");
     booleen(s, p.refus == t_refus_pose::aucun);
     cle(s, "ligne");
-    nombre(s, p.ligne);
+    joindre_nombre(s, p.ligne);
     cle(s, "message");
     chaine_json(s, phrase(p.refus));
     cle(s, "cases");
@@ -117,7 +117,7 @@ EXPORTEE const char *page_etat() {
     cle(s, "en_jeu");
     booleen(s, j.etat_jeu == ETAT_JEU_EN_JEU);
     cle(s, "niveau");
-    nombre(s, j.niveau);
+    joindre_nombre(s, j.niveau);
     cle(s, "niveau_propose");
     chaine_json(s, niveau_propose(pilote));
     cle(s, "annuler");
@@ -136,7 +136,7 @@ EXPORTEE const char *page_etat() {
                     s += ',';
                 }
                 const std::int32_t code = j.matrice_etat[ligne][colonne];
-                nombre(s, codes ? code : piece_du_code(code));
+                joindre_nombre(s, codes ? code : piece_du_code(code));
             }
             s += ']';
         }
@@ -150,11 +150,11 @@ EXPORTEE const char *page_etat() {
         const t_piece &p = j.piece[k];
         s += k > 0 ? ",{" : "{";
         cle(s, "id");
-        nombre(s, k);
+        joindre_nombre(s, k);
         cle(s, "nom");
         chaine_json(s, nom_de(p));
         cle(s, "rotation");
-        nombre(s, p.rotation);
+        joindre_nombre(s, p.rotation);
         cle(s, "sur_le_plateau");
         booleen(s, p.dans_le_jeu == OUI);
         cle(s, "a_poser");
@@ -165,19 +165,19 @@ EXPORTEE const char *page_etat() {
     }
     s += ']';
     cle(s, "choisie");
-    nombre(s, pilote.piece);
+    joindre_nombre(s, pilote.piece);
     cle(s, "tourne");
     booleen(s, pilote.piece >= 0 && j.piece[pilote.piece].rotation_possible == OUI);
     cle(s, "rotation");
-    nombre(s, pilote.rotation);
+    joindre_nombre(s, pilote.rotation);
     cle(s, "curseur");
-    nombre(s, pilote.curseur);
+    joindre_nombre(s, pilote.curseur);
     cle(s, "apercu");
     apercu_json(s, apercu(pilote));
     cle(s, "texte_apercu");
     chaine_json(s, texte_apercu(pilote));
     cle(s, "coups");
-    nombre(s, pilote.session.coups_joues());
+    joindre_nombre(s, pilote.session.coups_joues());
     std::string code;
     std::string message;
     cle(s, "partage");
@@ -187,23 +187,23 @@ EXPORTEE const char *page_etat() {
         const t_defi_en_cours &d = *pilote.defi;
         s += '{';
         cle(s, "numero");
-        nombre(s, d.defi.etat.niveau);
+        joindre_nombre(s, d.defi.etat.niveau);
         cle(s, "pack");
-        nombre(s, d.numero_du_pack);
+        joindre_nombre(s, d.numero_du_pack);
         cle(s, "code");
         chaine_json(s, d.code);
         cle(s, "reussi");
         booleen(s, d.reussi);
         cle(s, "difficulte");
-        nombre(s, d.difficulte);
+        joindre_nombre(s, d.difficulte);
         cle(s, "silhouette");
         s += '[';
         for (std::int32_t k = 0; k < TAILLE_PLATEAU * TAILLE_PLATEAU; ++k) {
             if ((d.defi.silhouette >> k & 1U) != 0) {
                 s += s.back() == '[' ? "[" : ",[";
-                nombre(s, k / TAILLE_PLATEAU);
+                joindre_nombre(s, k / TAILLE_PLATEAU);
                 s += ',';
-                nombre(s, k % TAILLE_PLATEAU);
+                joindre_nombre(s, k % TAILLE_PLATEAU);
                 s += ']';
             }
         }
@@ -312,9 +312,9 @@ EXPORTEE const char *page_pack() {
         }
         reponse += reponse.back() == '[' ? "{" : ",{";
         cle(reponse, "numero");
-        nombre(reponse, numero);
+        joindre_nombre(reponse, numero);
         cle(reponse, "difficulte");
-        nombre(reponse, difficulte_du_pack(numero, n));
+        joindre_nombre(reponse, difficulte_du_pack(numero, n));
         cle(reponse, "code");
         chaine_json(reponse, code_du_defi(d));
         reponse += '}';
@@ -337,7 +337,7 @@ EXPORTEE const char *page_image_defi(std::int32_t numero) {
 
 namespace {
 
-const char *jouer(const t_defi &d) { return effet_json(jouer_defi(pilote, d)); }
+const char *effet_json_du_defi(const t_defi &d) { return effet_json(jouer_defi(pilote, d)); }
 
 } // namespace
 
@@ -347,7 +347,7 @@ EXPORTEE const char *page_jouer_pack(std::int32_t numero) {
     if (!defi_du_pack(numero, d)) {
         return effet_json({t_suite::rien, false, false, "Ce défi n'est pas dans la série."});
     }
-    return jouer(d);
+    return effet_json_du_defi(d);
 }
 
 // Plays the challenge of a code, as a link carries it: outside input, read strictly. A refused
@@ -359,7 +359,7 @@ EXPORTEE const char *page_jouer_code(const char *code) {
         return effet_json({t_suite::rien, false, false,
                            "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé."});
     }
-    return jouer(d);
+    return effet_json_du_defi(d);
 }
 
 // A new challenge of difficulty `difficulte` (1 to 3), made here by the generator, and played.
@@ -374,7 +374,7 @@ EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t gr
         return effet_json(
             {t_suite::rien, false, false, "Aucun défi n'a pu être fait cette fois ; réessayez."});
     }
-    return jouer(nouveaux.front());
+    return effet_json_du_defi(nouveaux.front());
 }
 
 // The link's code: the challenge being played, or the game as one.
@@ -403,11 +403,11 @@ EXPORTEE const char *page_resoudre() {
     if (pilote.defi) {
         const t_resolution r = resoudre(pilote.defi->defi);
         cle(reponse, "solutions");
-        nombre(reponse, r.solutions);
+        joindre_nombre(reponse, r.solutions);
         cle(reponse, "difficulte");
-        nombre(reponse, r.difficulte);
+        joindre_nombre(reponse, r.difficulte);
         cle(reponse, "etats");
-        nombre(reponse, r.etats);
+        joindre_nombre(reponse, r.etats);
     }
     reponse += '}';
     return reponse.c_str();

@@ -100,7 +100,7 @@ void ecrire_usage(bool erreur) {
     }
 }
 
-void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
+void dire_le_refus(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
     std::string message = "plateau: " + citer(nom_fichier) + ": ";
     if (ligne > 0) {
         message += "ligne " + std::to_string(ligne) + ": ";
@@ -179,7 +179,7 @@ int resoudre_defi(const char *nom, bool code) {
 
 // The challenges asked, written into the folder; nothing written when a name they would take is
 // there already.
-int generer(const t_commande_lue &c) {
+int generer_des_defis(const t_commande_lue &c) {
     std::uint64_t nombre = 0;
     if (!entier(c.noms[0], nombre) || nombre < 1 || nombre > 999) {
         return erreur_de_commande("--generer demande un nombre de defis de 1 a 999, pas " +
@@ -358,7 +358,7 @@ int programme(int argc, const char *const *argv) {
         if (c.noms.size() != 2) {
             return erreur_de_commande("--generer prend N et DOSSIER");
         }
-        return generer(c);
+        return generer_des_defis(c);
     case t_mode::image:
         if (fichier == nullptr) {
             return erreur_de_commande("--image demande un FICHIER");
@@ -373,7 +373,7 @@ int programme(int argc, const char *const *argv) {
         init();
         t_refus refus;
         if (ouvrir_etat(fichier, refus) != 1) {
-            refuser(fichier, refus.ligne, refus.raison);
+            dire_le_refus(fichier, refus.ligne, refus.raison);
             return 1;
         }
         if (c.mode == t_mode::image) {

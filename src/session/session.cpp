@@ -17,26 +17,26 @@ t_session::t_session() : instants_(new t_instant[PROFONDEUR + 1]) {
     repartir({});
 }
 
-t_session::t_instant &t_session::a(std::int32_t k) const {
+t_session::t_instant &t_session::instant(std::int32_t k) const {
     return instants_[static_cast<std::size_t>(k) % (PROFONDEUR + 1)];
 }
 
 void t_session::repartir(const t_coup &depart) {
     premier_ = courant_ = dernier_ = 0;
-    a(0) = {jeu_, depart, prochain_numero_++, false, 0, 0};
-    numero_enregistre_ = a(0).numero;
+    instant(0) = {jeu_, depart, prochain_numero_++, false, 0, 0};
+    numero_enregistre_ = instant(0).numero;
 }
 
 // After a step has changed the record: it becomes the present, and what was undone is gone.
 void t_session::noter_pas(const t_coup &coup) {
     const bool de_jeu = coup.sorte == t_sorte_coup::poser || coup.sorte == t_sorte_coup::retirer;
-    const std::int32_t coups = a(courant_).coups + (de_jeu ? 1 : 0);
+    const std::int32_t coups = instant(courant_).coups + (de_jeu ? 1 : 0);
     ++courant_;
     dernier_ = courant_;
     if (courant_ - premier_ > PROFONDEUR) {
         ++premier_; // the oldest step can no longer be undone
     }
-    a(courant_) = {jeu_, coup, prochain_numero_++, false, 0, coups};
+    instant(courant_) = {jeu_, coup, prochain_numero_++, false, 0, coups};
 }
 
 void t_session::commencer() {
@@ -49,7 +49,7 @@ void t_session::commencer(const t_jeu &depart) {
     repartir({});
 }
 
-std::int32_t t_session::coups_joues() const { return a(courant_).coups; }
+std::int32_t t_session::coups_joues() const { return instant(courant_).coups; }
 
 std::array<bool, NOMBRE_PIECES> t_session::pieces_offertes(bool ajout) const {
     std::array<bool, NOMBRE_PIECES> offertes{};
@@ -123,7 +123,7 @@ bool t_session::annuler() {
         return false;
     }
     --courant_;
-    jeu_ = a(courant_).jeu;
+    jeu_ = instant(courant_).jeu;
     return true;
 }
 
@@ -132,27 +132,27 @@ bool t_session::retablir() {
         return false;
     }
     ++courant_;
-    jeu_ = a(courant_).jeu;
+    jeu_ = instant(courant_).jeu;
     return true;
 }
 
 bool t_session::peut_annuler() const { return courant_ > premier_; }
 bool t_session::peut_retablir() const { return courant_ < dernier_; }
 
-const t_coup &t_session::coup_present() const { return a(courant_).coup; }
+const t_coup &t_session::coup_present() const { return instant(courant_).coup; }
 
 const t_coup &t_session::coup_suivant() const {
     static const t_coup aucun{};
-    return courant_ < dernier_ ? a(courant_ + 1).coup : aucun;
+    return courant_ < dernier_ ? instant(courant_ + 1).coup : aucun;
 }
 
-bool t_session::modifiee() const { return a(courant_).numero != numero_enregistre_; }
+bool t_session::modifiee() const { return instant(courant_).numero != numero_enregistre_; }
 
 t_resultat_ecriture t_session::enregistrer(std::string_view nom_fichier, std::int32_t niveau) {
     coup_enregistrer(jeu_, niveau);
     const t_resultat_ecriture r = ecrire_etat_xml(jeu_, nom_fichier);
     // The save's answers are no step: they stay with the present record for undo and redo.
-    t_instant &present = a(courant_);
+    t_instant &present = instant(courant_);
     present.jeu = jeu_;
     present.enregistre = true;
     present.niveau = niveau;
@@ -170,7 +170,7 @@ bool t_session::ouvrir(bool lu, const t_jeu &lu_jeu) {
     }
     jeu_ = lu_jeu;
     noter_pas({t_sorte_coup::ouvrir});
-    numero_enregistre_ = a(courant_).numero;
+    numero_enregistre_ = instant(courant_).numero;
     return true;
 }
 
@@ -301,7 +301,7 @@ std::string t_session::journal() const {
     std::string s(ENTETE_JOURNAL);
     std::int32_t enregistre = -1;
     for (std::int32_t k = premier_; k <= dernier_; ++k) {
-        const t_instant &i = a(k);
+        const t_instant &i = instant(k);
         const t_coup &c = i.coup;
         if (k == premier_) {
             ajouter_etat(s, "etat", i.jeu);
@@ -415,7 +415,7 @@ bool t_session::reprendre(std::string_view texte, t_refus &refus) {
             }
             nouvelle.ouvrir(true, lu);
         } else if (mot == "e" && nombres(mots, n, 1, v)) {
-            t_instant &present = nouvelle.a(nouvelle.courant_);
+            t_instant &present = nouvelle.instant(nouvelle.courant_);
             coup_enregistrer(nouvelle.jeu_, v[0]);
             present.jeu = nouvelle.jeu_;
             present.enregistre = true;
@@ -426,10 +426,10 @@ bool t_session::reprendre(std::string_view texte, t_refus &refus) {
                 return refuser("la fin de la partie gardée est impossible");
             }
             nouvelle.courant_ = nouvelle.premier_ + v[0];
-            nouvelle.jeu_ = nouvelle.a(nouvelle.courant_).jeu;
+            nouvelle.jeu_ = nouvelle.instant(nouvelle.courant_).jeu;
             // A record saved is one that a file holds; none saved, the game counts as changed.
             nouvelle.numero_enregistre_ =
-                v[1] >= 0 ? nouvelle.a(nouvelle.premier_ + v[1]).numero : 0;
+                v[1] >= 0 ? nouvelle.instant(nouvelle.premier_ + v[1]).numero : 0;
             fin = true;
         } else {
             return refuser("une ligne de la partie gardée est illisible");

@@ -108,7 +108,7 @@ class t_session {
     // A ring of the records before and after each step: `courant_` is the present one; those
     // before it can be gone back to, those after it (up to `dernier_`) taken again.
     static constexpr std::int32_t PROFONDEUR = 1024;
-    t_instant &a(std::int32_t k) const;
+    t_instant &instant(std::int32_t k) const;
     void repartir(const t_coup &depart);
     void noter_pas(const t_coup &coup);
     bool ouvrir(bool lu, const t_jeu &lu_jeu);

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -58,25 +57,11 @@ PLATEAU_SANS_SUIVI void element(t_texte<N> &t, const t_bornes &b, std::int32_t v
     t.mettre(b.apres.vue());
 }
 
-// A piece's lines, from "\t<pieceI>" to "\t</pieceI>", as last made and what from: a save
-// makes again only the pieces that changed since the last one, in whichever record. A record has
-// no padding, so its bytes compare as its fields do.
-struct t_bloc_piece {
-    t_texte<1024> texte; // every number at its widest takes under 700 bytes
-    t_piece source;
-    bool pret = false;
-};
-std::array<t_bloc_piece, NOMBRE_PIECES> blocs;
-
-PLATEAU_SANS_SUIVI std::string_view bloc_piece(const t_piece &p, std::int32_t i) {
-    t_bloc_piece &bloc = blocs[i];
-    if (bloc.pret && std::memcmp(&bloc.source, &p, sizeof(t_piece)) == 0) {
-        return bloc.texte.vue();
-    }
-    std::memcpy(&bloc.source, &p, sizeof(t_piece));
-    bloc.pret = true;
-    t_texte<1024> &t = bloc.texte;
-    t.vider();
+// A piece's lines, from "\t<pieceI>" to "\t</pieceI>". Made again at every save: kept from one
+// save to the next, the pieces that had not changed saved 15,000 instructions of the 19 M that
+// 10,000 turns of the dialogue take, which the benchmark does not need.
+template <std::size_t N>
+PLATEAU_SANS_SUIVI void mettre_piece(t_texte<N> &t, const t_piece &p, std::int32_t i) {
     t.mettre("\t<piece");
     t.mettre_nombre(i);
     t.mettre(">\n");
@@ -93,7 +78,6 @@ PLATEAU_SANS_SUIVI std::string_view bloc_piece(const t_piece &p, std::int32_t i)
     t.mettre("\t</piece");
     t.mettre_nombre(i);
     t.mettre(">\n");
-    return t.vue();
 }
 
 } // namespace
@@ -105,7 +89,7 @@ PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j) {
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
         contenu.mettre(niveau.vue());
-        contenu.mettre(bloc_piece(j.piece[i], i));
+        mettre_piece(contenu, j.piece[i], i);
     }
     contenu.mettre("\t<action>\n");
     for (std::size_t e = 0; e < elements_action.size(); ++e) {

@@ -20,192 +20,18 @@ them all and waits for the next key (the system call it is blocked in, read from
 what is expected has appeared: never after a fixed quiet time, which a loaded machine outlasts.
 """
 
-import fcntl
 import os
 import random
-import select
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
-import time
 
-import pyte
+sys.dont_write_bytecode = True
 
 from constats import FAUTES, conclure, verifier
-
-ESC = "\x1b"
-# As a terminal sends them once the program has asked for the keypad's own sequences.
-GAUCHE, DROITE, HAUT, BAS = ESC + "OD", ESC + "OC", ESC + "OA", ESC + "OB"
-
-
-class Partie:
-    """The program in a pseudo-terminal of `colonnes` x `lignes`, and what its screen shows."""
-
-    def __init__(self, programme, dossier, colonnes=80, lignes=24, couleur=True, args=()):
-        self.maitre, self.esclave = os.openpty()
-        self.taille(colonnes, lignes, signaler=False)
-        self.modes_avant = termios.tcgetattr(self.esclave)
-        env = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "LC_ALL", "LANG")}
-        env.update(TERM="xterm-256color", LANG="C.UTF-8")
-        if not couleur:
-            env["NO_COLOR"] = "1"
-
-        def terminal_de_controle():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        self.p = subprocess.Popen([programme, "--ecran"] + list(args), stdin=self.esclave,
-                                  stdout=self.esclave, stderr=self.esclave, cwd=dossier, env=env,
-                                  preexec_fn=terminal_de_controle)
-        self.ecran = pyte.Screen(colonnes, lignes)
-        self.flux = pyte.ByteStream(self.ecran)
-        self.brut = b""
-        self.vue = None  # the screen's lines, made again only after it changes
-        # The system call in which the program waits for a key, as first seen once it has drawn.
-        self.attente = None
-        self.attendre()
-
-    def taille(self, colonnes, lignes, signaler=True):
-        fcntl.ioctl(self.maitre, termios.TIOCSWINSZ, struct.pack("HHHH", lignes, colonnes, 0, 0))
-        if signaler and (colonnes, lignes) != (self.ecran.columns, self.ecran.lines):
-            self.ecran.resize(lignes, colonnes)
-            self.vue = None
-            # The signal may not have woken the program yet: its new screen is what comes after.
-            avant = len(self.brut)
-            self.attendre(lambda: len(self.brut) > avant)
-
-    def lire(self):
-        """Feeds the emulator what the program has written; True when there was something. A
-        poll that finds nothing first takes in what the kernel still carries to the terminal."""
-        lu = False
-        while select.select([self.maitre], [], [], 0)[0]:
-            try:
-                octets = os.read(self.maitre, 65536)
-            except OSError:
-                break
-            if not octets:
-                break
-            self.brut += octets
-            self.flux.feed(octets)
-            self.vue = None
-            lu = True
-        return lu
-
-    def appel_en_cours(self):
-        """The system call that the program is blocked in, by its number and the arguments that
-        are no address (poll's descriptors and time limit): ncurses waits for a key with one
-        time limit and for the rest of an Escape sequence with a shorter one. None while it
-        runs. Where /proc does not show the call, only whether the program sleeps."""
-        try:
-            with open("/proc/%d/syscall" % self.p.pid) as f:
-                mots = f.read().split()
-            return (mots[0], mots[2], mots[3]) if len(mots) >= 4 and mots[0] != "-1" else None
-        except (OSError, IndexError):
-            pass
-        try:
-            with open("/proc/%d/stat" % self.p.pid) as f:
-                return "S" if f.read().rsplit(")", 1)[1].split()[0] == "S" else None
-        except (OSError, IndexError):
-            return None
-
-    def au_repos(self):
-        """The program has taken every key sent, and waits in the call where it waits for one."""
-        if select.select([self.esclave], [], [], 0)[0]:
-            return False  # keys still in the terminal's queue
-        appel = self.appel_en_cours()
-        if appel is None or appel[0] in ("1", "20"):  # running, or writing the screen
-            return False
-        if self.attente is None:
-            if not any(l.strip() for l in self.lignes()):
-                return False
-            self.attente = appel  # the first wait once the screen is drawn: for a key
-        return appel == self.attente
-
-    def attendre(self, condition=None, au_plus=20.0):
-        """Reads the screen until the program has taken every key sent and waits for the next,
-        with `condition` (of the screen) true, or until it has ended; False when `au_plus`
-        seconds pass first."""
-        fin = time.monotonic() + au_plus
-        while True:
-            self.lire()
-            if self.p.poll() is not None:
-                self.lire()
-                return condition is None or condition()
-            if self.au_repos() and not self.lire() and (condition is None or condition()):
-                return True
-            if time.monotonic() > fin:
-                return False
-            select.select([self.maitre], [], [], 0.005)
-
-    def touches(self, *touches):
-        """Sends the keys at once, as fast typing does, and waits until the program has taken
-        them all."""
-        os.write(self.maitre, "".join(touches).encode())
-        return self.attendre()
-
-    def lignes(self):
-        if self.vue is None:
-            self.vue = self.ecran.display
-        return self.vue
-
-    def ligne(self, y):
-        return self.lignes()[y]
-
-    def texte(self):
-        return "\n".join(self.lignes())
-
-    def finir(self, au_plus=5):
-        try:
-            statut = self.p.wait(timeout=au_plus)
-        except subprocess.TimeoutExpired:
-            self.p.kill()
-            statut = None
-        self.lire()
-        modes = termios.tcgetattr(self.esclave)
-        os.close(self.esclave)
-        os.close(self.maitre)
-        return statut, modes
-
-
-def geometrie(colonnes, lignes):
-    """Where the board lies: cell width and height, left edge, top row (as the program has it)."""
-    lc, hc = (6, 3) if colonnes >= 110 and lignes >= 36 else (4, 2)
-    return lc, hc, 4, 1 + 3 * hc
-
-
-def case(partie, ligne, colonne):
-    """The two characters shown in cell (ligne, colonne) of the board: a piece's short name, or
-    for a staircase's end cell, drawn as its slope, the slope's mark and which staircase it ends,
-    as the drawing at a terminal names them ("\\1", "/E"); "~" before them where the chosen
-    piece's ghost shows where it would rest."""
-    lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
-    haut = y0 + (5 - ligne) * hc
-    x = x0 + colonne * lc
-    rangs = [partie.ligne(haut + i)[x:x + lc] for i in range(hc)]
-    fantome = "~" if any("░" in r for r in rangs) else ""
-    milieu = (lc - 2) // 2
-    for triangle, pente in (("◣", "\\"), ("◢", "/")):
-        if any(triangle in r for r in rangs):
-            nom = rangs[-1][milieu:milieu + 2]  # low on the slope's full part
-            return fantome + pente + (nom[1] if nom.startswith("e") else nom[0])
-    return fantome + rangs[hc // 2][milieu:milieu + 2]
-
-
-def style_case(partie, ligne, colonne):
-    lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
-    return partie.ecran.buffer[y0 + (5 - ligne) * hc + hc // 2][x0 + colonne * lc + 1]
-
-
-def message(partie):
-    """The message line; a long message begins on the line above it, bold as it is."""
-    y = partie.ecran.lines - 3
-    if partie.ligne(y - 1).strip() and partie.ecran.buffer[y - 1][0].bold:
-        return partie.ligne(y - 1).rstrip() + " " + partie.ligne(y).rstrip()
-    return partie.ligne(y).rstrip()
-
+from ecran_pty import (BAS, DROITE, ESC, GAUCHE, HAUT, case, clic_case, geometrie, message,
+                       partie, style_case)
 
 # Key sequences from the start, and what the screen must show then: cells as (row, column,
 # text), and a part of the message line.
@@ -238,7 +64,7 @@ def sequences(programme, d):
             for nom, touches, cases, attendu in SEQUENCES:
                 quoi = "%s (%d x %d, %s)" % (nom, colonnes, lignes,
                                              "colour" if couleur else "no colour")
-                p = Partie(programme, d, colonnes, lignes, couleur)
+                p = partie(programme, d, colonnes, lignes, couleur)
                 p.touches(*touches)
                 for ligne, colonne, texte in cases:
                     vu = case(p, ligne, colonne)
@@ -255,23 +81,16 @@ def sequences(programme, d):
                 verifier(statut == 0, "%s: status %r" % (quoi, statut))
 
 
-def clic(partie, ligne, colonne):
-    """A click in the middle of a board cell, as an xterm reports it (SGR, 1-based)."""
-    lc, hc, x0, y0 = geometrie(partie.ecran.columns, partie.ecran.lines)
-    x, y = x0 + colonne * lc + lc // 2 + 1, y0 + (5 - ligne) * hc + hc // 2 + 1
-    partie.touches("\x1b[<0;%d;%dM" % (x, y), "\x1b[<0;%d;%dm" % (x, y))
-
-
 def souris(programme, d):
-    p = Partie(programme, d)
-    clic(p, 0, 3)  # a column: the cursor goes there
+    p = partie(programme, d)
+    clic_case(p, 0, 3)  # a column: the cursor goes there
     lc, hc, x0, y0 = geometrie(80, 24)
     numero = p.ecran.buffer[y0 + 6 * hc][x0 + 3 * lc + lc // 2]
     verifier(numero.data == "3" and numero.reverse, "a click does not move the cursor to column 3")
     p.touches("\r")
     verifier(case(p, 0, 3) == "Ch", "after a click on column 3 the knight is not there")
     p.touches("5")
-    clic(p, 1, 3)  # a piece of the board: it is chosen
+    clic_case(p, 1, 3)  # a piece of the board: it is chosen
     verifier(any(l.startswith(" " * 32 + ">[0]") for l in p.lignes()),
              "a click on the knight does not choose it")
     p.touches("q", "o")
@@ -279,7 +98,7 @@ def souris(programme, d):
 
 
 def redimensionner(programme, d):
-    p = Partie(programme, d)
+    p = partie(programme, d)
     p.touches("0", "\r")
     p.taille(120, 40)
     verifier(case(p, 0, 0) == "Ch" and "plateau — choix de pièce" in p.ligne(0),
@@ -298,14 +117,14 @@ def quitter(programme, d):
     for nom, touches, statut_voulu in (("q", ["q"], 0), ("q after a move", ["0", "\r", "q", "o"], 0),
                                        ("Ctrl-C", ["\x03"], 0),
                                        ("Ctrl-C after a move", ["0", "\r", "\x03", "\x03"], 0)):
-        p = Partie(programme, d)
+        p = partie(programme, d)
         p.touches(*touches)
         statut, modes = p.finir()
         verifier(statut == statut_voulu, "%s: status %r" % (nom, statut))
         verifier(modes == p.modes_avant, "%s: the terminal's modes are not restored" % nom)
         verifier(b"\x1b[?1049l" in p.brut, "%s: the screen is not given back" % nom)
     # SIGTERM as Ctrl-C.
-    p = Partie(programme, d)
+    p = partie(programme, d)
     p.p.send_signal(signal.SIGTERM)
     statut, modes = p.finir()
     verifier(statut == 128 + signal.SIGTERM and modes == p.modes_avant,
@@ -313,7 +132,7 @@ def quitter(programme, d):
 
 
 def sauvegarde(programme, d):
-    p = Partie(programme, d)
+    p = partie(programme, d)
     p.touches("0", "\r", "5", "l", "l", "\r", "3", "l", "\r", "u", "m", "9", "r", "r", "\r",
               "u", "U", "s")
     p.touches(*"écran.xml", "\r")
@@ -328,7 +147,7 @@ def sauvegarde(programme, d):
     with open(os.path.join(d, "écran.xml"), "rb") as f:
         verifier(f.read() == voulu, "the screen's save differs from the dialogue's")
     # In piece-choice mode the level is asked for; Escape cancels.
-    p = Partie(programme, d)
+    p = partie(programme, d)
     p.touches("1", "\r", "s", *"niveau.xml", "\r", *"12", "\r")
     p.touches("s", *"x.xml", "\r", ESC)
     # A lone Escape is taken only once ncurses has waited for the rest of a sequence.
@@ -351,12 +170,12 @@ def refuse(programme, d):
         texte = f.read()
     with open(os.path.join(d, "abime.xml"), "wb") as f:
         f.write(texte.replace(b"<ligne>0</ligne>", b"<ligne>3</ligne>", 1))
-    p = Partie(programme, d, args=["abime.xml"])
+    p = partie(programme, d, args=["abime.xml"])
     statut, modes = p.finir()
     verifier(statut == 1 and b'plateau: "abime.xml": ligne ' in p.brut and b"\x1b[" not in p.brut,
              "refused file: status %r, %r" % (statut, p.brut[:120]))
     # Opening from the screen: the reason shows, the state stays.
-    p = Partie(programme, d)
+    p = partie(programme, d)
     p.touches("0", "\r", "o", *"abime.xml", "\r")
     verifier("ligne" in message(p) and case(p, 0, 0) == "Ch", "refused open: %r" % message(p))
     p.touches("o", *"niveau.xml", "\r")
@@ -375,15 +194,15 @@ def refuse(programme, d):
 TAILLES = {"Ch": 2, "Pr": 2, "Cu": 1, "A1": 1, "A2": 1, "T1": 2, "T2": 2}
 
 
-def plateau_sain(partie):
+def plateau_sain(p):
     """What the screen shows of the board is made of whole pieces: each piece's cells as many as
     its footprint has, a staircase with one end cell. None when the board is not on the screen."""
-    if partie.ecran.columns < 80 or partie.ecran.lines < 24 or "plateau —" not in partie.ligne(0):
+    if p.ecran.columns < 80 or p.ecran.lines < 24 or "plateau —" not in p.ligne(0):
         return None
     vues = {}
     for ligne in range(6):
         for colonne in range(6):
-            texte = case(partie, ligne, colonne).lstrip("~")
+            texte = case(p, ligne, colonne).lstrip("~")
             if texte.strip() in ("", "·"):
                 continue
             vues[texte] = vues.get(texte, 0) + 1
@@ -403,7 +222,7 @@ def tempete(programme, d, nombre=20000):
     touches = [GAUCHE, DROITE, HAUT, BAS, "h", "l", "k", "j", "r", "\r", " ", "x", ESC + "[3~",
                "m", "u", "U", "\x12", "n", "o", "s", "?", ESC] + list("0123456789") + \
               ["q", "abc", "z.xml", "\x7f", "-5", "\x1b[M !!"]
-    p = Partie(programme, d)
+    p = partie(programme, d)
     envoyees = 0
     controles = 0
     vus = 0  # the times the board was on the screen to look at
@@ -416,7 +235,7 @@ def tempete(programme, d, nombre=20000):
         verifier(statut == 0 and modes == p.modes_avant,
                  "storm: after %d keys, status %r, modes restored %s"
                  % (envoyees, statut, modes == p.modes_avant))
-        return Partie(programme, d)
+        return partie(programme, d)
 
     while envoyees < nombre:
         p = en_vie(p)

@@ -24,11 +24,8 @@ import tempfile
 sys.dont_write_bytecode = True
 
 from constats import conclure, verifier
-from ecran import case, geometrie, message
-from ecran_pty import Terminal
+from ecran_pty import CTRL_C, Terminal, case, clic, geometrie, message, voir_message
 
-CTRL_C = "\x03"
-ESC = "\x1b"
 TAILLE_PACK = 36
 RANGS = 18  # the list's two columns
 
@@ -91,10 +88,6 @@ def titre(t):
     return t.ligne(0)
 
 
-def voir_message(t, texte, au_plus=10):
-    return t.attendre(lambda: texte in message(t), au_plus)
-
-
 def resoudre_par_indices(t, au_plus=6):
     """Hint, then the drop it shows, until the challenge is solved: the final message."""
     for _ in range(au_plus):
@@ -129,11 +122,6 @@ def entree(t, n):
     x = (n - 1) // RANGS * 40
     ligne = t.ligne(y)[x:x + 40]
     return ligne[1:].rstrip(), ligne[0] == ">"
-
-
-def clic(t, y, x):
-    """A click as an xterm reports it in SGR's encoding (1-based), pressed then released."""
-    t.touches("\x1b[<0;%d;%dM" % (x + 1, y + 1), "\x1b[<0;%d;%dm" % (x + 1, y + 1))
 
 
 def liste(jeu):
@@ -179,7 +167,7 @@ def liste(jeu):
     t = jeu.lancer(["--defi"], etat, attendre=False, colonnes=70, lignes=20)
     verifier(t.voir("Agrandissez la fenêtre (80 x 24 au moins)"), "list at 70 x 20: %r" % t.texte())
     t.touches("\r", "5")
-    t.tout_lu()
+    t.attendre()
     t.taille(80, 24)
     verifier(t.voir("q quitter") and "les défis" in titre(t), "list back at 80 x 24: %r" % t.texte())
     verifier(entree(t, 1)[1], "list: keys behind the notice acted: %r" % t.texte())

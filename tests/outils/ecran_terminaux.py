@@ -29,12 +29,9 @@ import tempfile
 sys.dont_write_bytecode = True
 
 from constats import conclure, verifier
-from ecran import case, geometrie, message
-from ecran_pty import Terminal
+from ecran_pty import (CTRL_C, ESC, Terminal, case, colonne_du_curseur, geometrie, message,
+                       piece_choisie, voir_message)
 
-CTRL_C = "\x03"
-ESC = "\x1b"
-GAUCHE, DROITE = ESC + "OD", ESC + "OC"
 BS = "\x7f"
 # At 8 colours and without any, as at 256.
 PALETTES = (("xterm-256color", True), ("xterm", True), ("xterm-256color", False))
@@ -55,28 +52,10 @@ class Jeu:
         return os.path.join(self.dossier, nom)
 
 
-def voir_message(t, texte, au_plus=10):
-    return t.attendre(lambda: texte in message(t), au_plus)
-
-
 def fini(t, quoi, statut_voulu=0):
     statut, modes = t.finir()
     verifier(statut == statut_voulu and modes == t.modes_avant,
              "%s: status %r, modes restored %s" % (quoi, statut, modes == t.modes_avant))
-
-
-def colonne_du_curseur(t):
-    lc, hc, x0, y0 = geometrie(t.ecran.columns, t.ecran.lines)
-    colonnes = [c for c in range(6) if t.ecran.buffer[y0 + 6 * hc][x0 + c * lc + lc // 2].reverse]
-    return colonnes[0] if len(colonnes) == 1 else None
-
-
-def piece_choisie(t):
-    for ligne in t.texte().split("\n"):
-        i = ligne.find(">[")
-        if i >= 0:
-            return int(ligne[i + 2])
-    return None
 
 
 def trop_petit(jeu):
@@ -94,7 +73,7 @@ def trop_petit(jeu):
         verifier(t.voir("La partie n'est pas enregistrée : quitter ? (o/n)"),
                  "%s: the question is not in sight: %r" % (quoi, t.texte()))
         t.touches("n")
-        t.tout_lu()
+        t.attendre()
         t.taille(80, 24)
         verifier(t.attendre(lambda: "q quitter" in t.texte() and "La partie continue." in message(t)),
                  "%s: back at 80 x 24: %r" % (quoi, t.texte()))
@@ -110,7 +89,7 @@ def trop_petit(jeu):
         t.voir("Agrandissez")
         # (Escape, then a key, so that the wait for the rest of a sequence is over.)
         t.touches(*"a.xml", "\r", ESC, "b")
-        t.tout_lu()
+        t.attendre()
         t.taille(80, 24)
         verifier(t.attendre(lambda: message(t) == "Nom du fichier : ▏"),
                  "%s: the prompt took keys behind the notice: %r" % (quoi, message(t)))
@@ -144,7 +123,7 @@ def ctrl_c(jeu):
     for avant, quoi in ((["s"], "the save's prompt"), (["s", "z.xml", "\r"], "the level's prompt"),
                         (["n"], "a new game's question"), (["?"], "the help")):
         t.touches(*avant)
-        t.tout_lu()
+        t.attendre()
         t.touches(CTRL_C)
         verifier(voir_message(t, "quitter ? (o/n)"), "Ctrl-C in %s: %r" % (quoi, message(t)))
         t.touches("n")
@@ -198,7 +177,7 @@ def pieces_distinctes(jeu):
             quoi = "%d x %d, %s%s" % (colonnes, lignes, term, "" if couleur else ", NO_COLOR")
             t = jeu.lancer(colonnes=colonnes, lignes=lignes, term=term, couleur=couleur)
             t.touches(*TOUS)
-            t.tout_lu()
+            t.attendre()
             plateau = {(l, c): piece_en(t, l, c) for l in range(6) for c in range(6)}
             verifier(set(plateau.values()) - {None} == NOMS,
                      "%s: the board holds %s" % (quoi, sorted(set(plateau.values()) - {None})))
@@ -257,7 +236,7 @@ def souris(jeu):
         # SGR's encoding: a press then its release on column 3, no key taken from it.
         x, y = x0 + 3 * lc + 1, y0 + 5 * hc
         t.touches("\x1b[<0;%d;%dM" % (x + 1, y + 1), "\x1b[<0;%d;%dm" % (x + 1, y + 1))
-        t.tout_lu()
+        t.attendre()
         verifier(colonne_du_curseur(t) == 3 and "choix de pièce" in t.ligne(0)
                  and "inconnue" not in message(t),
                  "%s, SGR: cursor %r, %r, %r" % (term, colonne_du_curseur(t), t.ligne(0),
@@ -266,7 +245,7 @@ def souris(jeu):
         x = x0 + 5 * lc + 1
         t.touches("\x1b[M" + chr(32) + chr(33 + x) + chr(33 + y),
                   "\x1b[M" + chr(35) + chr(33 + x) + chr(33 + y))
-        t.tout_lu()
+        t.attendre()
         verifier(colonne_du_curseur(t) == 5 and "inconnue" not in message(t),
                  "%s, X10: cursor %r, %r" % (term, colonne_du_curseur(t), message(t)))
         # A click on a piece of the board chooses it; a wheel's turn and another button's
@@ -275,11 +254,11 @@ def souris(jeu):
         voir_message(t, "CHEVALIER posé en colonne 5")
         t.touches("\x1b[<64;%d;%dM" % (x + 1, y + 1), "\x1b[<2;%d;%dM" % (x + 1, y + 1),
                   "\x1b[<2;%d;%dm" % (x + 1, y + 1))
-        t.tout_lu()
+        t.attendre()
         verifier(piece_choisie(t) == 1 and "inconnue" not in message(t),
                  "%s: the wheel or another button acted: %r" % (term, piece_choisie(t)))
         t.touches("\x1b[<0;%d;%dM" % (x + 1, y + 1), "\x1b[<0;%d;%dm" % (x + 1, y + 1))
-        t.tout_lu()
+        t.attendre()
         verifier(piece_choisie(t) == 0, "%s: a click on the knight: %r" % (term, piece_choisie(t)))
         t.touches("q", "o")
         fini(t, term)
@@ -367,7 +346,7 @@ def invites(jeu):
         t.touches(touche)
         verifier(voir_message(t, "Touche inconnue : ? pour l'aide."), "unknown %r: %r"
                  % (touche, message(t)))
-        t.tout_lu()
+        t.attendre()
         verifier(colonne_du_curseur(t) == colonne and "choix de pièce" in t.ligne(0),
                  "unknown %r acted: %r, %r" % (touche, colonne_du_curseur(t), t.ligne(0)))
         t.touches("h")
@@ -409,7 +388,7 @@ def panneau(jeu):
             y = 1 + 5 + piece
             t.touches("\x1b[<0;%d;%dM" % (x_panneau + 12, y + 1),
                       "\x1b[<0;%d;%dm" % (x_panneau + 12, y + 1))
-            t.tout_lu()
+            t.attendre()
             verifier(piece_choisie(t) == voulu and dit in message(t),
                      "%s: a click on piece %d: %r, %r" % (quoi, piece, piece_choisie(t), message(t)))
         t.touches("q", "o")

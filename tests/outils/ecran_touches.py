@@ -12,8 +12,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
+
 from constats import conclure, verifier
-from ecran import BAS, DROITE, ESC, GAUCHE, HAUT, Partie, case, geometrie, message
+from ecran_pty import (BAS, DROITE, ESC, GAUCHE, HAUT, case, colonne_du_curseur, message, partie,
+                       piece_choisie)
 
 # The table's names of keys, as a terminal in keypad mode sends them.
 SEQUENCES = {
@@ -24,25 +27,6 @@ SEQUENCES = {
 
 def sequence(touche):
     return SEQUENCES.get(touche, touche)
-
-
-def colonne_du_curseur(p):
-    """The column whose number under the board is in reverse video."""
-    lc, hc, x0, y0 = geometrie(p.ecran.columns, p.ecran.lines)
-    for colonne in range(6):
-        c = p.ecran.buffer[y0 + 6 * hc][x0 + colonne * lc + lc // 2]
-        if c.reverse:
-            return colonne
-    return None
-
-
-def piece_choisie(p):
-    """The piece marked ">" in the panel."""
-    for ligne in p.texte().split("\n"):
-        i = ligne.find(">[")
-        if i >= 0 and ligne[i + 2].isdigit():
-            return int(ligne[i + 2])
-    return None
 
 
 # For each command: the keys to press first, then a check of the screen after the command's key
@@ -92,7 +76,7 @@ def main():
                 continue
             avant, attente = ATTENTES[c["nom"]]
             for touche in c["touches"]:
-                p = Partie(programme, d)
+                p = partie(programme, d)
                 p.touches(*avant)
                 p.touches(sequence(touche))
                 if c["nom"] == "quitter":

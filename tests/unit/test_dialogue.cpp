@@ -1,7 +1,9 @@
 // The prompts of a turn, the display, and whole random turns that must keep the board sound.
 #include "aide.h"
 #include "board/board.h"
+#include "board/coups.h"
 #include "dialogue/dialogue.h"
+#include "images/images.h"
 #include "invariant.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +399,35 @@ TEST(Affichage, SortieEnPlusieursFois) {
     const auto morcelee = aide::executer(tours, jouer, 0, 3);
     EXPECT_GT(entiere.texte.size(), 3000u);
     EXPECT_EQ(morcelee.texte, entiere.texte);
+}
+
+// The display's cache is its caller's: two callers that show different records, turn about,
+// each get its own record's text, the same as a cache made for it alone would give, and each
+// text stays whole while the other caller's is made.
+TEST(Affichage, DeuxCachesNeSeMelentPas) {
+    t_jeu vide{};
+    remettre_a_neuf(vide);
+    t_jeu garni = vide;
+    coup_poser(garni, ID_CHEVALIER, R_AUCUNE, 2);
+    coup_poser(garni, ID_TOUR_1, R_AUCUNE, 0);
+    auto seul = [](const t_jeu &j) {
+        t_affichage a{};
+        return std::string(texte_affichage(a, j));
+    };
+    std::string texte_vide = seul(vide);
+    std::string texte_garni = seul(garni);
+    ASSERT_NE(texte_vide, texte_garni);
+    t_affichage premier{};
+    t_affichage second{};
+    for (int tour = 0; tour < 3; ++tour) {
+        const std::string_view a = texte_affichage(premier, vide);
+        const std::string_view b = texte_affichage(second, garni);
+        EXPECT_EQ(a, texte_vide) << tour;
+        EXPECT_EQ(b, texte_garni) << tour;
+        // Each cache now shows the other record.
+        std::swap(vide, garni);
+        std::swap(texte_vide, texte_garni);
+    }
 }
 
 // Every cell code once, from the top row down: each piece, each staircase's full cells and its
