@@ -1,4 +1,4 @@
-// The commands of the screen and the page run on one player's game.
+// The commands of the screen and the page run on one player's game, in the player's context.
 #include "pilote.h"
 
 #include "board/board.h"
@@ -11,16 +11,89 @@
 #include "statefile/statefile.h"
 #include "statefile/systeme.h"
 
+#include <algorithm>
 #include <string>
+
+const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET = {
+    "aucun",
+    "pose",
+    "pose_refusee",
+    "retrait",
+    "retrait_refuse",
+    "annule",
+    "retabli",
+    "rien_a_annuler",
+    "rien_a_retablir",
+    "passage_en_jeu",
+    "deja_en_jeu",
+    "hors_du_mode",
+    "aucune_piece",
+    "deja_sur_le_plateau",
+    "seuls_les_escaliers",
+    "indice_pose",
+    "indice_retrait",
+    "indice_aucun",
+    "code",
+    "rien_a_partager",
+    "touche_inconnue",
+    "hors_du_contexte",
+    "question",
+    "partie_continue",
+    "nouvelle_partie",
+    "partie_libre",
+    "defi_commence",
+    "defi_repris",
+    "defi_recommence",
+    "defi_deja_au_debut",
+    "defi_reussi",
+    "defi_refuse",
+    "tous_reussis",
+    "enregistre",
+    "enregistrement_echoue",
+    "enregistrement_annule",
+    "niveau_refuse",
+    "ouvert",
+    "ouverture_refusee",
+    "partie_reprise",
+};
 
 namespace {
 
-std::string nom_piece(const t_pilote &p, std::int32_t piece) {
-    return std::string(nom_de(p.session.jeu().piece[piece]));
+constexpr std::array<t_mots_question, NOMBRE_QUESTIONS> QUESTIONS = {{
+    {"nouvelle_partie", "Recommencer une nouvelle partie ?", "Oui, recommencer", "Non"},
+    {"recommencer_defi", "Recommencer ce défi ? Les coups joués seront effacés.", "Recommencer",
+     "Continuer ce défi"},
+    {"passer_le_defi", "Passer au défi suivant ? Celui-ci n'est pas réussi.", "Passer au suivant",
+     "Continuer ce défi"},
+    {"laisser_le_defi", "Quitter ce défi pour une partie libre ? Il n'est pas réussi.",
+     "Quitter le défi", "Continuer ce défi"},
+    {"quitter_le_defi", "Le défi n'est pas réussi : quitter ?", "Quitter", "Continuer"},
+    {"quitter_sans_enregistrer", "La partie n'est pas enregistrée : quitter ?", "Quitter",
+     "Continuer"},
+}};
+
+t_effet dire(t_sorte_effet sorte, std::string message, bool change = false) {
+    t_effet e;
+    e.sorte = sorte;
+    e.change = change;
+    e.message = std::move(message);
+    return e;
 }
 
-t_effet dire(std::string message, bool change = false) {
-    return {t_suite::rien, change, false, std::move(message)};
+t_effet demander(t_question q, t_suite suite = t_suite::confirmer) {
+    t_effet e = dire(t_sorte_effet::question, std::string(mots_de(q).texte));
+    e.suite = suite;
+    e.question = q;
+    return e;
+}
+
+bool sur_le_plateau(const t_pilote &p, std::int32_t piece) {
+    return piece >= 0 && piece < NOMBRE_PIECES && p.session.jeu().piece[piece].dans_le_jeu == OUI;
+}
+
+// A challenge that the player has begun and not solved: what restarting or leaving would lose.
+bool defi_entame(const t_pilote &p) {
+    return p.defi && !p.defi->reussi && p.session.peut_annuler();
 }
 
 // After a drop, the next piece of the mode that is still off the board, so that a layout goes
@@ -42,32 +115,198 @@ std::string ligne_et_raison(std::string_view nom, const t_refus &refus) {
 }
 
 // After a change, in a challenge: whether the pieces of play now cover exactly the silhouette.
-// The move that does it says so, with its count of moves; an undo can take the success back.
+// The move that does it says so, with its count of moves and the fewest; an undo can take the
+// success back.
 void voir_si_reussi(t_pilote &p, t_effet &e) {
     if (!p.defi || !e.change) {
         return;
     }
     const bool reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
-    if (reussi && !p.defi->reussi) {
-        const std::int32_t coups = p.session.coups_joues();
-        e.reussi = true;
-        e.message =
-            "Défi réussi en " + std::to_string(coups) + (coups > 1 ? " coups !" : " coup !");
-    }
     p.defi->reussi = reussi;
+    if (reussi && e.sorte != t_sorte_effet::defi_reussi) {
+        const t_victoire v = *victoire(p);
+        e.reussi = true;
+        e.sorte = t_sorte_effet::defi_reussi;
+        e.nombre = v.coups;
+        e.message = texte_de_victoire(v);
+    }
 }
 
 t_effet apres_ouverture(t_pilote &p, bool ouvert, std::string_view nom, const t_refus &refus) {
     if (!ouvert) {
-        return dire(ligne_et_raison(nom, refus));
+        t_effet e = dire(t_sorte_effet::ouverture_refusee, ligne_et_raison(nom, refus));
+        e.raison = refus.raison;
+        e.ligne = refus.ligne;
+        return e;
     }
     p.defi.reset(); // an opened state is played freely
     p.piece = -1;
+    p.rotations = {};
+    p.derniere_posee = -1;
     garder_un_choix(p);
-    return dire("Partie ouverte depuis " + std::string(nom) + ".", true);
+    return dire(t_sorte_effet::ouvert, "Partie ouverte depuis " + std::string(nom) + ".", true);
+}
+
+// What a command that exists elsewhere says where it is not offered.
+t_effet hors_contexte(const t_pilote &p, t_commande c) {
+    std::string s;
+    switch (contexte_de(p)) {
+    case t_contexte::defi_reussi:
+        s = "Le défi est réussi : passez au suivant, annulez, recommencez ou revenez à la liste.";
+        break;
+    case t_contexte::defi:
+        s = "Cette commande sert en partie libre, pas dans un défi.";
+        break;
+    case t_contexte::jeu_libre:
+    case t_contexte::atelier:
+        s = c == t_commande::indice
+                ? "Pas de défi en cours : l'indice aide à remplir la silhouette d'un défi."
+                : "Cette commande sert dans un défi.";
+        break;
+    case t_contexte::liste_des_defis:
+        s = "Cette commande ne sert pas dans la liste des défis.";
+        break;
+    }
+    return dire(t_sorte_effet::hors_du_contexte, s);
+}
+
+// The challenge from its start again, its counts with it.
+t_effet recommencer(t_pilote &p) {
+    const t_defi_en_cours avant = *p.defi;
+    jouer_defi(p, avant.defi, avant.graine);
+    return dire(t_sorte_effet::defi_recommence, "Le défi reprend du début.", true);
+}
+
+// The hint, as the player meets it: the drop chosen at its column, so that its ghost shows there.
+t_effet donner_indice(t_pilote &p) {
+    const t_indice i = indice(p.defi->defi, p.session.jeu());
+    switch (i.sorte) {
+    case t_indice::reussi:
+        return dire(t_sorte_effet::aucun, "Le défi est réussi.");
+    case t_indice::aucun:
+        return dire(t_sorte_effet::indice_aucun,
+                    "Plus rien ne mène à la silhouette depuis ce plateau.");
+    case t_indice::retirer: {
+        ++p.defi->indices;
+        choisir(p, i.placement.piece);
+        t_effet e = dire(t_sorte_effet::indice_retrait,
+                         "Indice : retirez d'abord " + nom_courant(i.placement.piece) + ".");
+        e.piece = i.placement.piece;
+        return e;
+    }
+    case t_indice::poser:
+        break;
+    }
+    ++p.defi->indices;
+    choisir(p, i.placement.piece);
+    if (i.placement.rotation != R_AUCUNE) {
+        p.rotation = i.placement.rotation;
+        p.rotations[static_cast<std::size_t>(i.placement.piece)] = p.rotation;
+    }
+    p.curseur = i.placement.colonne;
+    t_effet e = dire(t_sorte_effet::indice_pose,
+                     "Indice : posez " + nom_courant(i.placement.piece) + " en colonne " +
+                         std::to_string(i.placement.colonne) +
+                         (i.placement.rotation != R_AUCUNE
+                              ? ", rotation " + std::to_string(i.placement.rotation)
+                              : std::string()) +
+                         ".");
+    e.piece = i.placement.piece;
+    e.colonne = i.placement.colonne;
+    e.rotation = i.placement.rotation;
+    return e;
+}
+
+t_effet poser(t_pilote &p) {
+    if (p.piece < 0) {
+        return dire(t_sorte_effet::aucune_piece, "Aucune pièce à poser dans ce mode.");
+    }
+    const std::int32_t posee = p.piece;
+    if (sur_le_plateau(p, posee)) {
+        t_effet e = dire(t_sorte_effet::deja_sur_le_plateau,
+                         nom_courant(posee, true) + " est déjà sur le plateau.");
+        e.piece = posee;
+        return e;
+    }
+    const t_pose pose = p.session.poser(posee, p.rotation, p.curseur);
+    const bool fait = pose.refus == t_refus_pose::aucun;
+    t_effet e = dire(fait ? t_sorte_effet::pose : t_sorte_effet::pose_refusee,
+                     message_pose(p.session.jeu(), posee, p.curseur, pose), fait);
+    e.piece = posee;
+    e.colonne = p.curseur;
+    if (fait) {
+        e.ligne = pose.ligne;
+        choisir_la_suivante_a_poser(p);
+        p.derniere_posee = posee;
+    } else {
+        e.raison = phrase(pose.refus);
+        if (p.defi) {
+            ++p.defi->refus;
+        }
+    }
+    return e;
+}
+
+// The chosen piece, or right after a drop, when the chosen one is not on the board, the piece
+// just dropped: then it is chosen, to be dropped again elsewhere.
+t_effet retirer(t_pilote &p) {
+    if (p.piece < 0) {
+        return dire(t_sorte_effet::aucune_piece, "Aucune pièce à retirer dans ce mode.");
+    }
+    std::int32_t retiree = p.piece;
+    if (!sur_le_plateau(p, retiree) && sur_le_plateau(p, p.derniere_posee)) {
+        retiree = p.derniere_posee;
+    }
+    const t_piece avant = p.session.jeu().piece[retiree];
+    const t_refus_retrait r = p.session.retirer(retiree);
+    const bool fait = r == t_refus_retrait::aucun;
+    t_effet e = dire(fait ? t_sorte_effet::retrait : t_sorte_effet::retrait_refuse,
+                     message_retrait(p.session.jeu(), retiree, r), fait);
+    e.piece = retiree;
+    if (fait) {
+        e.colonne = avant.colonne;
+        e.ligne = avant.ligne;
+        choisir(p, retiree);
+        if (p.defi) {
+            ++p.defi->retraits;
+        }
+    } else {
+        e.raison = phrase(r);
+    }
+    return e;
+}
+
+// Undo and redo: what the step was, with its piece and place when it was a move.
+t_effet pas_de_l_histoire(t_pilote &p, bool arriere) {
+    const t_coup coup = arriere ? p.session.coup_present() : p.session.coup_suivant();
+    const bool fait = arriere ? p.session.annuler() : p.session.retablir();
+    const t_jeu &j = p.session.jeu();
+    t_effet e =
+        dire(arriere ? (fait ? t_sorte_effet::annule : t_sorte_effet::rien_a_annuler)
+                     : (fait ? t_sorte_effet::retabli : t_sorte_effet::rien_a_retablir),
+             arriere ? message_annuler(j, coup, fait) : message_retablir(j, coup, fait), fait);
+    if (fait && (coup.sorte == t_sorte_coup::poser || coup.sorte == t_sorte_coup::retirer)) {
+        e.piece = coup.piece;
+        e.colonne = coup.colonne;
+        e.ligne = coup.ligne;
+    }
+    if (fait && arriere && p.defi) {
+        ++p.defi->annulations;
+    }
+    return e;
+}
+
+// The commands that leave a challenge begun and not solved ask first; otherwise they act.
+t_effet quitter_ou_demander(t_pilote &p, t_question q) {
+    if (defi_entame(p)) {
+        return demander(q);
+    }
+    return repondre(p, q, true);
 }
 
 } // namespace
+
+const t_mots_question &mots_de(t_question q) { return QUESTIONS[static_cast<std::size_t>(q)]; }
 
 void commencer(t_pilote &p) {
     p.defi.reset();
@@ -75,7 +314,49 @@ void commencer(t_pilote &p) {
     p.curseur = 0;
     p.piece = -1;
     p.rotation = R_HAUT_GAUCHE;
+    p.rotations = {};
+    p.derniere_posee = -1;
     garder_un_choix(p);
+}
+
+t_contexte contexte_de(const t_pilote &p) {
+    if (!p.defi) {
+        return t_contexte::jeu_libre;
+    }
+    return p.defi->reussi ? t_contexte::defi_reussi : t_contexte::defi;
+}
+
+bool commande_offerte(const t_pilote &p, t_commande c) {
+    if (c == t_commande::aucune) {
+        return false;
+    }
+    const t_contexte x = contexte_de(p);
+    if ((ligne_de(c).contextes & dans(x)) != 0) {
+        return true;
+    }
+    // A challenge in two stages lays its starting pieces first, and goes into game mode itself.
+    return x == t_contexte::defi && c == t_commande::mode_jeu &&
+           p.defi->defi.sorte == t_sorte::deux_temps && p.session.jeu().etat_jeu != ETAT_JEU_EN_JEU;
+}
+
+std::vector<const t_ligne_commande *> commandes_du_contexte(const t_pilote &p, std::uint8_t ou) {
+    std::vector<const t_ligne_commande *> r;
+    for (const t_ligne_commande &l : COMMANDES) {
+        if ((l.ou & ou) != 0 && commande_offerte(p, l.commande)) {
+            r.push_back(&l);
+        }
+    }
+    return r;
+}
+
+std::vector<const t_ligne_commande *> commandes_du_contexte(t_contexte contexte, std::uint8_t ou) {
+    std::vector<const t_ligne_commande *> r;
+    for (const t_ligne_commande &l : COMMANDES) {
+        if ((l.ou & ou) != 0 && (l.contextes & dans(contexte)) != 0) {
+            r.push_back(&l);
+        }
+    }
+    return r;
 }
 
 std::array<bool, NOMBRE_PIECES> pieces_du_mode(const t_pilote &p) {
@@ -88,7 +369,23 @@ std::array<bool, NOMBRE_PIECES> pieces_du_mode(const t_pilote &p) {
     return r;
 }
 
+std::array<bool, NOMBRE_PIECES> pieces_du_contexte(const t_pilote &p) {
+    std::array<bool, NOMBRE_PIECES> r{};
+    if (!p.defi || p.defi->defi.sorte == t_sorte::deux_temps) {
+        r.fill(true);
+        return r;
+    }
+    for (const std::int32_t k : PIECES_DE_JEU) {
+        r[static_cast<std::size_t>(k)] = true;
+    }
+    return r;
+}
+
 void garder_un_choix(t_pilote &p) {
+    if (contexte_de(p) == t_contexte::defi_reussi) {
+        p.piece = -1; // nothing drops until the player chooses what comes next
+        return;
+    }
     const auto du_mode = pieces_du_mode(p);
     if (p.piece >= 0 && p.piece < NOMBRE_PIECES && du_mode[p.piece]) {
         return;
@@ -106,20 +403,32 @@ t_effet choisir(t_pilote &p, std::int32_t piece) {
     if (piece < 0 || piece >= NOMBRE_PIECES) {
         return {};
     }
+    if (!commande_offerte(p, t_commande::choisir_piece)) {
+        return hors_contexte(p, t_commande::choisir_piece);
+    }
     if (!pieces_du_mode(p)[piece]) {
-        return dire(nom_piece(p, piece) + " ne se joue pas dans ce mode.");
+        t_effet e = dire(t_sorte_effet::hors_du_mode,
+                         nom_courant(piece, true) + " ne se joue pas dans ce mode.");
+        e.piece = piece;
+        return e;
     }
     p.piece = piece;
     const t_piece &record = p.session.jeu().piece[piece];
     if (record.rotation_possible == OUI) {
-        p.rotation = record.rotation;
+        // On the board, the rotation it lies in; off it, the one the player last gave it.
+        const std::int32_t gardee = p.rotations[static_cast<std::size_t>(piece)];
+        p.rotation = record.dans_le_jeu != OUI && gardee != 0 ? gardee : record.rotation;
     }
     return {};
 }
 
-t_effet donner_indice(t_pilote &p);
-
 t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
+    if (commande == t_commande::aucune) {
+        return {};
+    }
+    if (!commande_offerte(p, commande)) {
+        return hors_contexte(p, commande);
+    }
     t_effet e;
     const t_jeu &j = p.session.jeu();
     auto suivante = [&](std::int32_t pas) {
@@ -153,51 +462,29 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
     case t_commande::tourner:
         if (p.piece >= 0 && j.piece[p.piece].rotation_possible == OUI) {
             p.rotation = p.rotation % R_GAUCHE_DROITE + 1;
+            p.rotations[static_cast<std::size_t>(p.piece)] = p.rotation;
         } else {
-            e = dire(std::string(MESSAGE_SEULS_ESCALIERS));
+            e = dire(t_sorte_effet::seuls_les_escaliers, std::string(MESSAGE_SEULS_ESCALIERS));
         }
         break;
     case t_commande::poser:
-        if (p.piece < 0) {
-            e = dire("Aucune pièce à poser dans ce mode.");
-        } else if (j.piece[p.piece].dans_le_jeu == OUI) {
-            e = dire(nom_piece(p, p.piece) + " est déjà sur le plateau.");
-        } else {
-            const std::int32_t posee = p.piece;
-            const t_pose pose = p.session.poser(posee, p.rotation, p.curseur);
-            e = dire(message_pose(p.session.jeu(), posee, p.curseur, pose),
-                     pose.refus == t_refus_pose::aucun);
-            if (e.change) {
-                choisir_la_suivante_a_poser(p);
-            }
-        }
+        e = poser(p);
         break;
     case t_commande::retirer:
-        if (p.piece < 0) {
-            e = dire("Aucune pièce à retirer dans ce mode.");
-        } else {
-            const std::int32_t retiree = p.piece;
-            const t_refus_retrait r = p.session.retirer(retiree);
-            e = dire(message_retrait(p.session.jeu(), retiree, r), r == t_refus_retrait::aucun);
-        }
+        e = retirer(p);
         break;
     case t_commande::mode_jeu: {
         const bool fait = p.session.mode_jeu();
-        e = dire(std::string(fait ? MESSAGE_MODE_JEU : MESSAGE_DEJA_EN_JEU), fait);
+        e = dire(fait ? t_sorte_effet::passage_en_jeu : t_sorte_effet::deja_en_jeu,
+                 std::string(fait ? MESSAGE_MODE_JEU : MESSAGE_DEJA_EN_JEU), fait);
         break;
     }
-    case t_commande::annuler: {
-        const t_coup coup = p.session.coup_present();
-        const bool fait = p.session.annuler();
-        e = dire(message_annuler(p.session.jeu(), coup, fait), fait);
+    case t_commande::annuler:
+        e = pas_de_l_histoire(p, true);
         break;
-    }
-    case t_commande::retablir: {
-        const t_coup coup = p.session.coup_suivant();
-        const bool fait = p.session.retablir();
-        e = dire(message_retablir(p.session.jeu(), coup, fait), fait);
+    case t_commande::retablir:
+        e = pas_de_l_histoire(p, false);
         break;
-    }
     case t_commande::enregistrer:
         e.suite = t_suite::demander_enregistrement;
         break;
@@ -205,7 +492,7 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
         e.suite = t_suite::demander_ouverture;
         break;
     case t_commande::nouvelle:
-        e.suite = t_suite::confirmer_nouvelle;
+        e = demander(t_question::nouvelle_partie, t_suite::confirmer_nouvelle);
         e.message = QUESTION_NOUVELLE;
         break;
     case t_commande::aide:
@@ -220,62 +507,90 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
     case t_commande::code: {
         std::string code;
         std::string message;
-        code_a_partager(p, code, message);
-        e = dire(message);
+        const bool fait = code_a_partager(p, code, message);
+        e = dire(fait ? t_sorte_effet::code : t_sorte_effet::rien_a_partager, message);
+        e.raison = code;
         break;
     }
+    case t_commande::recommencer:
+        if (p.defi->reussi || defi_entame(p)) {
+            e = quitter_ou_demander(p, t_question::recommencer_defi);
+        } else {
+            e = dire(t_sorte_effet::defi_deja_au_debut, "Le défi en est à son début.");
+        }
+        break;
+    case t_commande::defi_suivant:
+        e = quitter_ou_demander(p, t_question::passer_le_defi);
+        break;
+    case t_commande::liste:
+        e.suite = t_suite::liste_des_defis;
+        break;
+    case t_commande::jeu_libre:
+        e = quitter_ou_demander(p, t_question::laisser_le_defi);
+        break;
+    case t_commande::liste_haut:
+    case t_commande::liste_bas:
+    case t_commande::liste_gauche:
+    case t_commande::liste_droite:
+    case t_commande::liste_numero:
+    case t_commande::liste_jouer:
+        break; // the list's, which executer_dans_la_liste runs
     }
-    // After a challenge of the pack is solved, a new game is the next one.
-    if (commande == t_commande::nouvelle && p.defi && p.defi->reussi &&
-        p.defi->numero_du_pack > 0 &&
-        p.defi->numero_du_pack < static_cast<std::int32_t>(pack_de_defis().size())) {
-        e.suite = t_suite::defi_suivant;
-        e.message.clear();
+    if (e.change && commande != t_commande::poser) {
+        p.derniere_posee = -1;
     }
     voir_si_reussi(p, e);
     garder_un_choix(p);
     return e;
 }
 
-// The hint, as the player meets it: the drop chosen at its column, so that its ghost shows there.
-t_effet donner_indice(t_pilote &p) {
-    if (!p.defi) {
-        return dire("Pas de défi en cours : l'indice aide à remplir la silhouette d'un défi.");
+t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou) {
+    for (const t_ligne_commande *l : commandes_du_contexte(p, ou)) {
+        for (std::size_t k = 0; k < l->touches.size() && !l->touches[k].empty(); ++k) {
+            if (l->touches[k] == touche) {
+                return executer(p, l->commande, static_cast<std::int32_t>(k));
+            }
+        }
     }
-    const t_indice i = indice(p.defi->defi, p.session.jeu());
-    const t_jeu &j = p.session.jeu();
-    switch (i.sorte) {
-    case t_indice::reussi:
-        return dire("Le défi est réussi.");
-    case t_indice::aucun:
-        return dire("Plus rien ne mène à la silhouette depuis ce plateau.");
-    case t_indice::retirer:
-        choisir(p, i.placement.piece);
-        return dire("Indice : retirez d'abord " + std::string(nom_de(j.piece[i.placement.piece])) +
-                    ".");
-    case t_indice::poser:
-        break;
+    std::int32_t piece = -1;
+    const t_commande ailleurs = commande_de_touche(touche, ou, piece);
+    if (ailleurs != t_commande::aucune) {
+        return hors_contexte(p, ailleurs);
     }
-    choisir(p, i.placement.piece);
-    if (i.placement.rotation != R_AUCUNE) {
-        p.rotation = i.placement.rotation;
-    }
-    p.curseur = i.placement.colonne;
-    return dire("Indice : " + std::string(nom_de(j.piece[i.placement.piece])) + " en colonne " +
-                std::to_string(i.placement.colonne) +
-                (i.placement.rotation != R_AUCUNE
-                     ? ", rotation " + std::to_string(i.placement.rotation)
-                     : std::string()) +
-                ".");
+    return dire(t_sorte_effet::touche_inconnue, "Touche inconnue : ? pour l'aide.");
 }
 
-t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou) {
-    std::int32_t piece = -1;
-    const t_commande c = commande_de_touche(touche, ou, piece);
-    if (c == t_commande::aucune) {
-        return dire("Touche inconnue : ? pour l'aide.");
+t_effet repondre(t_pilote &p, t_question q, bool oui) {
+    const bool dans_un_defi = q == t_question::recommencer_defi ||
+                              q == t_question::passer_le_defi || q == t_question::laisser_le_defi;
+    if (!oui) {
+        return dire(t_sorte_effet::partie_continue,
+                    dans_un_defi && p.defi ? "Le défi continue." : std::string(MESSAGE_CONTINUE));
     }
-    return executer(p, c, piece);
+    t_effet e;
+    switch (q) {
+    case t_question::nouvelle_partie:
+        return nouvelle_partie(p);
+    case t_question::recommencer_defi:
+        return p.defi ? recommencer(p) : e;
+    case t_question::passer_le_defi:
+        e.suite = t_suite::defi_suivant;
+        break;
+    case t_question::laisser_le_defi:
+        return jouer_librement(p);
+    case t_question::quitter_le_defi:
+    case t_question::quitter_sans_enregistrer:
+        e.suite = t_suite::quitter;
+        break;
+    }
+    return e;
+}
+
+std::optional<t_question> question_pour_partir(const t_pilote &p) {
+    if (!p.session.modifiee() || (p.defi && p.defi->reussi)) {
+        return std::nullopt;
+    }
+    return p.defi ? t_question::quitter_le_defi : t_question::quitter_sans_enregistrer;
 }
 
 bool cliquer_case(t_pilote &p, std::int32_t ligne, std::int32_t colonne) {
@@ -283,7 +598,7 @@ bool cliquer_case(t_pilote &p, std::int32_t ligne, std::int32_t colonne) {
         return false;
     }
     const std::int32_t piece = piece_du_code(p.session.jeu().matrice_etat[ligne][colonne]);
-    if (piece >= 0 && pieces_du_mode(p)[piece]) {
+    if (piece >= 0 && pieces_du_mode(p)[piece] && commande_offerte(p, t_commande::choisir_piece)) {
         choisir(p, piece);
         return true;
     }
@@ -308,7 +623,7 @@ std::string texte_apercu(const t_pilote &p) {
         const t_refus_retrait r = decider_retrait(j.matrice_etat, piece, j.etat_jeu);
         const std::string_view retirable =
             APPARENCES[p.piece].feminin ? " : elle peut être retirée." : " : il peut être retiré.";
-        return nom_piece(p, p.piece) + " est sur le plateau" +
+        return nom_courant(p.piece, true) + " est sur le plateau" +
                (r == t_refus_retrait::aucun ? std::string(retirable)
                                             : " ; " + std::string(phrase(r)));
     }
@@ -316,23 +631,24 @@ std::string texte_apercu(const t_pilote &p) {
     if (pose.refus != t_refus_pose::aucun) {
         return "En colonne " + std::to_string(p.curseur) + " : " + std::string(phrase(pose.refus));
     }
-    return "En colonne " + std::to_string(p.curseur) + ", " + nom_piece(p, p.piece) +
+    return "En colonne " + std::to_string(p.curseur) + ", " + nom_courant(p.piece) +
            " reposerait en ligne " + std::to_string(pose.ligne) + ".";
 }
 
 t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view niveau,
                     std::string_view nom_montre) {
     if (nom_fichier.empty()) {
-        return dire("Sauvegarde annulée.");
+        return dire(t_sorte_effet::enregistrement_annule, "Sauvegarde annulée.");
     }
     std::int32_t n = p.session.jeu().niveau;
     if (p.session.jeu().etat_jeu != ETAT_JEU_EN_JEU && !niveau_saisi(niveau, n)) {
-        return dire(std::string(MESSAGE_NIVEAU));
+        return dire(t_sorte_effet::niveau_refuse, std::string(MESSAGE_NIVEAU));
     }
     const bool ancien = nom_existe(nom_fichier);
     const t_resultat_ecriture r = p.session.enregistrer(nom_fichier, n);
     if (r.issue == t_issue_ecriture::faite) {
-        return dire("Partie enregistrée dans " + std::string(nom_montre) + ".", true);
+        return dire(t_sorte_effet::enregistre,
+                    "Partie enregistrée dans " + std::string(nom_montre) + ".", true);
     }
     // What became of the old file is said only where there was one.
     std::string suite = ".";
@@ -345,9 +661,12 @@ t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view 
     } else if (ancien) {
         suite = " ; l'ancien fichier est intact.";
     }
-    return dire("La sauvegarde dans " + std::string(nom_montre) +
-                    " a échoué : " + raison_systeme(r.erreur) + suite,
-                true);
+    t_effet e = dire(t_sorte_effet::enregistrement_echoue,
+                     "La sauvegarde dans " + std::string(nom_montre) +
+                         " a échoué : " + raison_systeme(r.erreur) + suite,
+                     true);
+    e.raison = raison_systeme(r.erreur);
+    return e;
 }
 
 t_effet ouvrir_fichier(t_pilote &p, std::string_view nom) {
@@ -364,52 +683,47 @@ t_effet ouvrir_octets(t_pilote &p, std::string_view octets, std::string_view nom
 
 t_effet nouvelle_partie(t_pilote &p) {
     if (p.defi) {
-        // In a challenge, a new game is the challenge from its start again.
-        const t_defi_en_cours defi = *p.defi;
-        jouer_defi(p, defi.defi);
-        return dire("Le défi reprend du début.", true);
+        return recommencer(p); // in a challenge, a new game is the challenge from its start
     }
     p.session.reinitialiser();
+    p.derniere_posee = -1;
     garder_un_choix(p);
-    return dire(std::string(MESSAGE_NOUVELLE), true);
+    return dire(t_sorte_effet::nouvelle_partie, std::string(MESSAGE_NOUVELLE), true);
 }
-
-t_effet jouer_defi(t_pilote &p, const t_defi &d) {
-    const std::int32_t numero = numero_dans_le_pack(d);
-    const std::int32_t difficulte =
-        numero > 0 ? difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size()))
-                   : resoudre(d).difficulte;
-    p.session.commencer(disposition(d));
-    p.defi = t_defi_en_cours{d, numero, difficulte, code_du_defi(d), false};
-    p.curseur = 0;
-    p.piece = -1;
-    garder_un_choix(p);
-    return dire("Défi " + std::to_string(d.etat.niveau) +
-                    " : remplissez la silhouette avec les pièces de jeu.",
-                true);
-}
-
-void quitter_defi(t_pilote &p) { commencer(p); }
-
-bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
-    if (p.defi) {
-        code = p.defi->code;
-        message = "Code du défi : " + code;
-        return true;
-    }
-    const t_jeu &j = p.session.jeu();
-    t_defi d;
-    std::string raison;
-    if (j.etat_jeu == ETAT_JEU_EN_JEU && defi_de_l_etat(j, d, raison)) {
-        code = code_du_defi(d);
-        message = "Code de cette partie comme défi : " + code;
-        return true;
-    }
-    message = "Pour partager un défi : posez les pièces de départ, passez en jeu, puis posez les "
-              "pièces de jeu qui dessinent la silhouette.";
-    return false;
-}
-
-t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
 
 std::string niveau_propose(const t_pilote &p) { return std::to_string(p.session.jeu().niveau); }
+
+bool executer_dans_la_liste(t_liste &l, t_commande c, std::int32_t chiffre) {
+    const std::int32_t avant = l.chiffre;
+    l.chiffre = -1;
+    switch (c) {
+    case t_commande::liste_haut:
+        l.choisi = std::max(1, l.choisi - 1);
+        break;
+    case t_commande::liste_bas:
+        l.choisi = std::min(l.nombre, l.choisi + 1);
+        break;
+    case t_commande::liste_gauche:
+        l.choisi = l.choisi > l.rangs ? l.choisi - l.rangs : l.choisi;
+        break;
+    case t_commande::liste_droite:
+        l.choisi = l.choisi + l.rangs <= l.nombre ? l.choisi + l.rangs : l.choisi;
+        break;
+    case t_commande::liste_numero: {
+        // Digits typed one after the other make a number: 1 then 2 is the twelfth.
+        const std::int32_t suite = avant < 0 ? -1 : avant * 10 + chiffre;
+        if (suite >= 1 && suite <= l.nombre) {
+            l.choisi = suite;
+        } else if (chiffre >= 1 && chiffre <= l.nombre) {
+            l.choisi = chiffre;
+            l.chiffre = chiffre;
+        }
+        break;
+    }
+    case t_commande::liste_jouer:
+        return l.choisi >= 1 && l.choisi <= l.nombre;
+    default:
+        break;
+    }
+    return false;
+}

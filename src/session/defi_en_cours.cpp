@@ -1,0 +1,280 @@
+// The challenges as the pilot plays them: starting one (from the pack, a code, the generator),
+// the one that comes next, its name, what its win records, and the game kept between visits.
+#include "pilote.h"
+
+#include "defis/defis.h"
+#include "session/commandes.h"
+#include "session/session.h"
+#include "state/state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace {
+
+constexpr std::string_view ENTETE_DEFI = "plateau-defi ";
+
+t_effet refus_de_defi(std::string raison, std::string message) {
+    t_effet e;
+    e.sorte = t_sorte_effet::defi_refuse;
+    e.raison = std::move(raison);
+    e.message = std::move(message);
+    return e;
+}
+
+std::int32_t taille_du_pack() { return static_cast<std::int32_t>(pack_de_defis().size()); }
+
+// A whole number of the kept game's first line, as written: digits alone.
+template <typename T> bool nombre_ecrit(std::string_view mot, T &n) {
+    if (mot.empty() || mot.size() > 20 || mot[0] < '0' || mot[0] > '9') {
+        return false;
+    }
+    const auto [fin, erreur] = std::from_chars(mot.data(), mot.data() + mot.size(), n);
+    return erreur == std::errc() && fin == mot.data() + mot.size();
+}
+
+} // namespace
+
+t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine) {
+    const std::int32_t numero = numero_dans_le_pack(d);
+    const t_resolution r = resoudre(d);
+    const std::int32_t difficulte =
+        numero > 0 ? difficulte_du_pack(numero, taille_du_pack()) : r.difficulte;
+    p.session.commencer(disposition(d));
+    t_defi_en_cours en_cours;
+    en_cours.defi = d;
+    en_cours.numero_du_pack = numero;
+    en_cours.difficulte = difficulte;
+    en_cours.code = code_du_defi(d);
+    en_cours.graine = numero > 0 ? std::nullopt : graine;
+    en_cours.par = static_cast<std::int32_t>(r.poses.size());
+    p.defi = std::move(en_cours);
+    p.curseur = 0;
+    p.piece = -1;
+    p.rotations = {};
+    p.derniere_posee = -1;
+    garder_un_choix(p);
+    t_effet e;
+    e.sorte = t_sorte_effet::defi_commence;
+    e.change = true;
+    e.nombre = numero;
+    e.message = nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.";
+    return e;
+}
+
+t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
+    if (p.defi && p.defi->numero_du_pack == numero && numero > 0) {
+        t_effet e;
+        e.sorte = t_sorte_effet::defi_repris;
+        e.nombre = numero;
+        e.message = nom_du_defi(*p.defi) + " reprend où il en était.";
+        return e;
+    }
+    t_defi d;
+    if (!defi_du_pack(numero, d)) {
+        return refus_de_defi("le défi " + std::to_string(numero) + " n'est pas dans la série",
+                             "Ce défi n'est pas dans la série.");
+    }
+    return jouer_defi(p, d);
+}
+
+t_effet jouer_code(t_pilote &p, std::string_view code) {
+    if (p.defi && p.defi->code == code) {
+        t_effet e;
+        e.sorte = t_sorte_effet::defi_repris;
+        e.nombre = p.defi->numero_du_pack;
+        e.message = "Ce défi est déjà en cours.";
+        return e;
+    }
+    t_defi d;
+    std::string raison;
+    if (!defi_du_code(code, d, raison)) {
+        return refus_de_defi(raison,
+                             "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé.");
+    }
+    return jouer_defi(p, d);
+}
+
+t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t graine) {
+    if (difficulte < 1 || difficulte > 3) {
+        return refus_de_defi("la difficulté va de 1 à 3", "La difficulté va de 1 à 3.");
+    }
+    // Numbered 0, as no challenge of the pack is: its seed names it.
+    const std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine, 0);
+    if (nouveaux.empty()) {
+        return refus_de_defi("aucun défi n'a pu être fait",
+                             "Aucun défi n'a pu être fait cette fois ; réessayez.");
+    }
+    return jouer_defi(p, nouveaux.front(), graine);
+}
+
+t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine) {
+    const std::int32_t n = taille_du_pack();
+    const std::int32_t numero = p.defi ? p.defi->numero_du_pack : 0;
+    if (numero > 0 && numero < n) {
+        return jouer_defi_du_pack(p, numero + 1);
+    }
+    if (p.defi && numero == 0 && p.defi->difficulte >= 1 && p.defi->difficulte <= 3) {
+        return jouer_nouveau_defi(p, p.defi->difficulte, graine);
+    }
+    for (std::int32_t k = 1; k <= n; ++k) {
+        if (k != numero && std::find(reussis.begin(), reussis.end(), k) == reussis.end()) {
+            return jouer_defi_du_pack(p, k);
+        }
+    }
+    t_effet e;
+    e.sorte = t_sorte_effet::tous_reussis;
+    e.suite = t_suite::liste_des_defis;
+    e.message = "Tous les défis de la série sont réussis.";
+    return e;
+}
+
+void quitter_defi(t_pilote &p) { commencer(p); }
+
+t_effet jouer_librement(t_pilote &p) {
+    quitter_defi(p);
+    t_effet e;
+    e.sorte = t_sorte_effet::partie_libre;
+    e.change = true;
+    e.message = "Partie libre.";
+    return e;
+}
+
+std::string nom_du_defi(const t_defi_en_cours &d) {
+    if (d.numero_du_pack > 0) {
+        return "Défi " + std::to_string(d.numero_du_pack);
+    }
+    if (d.graine) {
+        return "Défi de la graine " + std::to_string(*d.graine);
+    }
+    return "Défi " + d.code;
+}
+
+std::optional<t_victoire> victoire(const t_pilote &p) {
+    if (!p.defi || !p.defi->reussi) {
+        return std::nullopt;
+    }
+    const t_defi_en_cours &d = *p.defi;
+    t_victoire v;
+    v.code = d.code;
+    v.numero_du_pack = d.numero_du_pack;
+    v.coups = p.session.coups_joues();
+    v.par = d.par;
+    v.indices = d.indices;
+    v.annulations = d.annulations;
+    v.retraits = d.retraits;
+    v.refus = d.refus;
+    return v;
+}
+
+bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne) {
+    return nouvelle.coups < ancienne.coups ||
+           (nouvelle.coups == ancienne.coups && nouvelle.indices < ancienne.indices);
+}
+
+std::string texte_des_coups(std::int32_t n) {
+    return std::to_string(n) + (n > 1 ? " coups" : " coup");
+}
+
+std::string texte_de_victoire(const t_victoire &v) {
+    std::string s = "Défi réussi en " + texte_des_coups(v.coups);
+    s += v.coups <= v.par ? " : le moins possible !"
+                          : " ; le moins possible : " + texte_des_coups(v.par) + ".";
+    if (v.indices > 0) {
+        s += " Avec " + std::to_string(v.indices) + (v.indices > 1 ? " indices." : " indice.");
+    }
+    return s;
+}
+
+bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
+    if (p.defi) {
+        code = p.defi->code;
+        message = "Code du défi : " + code;
+        return true;
+    }
+    const t_jeu &j = p.session.jeu();
+    t_defi d;
+    std::string raison;
+    if (j.etat_jeu == ETAT_JEU_EN_JEU && defi_de_l_etat(j, d, raison)) {
+        code = code_du_defi(d);
+        message = "Code de cette partie comme défi : " + code;
+        return true;
+    }
+    message = "Pour partager un défi : posez les pièces de départ, passez en jeu, puis posez les "
+              "pièces de jeu qui dessinent la silhouette.";
+    return false;
+}
+
+t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
+
+// The first line names the challenge: "plateau-defi CODE NUMBER [SEED]", the pack's number or 0.
+std::string texte_de_la_partie(const t_pilote &p) {
+    std::string s;
+    if (p.defi) {
+        s = std::string(ENTETE_DEFI) + p.defi->code + " " + std::to_string(p.defi->numero_du_pack);
+        if (p.defi->graine) {
+            s += " " + std::to_string(*p.defi->graine);
+        }
+        s += '\n';
+    }
+    s += p.session.journal();
+    return s;
+}
+
+t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
+    commencer(p);
+    std::string_view journal = texte;
+    std::string raison;
+    if (texte.starts_with(ENTETE_DEFI)) {
+        const std::size_t fin = texte.find('\n');
+        std::string_view ligne = texte.substr(ENTETE_DEFI.size(), fin - ENTETE_DEFI.size());
+        journal = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
+        std::array<std::string_view, 3> mots{};
+        std::size_t n = 0;
+        while (!ligne.empty() && n < mots.size()) {
+            const std::size_t blanc = ligne.find(' ');
+            mots[n++] = ligne.substr(0, blanc);
+            ligne = blanc == std::string_view::npos ? std::string_view() : ligne.substr(blanc + 1);
+        }
+        std::int32_t numero = 0;
+        std::uint64_t graine = 0;
+        const bool avec_graine = n == 3 && nombre_ecrit(mots[2], graine);
+        t_defi d;
+        std::string pourquoi;
+        if (!ligne.empty() || n < 2 || !nombre_ecrit(mots[1], numero) || (n == 3 && !avec_graine)) {
+            pourquoi = "sa première ligne n'est pas celle d'un défi";
+        } else if (numero > 0 ? !defi_du_pack(numero, d) : !defi_du_code(mots[0], d, pourquoi)) {
+            if (pourquoi.empty()) {
+                pourquoi = "le défi " + std::to_string(numero) + " n'est pas dans la série";
+            }
+        }
+        if (!pourquoi.empty()) {
+            raison = "son défi est refusé (" + pourquoi + ")";
+        } else {
+            jouer_defi(p, d, avec_graine ? std::optional<std::uint64_t>(graine) : std::nullopt);
+        }
+    }
+    t_refus refus;
+    if (raison.empty() && !p.session.reprendre(journal, refus)) {
+        raison = refus.raison;
+    }
+    if (!raison.empty()) {
+        commencer(p);
+        while (!raison.empty() && raison.back() == '.') {
+            raison.pop_back();
+        }
+        return refus_de_defi(raison, "La partie gardée n'a pas pu être reprise : " + raison + ".");
+    }
+    p.piece = -1;
+    // A challenge taken up with its moves: solved or not as its board is, without a word.
+    if (p.defi) {
+        p.defi->reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+    }
+    garder_un_choix(p);
+    t_effet e;
+    e.sorte = t_sorte_effet::partie_reprise;
+    e.change = true;
+    e.message = "La partie reprend où elle en était.";
+    return e;
+}
