@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -620,9 +621,8 @@ bool message_sur_l_apercu() {
 }
 
 // The key lines at the bottom, from the table of commands: its keys and words, as many on the
-// first line as fit, the rest on the second; what does not fit is left to the help. In free
-// play there is no hint; in a challenge no game mode to go into, and saving and opening, which
-// belong to free play, give their room to the hint and the code.
+// first line as fit, the rest on the second; what does not fit is left to the help. The pilot
+// says which commands the context offers.
 std::array<std::string, 2> lignes_des_touches() {
     if (ec->liste) {
         return {"↑↓←→ choisir  0-9 numéro  Entrée jouer  q quitter", ""};
@@ -631,10 +631,7 @@ std::array<std::string, 2> lignes_des_touches() {
     std::array<int, 2> largeurs{};
     std::size_t n = 0;
     for (const t_ligne_commande &c : COMMANDES) {
-        const bool ici = ec->pilote.defi ? c.commande != t_commande::mode_jeu &&
-                                               c.commande != t_commande::enregistrer &&
-                                               c.commande != t_commande::ouvrir
-                                         : c.commande != t_commande::indice;
+        const bool ici = commande_offerte(ec->pilote, c.commande);
         if (c.barre.empty() || (c.ou & A_L_ECRAN) == 0 || !ici) {
             continue;
         }
@@ -1086,6 +1083,20 @@ std::string nom_de_touche(wint_t t) {
 
 void commencer_defi(const t_defi &d) { ec->message = jouer_defi(ec->pilote, d).message; }
 
+// The challenge that the pilot says comes next, from the pack's ones that the progress holds
+// solved; a new one, when it is to be made, from the clock's seed.
+void jouer_le_suivant_a_l_ecran() {
+    std::vector<std::int32_t> reussis;
+    for (std::size_t k = 0; k < ec->codes_du_pack.size(); ++k) {
+        if (meilleur(ec->progres, ec->codes_du_pack[k])) {
+            reussis.push_back(static_cast<std::int32_t>(k + 1));
+        }
+    }
+    const auto graine =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    ec->message = jouer_le_suivant(ec->pilote, reussis, graine).message;
+}
+
 // The move that solved the challenge: its count kept when it betters the record, and what comes
 // next.
 void apres_reussite() {
@@ -1165,14 +1176,25 @@ bool jouer_touche(wint_t t) {
     case t_suite::basculer_aide:
         ec->aide = true;
         break;
-    case t_suite::defi_suivant: {
-        t_defi d;
-        const std::int32_t n = ec->pilote.defi ? ec->pilote.defi->numero_du_pack + 1 : 0;
-        if (defi_du_pack(n, d)) {
-            commencer_defi(d);
+    case t_suite::defi_suivant:
+        jouer_le_suivant_a_l_ecran();
+        break;
+    case t_suite::confirmer: {
+        // The pilot's question: o does what it asks about, n or Escape keeps things as they are.
+        const t_question q = effet.question.value_or(t_question::recommencer_defi);
+        const t_choix choix = confirmer(std::string(mots_de(q).texte) + " (o/n)");
+        if (choix == t_choix::interrompu) {
+            ec->interrompu = true;
+        }
+        const t_effet reponse = repondre(ec->pilote, q, choix == t_choix::oui);
+        ec->message = reponse.message;
+        if (reponse.suite == t_suite::defi_suivant) {
+            jouer_le_suivant_a_l_ecran();
         }
         break;
     }
+    case t_suite::liste_des_defis: // the list's command is the page's alone so far
+        break;
     case t_suite::quitter:
         return !partir();
     }
