@@ -27,6 +27,7 @@ constexpr std::pair<std::string_view, std::string_view> MOTS[] = {
     {"lien_copie", "Lien copié : "},
     {"nom_par_defaut", "partie.xml"},
     {"rotation_du_bouton", " : rotation "},
+    {"en_cours", "en cours"},
     {"terminal_fini", "[Le dialogue est terminé : « Relancer le dialogue » le reprend.]"},
     {"terminal_absent", "Le terminal n'a pas pu être chargé : rouvrez la vue Console."},
 };

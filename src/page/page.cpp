@@ -219,6 +219,10 @@ EXPORTEE const char *page_etat() {
     s += ']';
     cle(s, "choisie");
     nombre(s, pilote.piece);
+    // Whether x would take a piece off: the chosen one, or the one just dropped.
+    const std::int32_t a_retirer = piece_a_retirer(pilote);
+    cle(s, "peut_retirer");
+    booleen(s, choix && a_retirer >= 0 && retrait[a_retirer]);
     cle(s, "tourne");
     booleen(s, pilote.piece >= 0 && j.piece[pilote.piece].rotation_possible == OUI);
     cle(s, "rotation");

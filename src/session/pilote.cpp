@@ -253,10 +253,7 @@ t_effet retirer(t_pilote &p) {
     if (p.piece < 0) {
         return dire(t_sorte_effet::aucune_piece, "Aucune pièce à retirer dans ce mode.");
     }
-    std::int32_t retiree = p.piece;
-    if (!sur_le_plateau(p, retiree) && sur_le_plateau(p, p.derniere_posee)) {
-        retiree = p.derniere_posee;
-    }
+    const std::int32_t retiree = piece_a_retirer(p);
     const t_piece avant = p.session.jeu().piece[retiree];
     const t_refus_retrait r = p.session.retirer(retiree);
     const bool fait = r == t_refus_retrait::aucun;
@@ -420,6 +417,13 @@ t_effet choisir(t_pilote &p, std::int32_t piece) {
         p.rotation = record.dans_le_jeu != OUI && gardee != 0 ? gardee : record.rotation;
     }
     return {};
+}
+
+std::int32_t piece_a_retirer(const t_pilote &p) {
+    if (p.piece >= 0 && !sur_le_plateau(p, p.piece) && sur_le_plateau(p, p.derniere_posee)) {
+        return p.derniere_posee;
+    }
+    return p.piece;
 }
 
 t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {

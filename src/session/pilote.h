@@ -177,6 +177,10 @@ void garder_un_choix(t_pilote &p);
 // Chooses `piece`, if the mode plays it; its rotation comes with it.
 t_effet choisir(t_pilote &p, std::int32_t piece);
 
+// The piece that taking off would take: the chosen one, or right after a drop, when the chosen
+// one is not on the board, the piece just dropped; -1 when there is none to try.
+std::int32_t piece_a_retirer(const t_pilote &p);
+
 // Runs `commande` (for choisir_piece, on `piece`), if the context offers it.
 t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece = -1);
 
