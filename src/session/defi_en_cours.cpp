@@ -208,6 +208,10 @@ bool code_a_partager(const t_pilote &p, std::string &code, std::string &message)
 
 t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
 
+bool silhouette_remplie(const t_pilote &p) {
+    return p.defi && cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+}
+
 // The first line names the challenge: "plateau-defi CODE NUMBER [SEED]", the pack's number or 0.
 std::string texte_de_la_partie(const t_pilote &p) {
     std::string s;
@@ -269,7 +273,7 @@ t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
     p.piece = -1;
     // A challenge taken up with its moves: solved or not as its board is, without a word.
     if (p.defi) {
-        p.defi->reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+        p.defi->reussi = silhouette_remplie(p);
     }
     garder_un_choix(p);
     t_effet e;

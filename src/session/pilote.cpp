@@ -121,7 +121,7 @@ void voir_si_reussi(t_pilote &p, t_effet &e) {
     if (!p.defi || !e.change) {
         return;
     }
-    const bool reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+    const bool reussi = silhouette_remplie(p);
     p.defi->reussi = reussi;
     if (reussi && e.sorte != t_sorte_effet::defi_reussi) {
         const t_victoire v = *victoire(p);

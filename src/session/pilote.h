@@ -271,6 +271,9 @@ std::string texte_des_coups(std::int32_t n);
 bool code_a_partager(const t_pilote &p, std::string &code, std::string &message);
 // The cells that the challenge being played asks for; 0 in free play.
 t_cases silhouette(const t_pilote &p);
+// The test of success, the one both front ends go by: the pieces of play cover exactly the
+// silhouette of the challenge being played; false in free play.
+bool silhouette_remplie(const t_pilote &p);
 
 // The game as a front end keeps it between visits: the challenge it plays, if any, then the
 // session's journal with its history. Taken up again, the game is as it was; refused, the pilot

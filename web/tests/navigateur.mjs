@@ -894,7 +894,11 @@ const ESSAIS = {
   console: enContexte(console_, { viewport: { width: 1280, height: 720 } }),
   tempete: enContexte(tempete, { viewport: { width: 1280, height: 720 } }),
   defis: enContexte(defis),
-  parcours: enContexte(parcours),
+  parcours: async () => {
+    for (const [w, h] of [[1280, 800], [390, 844]]) {
+      await enContexte(parcours, { viewport: { width: w, height: h }, hasTouch: w < 500, isMobile: w < 500 })();
+    }
+  },
   formulaire: enContexte(formulaire),
   histoire: enContexte(histoire),
   focus: enContexte(focus),
