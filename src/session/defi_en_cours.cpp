@@ -8,7 +8,6 @@
 #include "state/state.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace {
@@ -25,13 +24,19 @@ t_effet refus_de_defi(std::string raison, std::string message) {
 
 std::int32_t taille_du_pack() { return static_cast<std::int32_t>(pack_de_defis().size()); }
 
-// A whole number of the kept game's first line, as written: digits alone.
+// A whole number of the kept game's first line, as written: digits alone, below 10^19.
 template <typename T> bool nombre_ecrit(std::string_view mot, T &n) {
-    if (mot.empty() || mot.size() > 20 || mot[0] < '0' || mot[0] > '9') {
+    if (mot.empty() || mot.size() > (sizeof(T) > 4 ? 19 : 9)) {
         return false;
     }
-    const auto [fin, erreur] = std::from_chars(mot.data(), mot.data() + mot.size(), n);
-    return erreur == std::errc() && fin == mot.data() + mot.size();
+    n = 0;
+    for (const char c : mot) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = static_cast<T>(n * 10 + static_cast<T>(c - '0'));
+    }
+    return true;
 }
 
 } // namespace
