@@ -14,11 +14,20 @@ namespace {
 
 constexpr std::string_view ENTETE_DEFI = "plateau-defi ";
 
-t_effet refus_de_defi(std::string raison, std::string message) {
+// A result of these: its kind, its words, whether the game changed, its number.
+t_effet effet(t_sorte_effet sorte, std::string message, bool change = false,
+              std::int32_t nombre = -1) {
     t_effet e;
-    e.sorte = t_sorte_effet::defi_refuse;
-    e.raison = std::move(raison);
+    e.sorte = sorte;
     e.message = std::move(message);
+    e.change = change;
+    e.nombre = nombre;
+    return e;
+}
+
+t_effet refus_de_defi(std::string raison, std::string message) {
+    t_effet e = effet(t_sorte_effet::defi_refuse, std::move(message));
+    e.raison = std::move(raison);
     return e;
 }
 
@@ -60,21 +69,15 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     p.rotations = {};
     p.derniere_posee = -1;
     garder_un_choix(p);
-    t_effet e;
-    e.sorte = t_sorte_effet::defi_commence;
-    e.change = true;
-    e.nombre = numero;
-    e.message = nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.";
-    return e;
+    return effet(t_sorte_effet::defi_commence,
+                 nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.", true,
+                 numero);
 }
 
 t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
     if (p.defi && p.defi->numero_du_pack == numero && numero > 0) {
-        t_effet e;
-        e.sorte = t_sorte_effet::defi_repris;
-        e.nombre = numero;
-        e.message = nom_du_defi(*p.defi) + " reprend où il en était.";
-        return e;
+        return effet(t_sorte_effet::defi_repris, nom_du_defi(*p.defi) + " reprend où il en était.",
+                     false, numero);
     }
     t_defi d;
     if (!defi_du_pack(numero, d)) {
@@ -86,11 +89,8 @@ t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
 
 t_effet jouer_code(t_pilote &p, std::string_view code) {
     if (p.defi && p.defi->code == code) {
-        t_effet e;
-        e.sorte = t_sorte_effet::defi_repris;
-        e.nombre = p.defi->numero_du_pack;
-        e.message = "Ce défi est déjà en cours.";
-        return e;
+        return effet(t_sorte_effet::defi_repris, "Ce défi est déjà en cours.", false,
+                     p.defi->numero_du_pack);
     }
     t_defi d;
     std::string raison;
@@ -128,10 +128,8 @@ t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std
             return jouer_defi_du_pack(p, k);
         }
     }
-    t_effet e;
-    e.sorte = t_sorte_effet::tous_reussis;
+    t_effet e = effet(t_sorte_effet::tous_reussis, "Tous les défis de la série sont réussis.");
     e.suite = t_suite::liste_des_defis;
-    e.message = "Tous les défis de la série sont réussis.";
     return e;
 }
 
@@ -139,11 +137,7 @@ void quitter_defi(t_pilote &p) { commencer(p); }
 
 t_effet jouer_librement(t_pilote &p) {
     quitter_defi(p);
-    t_effet e;
-    e.sorte = t_sorte_effet::partie_libre;
-    e.change = true;
-    e.message = "Partie libre.";
-    return e;
+    return effet(t_sorte_effet::partie_libre, "Partie libre.", true);
 }
 
 std::string nom_du_defi(const t_defi_en_cours &d) {
@@ -281,9 +275,5 @@ t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
         p.defi->reussi = silhouette_remplie(p);
     }
     garder_un_choix(p);
-    t_effet e;
-    e.sorte = t_sorte_effet::partie_reprise;
-    e.change = true;
-    e.message = "La partie reprend où elle en était.";
-    return e;
+    return effet(t_sorte_effet::partie_reprise, "La partie reprend où elle en était.", true);
 }
