@@ -8,6 +8,8 @@
 #include "images/apparence.h"
 #include "images/images.h"
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
@@ -103,7 +105,7 @@ const char *effet_json(const t_effet &e) {
     return reponse.c_str();
 }
 
-t_effet refus(std::string message) {
+t_effet sans_effet(std::string message) {
     t_effet e;
     e.message = std::move(message);
     return e;
@@ -308,7 +310,7 @@ EXPORTEE const char *page_commande(const char *nom, std::int32_t piece) {
             return effet_json(executer(pilote, l.commande, piece));
         }
     }
-    return effet_json(refus("Commande inconnue."));
+    return effet_json(sans_effet("Commande inconnue."));
 }
 
 // The answer to the question that a command asked, by the question's name: 1 for yes.
@@ -318,7 +320,7 @@ EXPORTEE const char *page_repondre(const char *question, std::int32_t oui) {
             return effet_json(repondre(pilote, static_cast<t_question>(q), oui != 0));
         }
     }
-    return effet_json(refus("Question inconnue."));
+    return effet_json(sans_effet("Question inconnue."));
 }
 
 // A click or a tap on a cell: 1 when it chose the piece there, else 0 (the cursor is there now).

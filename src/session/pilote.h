@@ -1,9 +1,10 @@
 // One player's game as the screen and the page drive it: a session, the column under the cursor,
-// the chosen piece and its rotation, the challenge being played, and what each command of the
-// shared table does with them. The pilot decides everything that a player meets: which commands
-// the context offers, what a key does there, what restarting or leaving asks, when a challenge is
-// solved and what its win records, which challenge comes next. The front ends only turn their
-// keys, clicks and forms into commands and show what comes back.
+// the chosen piece and its rotation, the challenge being played. The pilot decides everything
+// that a player meets: which commands the context offers, what a key does there
+// (commandes_du_pilote.h), what restarting or leaving asks, when a challenge is solved and what
+// its win records, which challenge comes next (defis_du_pilote.h). The front ends only turn their
+// keys, clicks and forms into commands and show what comes back. This header holds the pilot's
+// state, its results and what it says of the state.
 #pragma once
 
 #include "defis/defis.h"
@@ -177,20 +178,12 @@ void garder_un_choix(t_pilote &p);
 // Chooses `piece`, if the mode plays it; its rotation comes with it.
 t_effet choisir(t_pilote &p, std::int32_t piece);
 
+// What a command that exists elsewhere says where the player's context does not offer it.
+t_effet hors_du_contexte(const t_pilote &p, t_commande c);
+
 // The piece that taking off would take: the chosen one, or right after a drop, when the chosen
 // one is not on the board, the piece just dropped; -1 when there is none to try.
 std::int32_t piece_a_retirer(const t_pilote &p);
-
-// Runs `commande` (for choisir_piece, on `piece`), if the context offers it.
-t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece = -1);
-
-// The command that a key runs where `ou` says (see commandes.h), in the player's context, run;
-// t_commande::aucune and an "unknown key" message for a key that runs nothing here.
-t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou);
-
-// The answer to a question that a command asked: yes does what it asked about (and may leave
-// the front end a t_suite, such as the next challenge), no keeps things as they were.
-t_effet repondre(t_pilote &p, t_question q, bool oui);
 
 // What leaving asks first, if anything: a challenge started and not solved, or a game changed
 // since it was last saved.
@@ -206,41 +199,8 @@ t_pose apercu(const t_pilote &p);
 // it off.
 std::string texte_apercu(const t_pilote &p);
 
-// The save, once the front end has its answers: the name as typed and, in piece-choice mode, the
-// level as typed (checked by the same rule everywhere). `nom_montre` is the name to tell the
-// player, when the file is written somewhere else than it says (the page's download).
-t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view niveau,
-                    std::string_view nom_montre);
-// Opening a file, or bytes that the front end read itself (`nom` names them in messages).
-t_effet ouvrir_fichier(t_pilote &p, std::string_view nom);
-t_effet ouvrir_octets(t_pilote &p, std::string_view octets, std::string_view nom);
-// A new game, once confirmed; in a challenge, the challenge from its start.
-t_effet nouvelle_partie(t_pilote &p);
-
 // The level that the save's form offers: the current one.
 std::string niveau_propose(const t_pilote &p);
-
-// ---- The challenges (defi_en_cours.cpp) ----
-
-// Plays a challenge: its layout in game mode, no piece of play on the board, nothing to undo.
-// A challenge of the pack is known as such however it came, so that the next one follows it;
-// `graine` names one that the generator made here.
-t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine = {});
-// The pack's challenge `numero`; the one in progress is taken up where it was, not restarted.
-t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero);
-// The challenge of a code, as a link carries it (outside input, read strictly): a refused code
-// changes nothing and says why; the code of the challenge in progress takes it up.
-t_effet jouer_code(t_pilote &p, std::string_view code);
-// A new challenge of difficulty 1 to 3, made by the generator from `graine`, and played.
-t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t graine);
-// The challenge that comes after the one being played: the pack's next; after the pack's last,
-// or from free play, the first of the pack not in `reussis` (the numbers solved), and when all
-// are, the list (t_suite::liste_des_defis); after one that is not the pack's, a new one as hard,
-// from `graine`.
-t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine);
-// Back to free play from the start state.
-void quitter_defi(t_pilote &p);
-t_effet jouer_librement(t_pilote &p);
 
 // How a challenge is named: "Défi 7" in the pack; outside it, by the seed it was made from or by
 // its code, never by a number that looks like the pack's.
@@ -274,12 +234,6 @@ t_cases silhouette(const t_pilote &p);
 // The test of success, the one both front ends go by: the pieces of play cover exactly the
 // silhouette of the challenge being played; false in free play.
 bool silhouette_remplie(const t_pilote &p);
-
-// The game as a front end keeps it between visits: the challenge it plays, if any, then the
-// session's journal with its history. Taken up again, the game is as it was; refused, the pilot
-// is in free play from the start state and the result says why (t_sorte_effet::defi_refuse).
-std::string texte_de_la_partie(const t_pilote &p);
-t_effet reprendre_la_partie(t_pilote &p, std::string_view texte);
 
 // ---- The list of challenges ----
 

@@ -1,6 +1,8 @@
 // The front ends' shared table: commands and keys, the moves' messages, the level's rule, and the
 // pilot that the screen and the page drive.
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 
 #include <gtest/gtest.h>

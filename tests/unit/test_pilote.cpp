@@ -2,6 +2,8 @@
 // and their answers, the win and what it records, the next challenge, names, the game kept
 // between visits and the list's cursor, pinned without a terminal or a browser.
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // The challenges as the pilot plays them: starting one (from the pack, a code, the generator),
-// the one that comes next, its name, what its win records, and the game kept between visits.
-#include "pilote.h"
+// the one that comes next, free play again, and the game kept between visits with its challenge.
+#include "defis_du_pilote.h"
 
 #include "defis/defis.h"
 #include "session/commandes.h"
+#include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
 
@@ -15,8 +16,8 @@ namespace {
 constexpr std::string_view ENTETE_DEFI = "plateau-defi ";
 
 // A result of these: its kind, its words, whether the game changed, its number.
-t_effet effet(t_sorte_effet sorte, std::string message, bool change = false,
-              std::int32_t nombre = -1) {
+t_effet resultat_de_defi(t_sorte_effet sorte, std::string message, bool change = false,
+                         std::int32_t nombre = -1) {
     t_effet e;
     e.sorte = sorte;
     e.message = std::move(message);
@@ -26,12 +27,12 @@ t_effet effet(t_sorte_effet sorte, std::string message, bool change = false,
 }
 
 t_effet refus_de_defi(std::string raison, std::string message) {
-    t_effet e = effet(t_sorte_effet::defi_refuse, std::move(message));
+    t_effet e = resultat_de_defi(t_sorte_effet::defi_refuse, std::move(message));
     e.raison = std::move(raison);
     return e;
 }
 
-std::int32_t taille_du_pack() { return static_cast<std::int32_t>(pack_de_defis().size()); }
+std::int32_t defis_du_pack() { return static_cast<std::int32_t>(pack_de_defis().size()); }
 
 // A whole number of the kept game's first line, as written: digits alone, below 10^19.
 template <typename T> bool nombre_ecrit(std::string_view mot, T &n) {
@@ -54,7 +55,7 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     const std::int32_t numero = numero_dans_le_pack(d);
     const t_resolution r = resoudre(d);
     const std::int32_t difficulte =
-        numero > 0 ? difficulte_du_pack(numero, taille_du_pack()) : r.difficulte;
+        numero > 0 ? difficulte_du_pack(numero, defis_du_pack()) : r.difficulte;
     p.session.commencer(disposition(d));
     t_defi_en_cours en_cours;
     en_cours.defi = d;
@@ -69,15 +70,15 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     p.rotations = {};
     p.derniere_posee = -1;
     garder_un_choix(p);
-    return effet(t_sorte_effet::defi_commence,
-                 nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.", true,
-                 numero);
+    return resultat_de_defi(
+        t_sorte_effet::defi_commence,
+        nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.", true, numero);
 }
 
 t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
     if (p.defi && p.defi->numero_du_pack == numero && numero > 0) {
-        return effet(t_sorte_effet::defi_repris, nom_du_defi(*p.defi) + " reprend où il en était.",
-                     false, numero);
+        return resultat_de_defi(t_sorte_effet::defi_repris,
+                                nom_du_defi(*p.defi) + " reprend où il en était.", false, numero);
     }
     t_defi d;
     if (!defi_du_pack(numero, d)) {
@@ -89,8 +90,8 @@ t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
 
 t_effet jouer_code(t_pilote &p, std::string_view code) {
     if (p.defi && p.defi->code == code) {
-        return effet(t_sorte_effet::defi_repris, "Ce défi est déjà en cours.", false,
-                     p.defi->numero_du_pack);
+        return resultat_de_defi(t_sorte_effet::defi_repris, "Ce défi est déjà en cours.", false,
+                                p.defi->numero_du_pack);
     }
     t_defi d;
     std::string raison;
@@ -115,7 +116,7 @@ t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t g
 }
 
 t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine) {
-    const std::int32_t n = taille_du_pack();
+    const std::int32_t n = defis_du_pack();
     const std::int32_t numero = p.defi ? p.defi->numero_du_pack : 0;
     if (numero > 0 && numero < n) {
         return jouer_defi_du_pack(p, numero + 1);
@@ -128,7 +129,8 @@ t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std
             return jouer_defi_du_pack(p, k);
         }
     }
-    t_effet e = effet(t_sorte_effet::tous_reussis, "Tous les défis de la série sont réussis.");
+    t_effet e =
+        resultat_de_defi(t_sorte_effet::tous_reussis, "Tous les défis de la série sont réussis.");
     e.suite = t_suite::liste_des_defis;
     return e;
 }
@@ -137,78 +139,7 @@ void quitter_defi(t_pilote &p) { commencer(p); }
 
 t_effet jouer_librement(t_pilote &p) {
     quitter_defi(p);
-    return effet(t_sorte_effet::partie_libre, "Partie libre.", true);
-}
-
-std::string nom_du_defi(const t_defi_en_cours &d) {
-    if (d.numero_du_pack > 0) {
-        return "Défi " + std::to_string(d.numero_du_pack);
-    }
-    if (d.graine) {
-        return "Défi de la graine " + std::to_string(*d.graine);
-    }
-    return "Défi " + d.code;
-}
-
-std::optional<t_victoire> victoire(const t_pilote &p) {
-    if (!p.defi || !p.defi->reussi) {
-        return std::nullopt;
-    }
-    const t_defi_en_cours &d = *p.defi;
-    t_victoire v;
-    v.code = d.code;
-    v.numero_du_pack = d.numero_du_pack;
-    v.coups = p.session.coups_joues();
-    v.par = d.par;
-    v.indices = d.indices;
-    v.annulations = d.annulations;
-    v.retraits = d.retraits;
-    v.refus = d.refus;
-    return v;
-}
-
-bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne) {
-    return nouvelle.coups < ancienne.coups ||
-           (nouvelle.coups == ancienne.coups && nouvelle.indices < ancienne.indices);
-}
-
-std::string texte_des_coups(std::int32_t n) {
-    return std::to_string(n) + (n > 1 ? " coups" : " coup");
-}
-
-std::string texte_de_victoire(const t_victoire &v) {
-    std::string s = "Défi réussi en " + texte_des_coups(v.coups);
-    s += v.coups <= v.par ? " : le moins possible !"
-                          : " ; le moins possible : " + texte_des_coups(v.par) + ".";
-    if (v.indices > 0) {
-        s += " Avec " + std::to_string(v.indices) + (v.indices > 1 ? " indices." : " indice.");
-    }
-    return s;
-}
-
-bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
-    if (p.defi) {
-        code = p.defi->code;
-        message = "Code du défi : " + code;
-        return true;
-    }
-    const t_jeu &j = p.session.jeu();
-    t_defi d;
-    std::string raison;
-    if (j.etat_jeu == ETAT_JEU_EN_JEU && defi_de_l_etat(j, d, raison)) {
-        code = code_du_defi(d);
-        message = "Code de cette partie comme défi : " + code;
-        return true;
-    }
-    message = "Pour partager un défi : posez les pièces de départ, passez en jeu, puis posez les "
-              "pièces de jeu qui dessinent la silhouette.";
-    return false;
-}
-
-t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
-
-bool silhouette_remplie(const t_pilote &p) {
-    return p.defi && cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+    return resultat_de_defi(t_sorte_effet::partie_libre, "Partie libre.", true);
 }
 
 // The first line names the challenge: "plateau-defi CODE NUMBER [SEED]", the pack's number or 0.
@@ -275,5 +206,6 @@ t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
         p.defi->reussi = silhouette_remplie(p);
     }
     garder_un_choix(p);
-    return effet(t_sorte_effet::partie_reprise, "La partie reprend où elle en était.", true);
+    return resultat_de_defi(t_sorte_effet::partie_reprise, "La partie reprend où elle en était.",
+                            true);
 }
