@@ -146,13 +146,16 @@ t_effet jouer_librement(t_pilote &p) {
 std::string texte_de_la_partie(const t_pilote &p) {
     std::string s;
     if (p.defi) {
-        s = std::string(ENTETE_DEFI) + p.defi->code + " " + std::to_string(p.defi->numero_du_pack);
+        // Appended piece by piece: GCC 12 sees an overlap in a chain of + that cannot be (its
+        // bug 105329).
+        s.append(ENTETE_DEFI).append(p.defi->code).append(" ");
+        s.append(std::to_string(p.defi->numero_du_pack));
         if (p.defi->graine) {
-            s += " " + std::to_string(*p.defi->graine);
+            s.append(" ").append(std::to_string(*p.defi->graine));
         }
-        s += '\n';
+        s.push_back('\n');
     }
-    s += p.session.journal();
+    s.append(p.session.journal());
     return s;
 }
 
