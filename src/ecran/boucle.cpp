@@ -5,14 +5,18 @@
 #include "geometrie.h"
 #include "invites.h"
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "texte_ecran.h"
 #include "touches.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,20 @@ void apres_reussite(t_ecran &e) {
     e.message = s;
 }
 
+// The challenge that the pilot says comes next, from the pack's ones that the progress holds
+// solved; a new one, when it is to be made, from the clock's seed.
+void jouer_le_suivant_a_l_ecran(t_ecran &e) {
+    std::vector<std::int32_t> reussis;
+    for (std::size_t k = 0; k < e.codes_du_pack.size(); ++k) {
+        if (meilleur(e.progres, e.codes_du_pack[k])) {
+            reussis.push_back(static_cast<std::int32_t>(k + 1));
+        }
+    }
+    const auto graine =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    e.message = jouer_le_suivant(e.pilote, reussis, graine).message;
+}
+
 // Runs one key; false when the player goes.
 bool jouer_touche(t_ecran &e, wint_t t) {
     const bool petit = !assez_grand();
@@ -118,14 +136,25 @@ bool jouer_touche(t_ecran &e, wint_t t) {
     case t_suite::basculer_aide:
         e.aide = true;
         break;
-    case t_suite::defi_suivant: {
-        t_defi d;
-        const std::int32_t n = e.pilote.defi ? e.pilote.defi->numero_du_pack + 1 : 0;
-        if (defi_du_pack(n, d)) {
-            commencer_defi(e, d);
+    case t_suite::defi_suivant:
+        jouer_le_suivant_a_l_ecran(e);
+        break;
+    case t_suite::confirmer: {
+        // The pilot's question: o does what it asks about, n or Escape keeps things as they are.
+        const t_question q = effet.question.value_or(t_question::recommencer_defi);
+        const t_choix choix = confirmer(e, std::string(mots_de(q).texte) + " (o/n)");
+        if (choix == t_choix::interrompu) {
+            e.interrompu = true;
+        }
+        const t_effet reponse = repondre(e.pilote, q, choix == t_choix::oui);
+        e.message = reponse.message;
+        if (reponse.suite == t_suite::defi_suivant) {
+            jouer_le_suivant_a_l_ecran(e);
         }
         break;
     }
+    case t_suite::liste_des_defis: // the list's command is the page's alone so far
+        break;
     case t_suite::quitter:
         return !partir(e);
     }

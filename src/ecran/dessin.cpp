@@ -6,6 +6,8 @@
 #include "dessin_jeu.h"
 #include "geometrie.h"
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "state/state.h"
 #include "texte_ecran.h"
@@ -55,9 +57,8 @@ void dessiner_liste(const t_ecran &e) {
 }
 
 // The key lines at the bottom, from the table of commands: its keys and words, as many on the
-// first line as fit, the rest on the second; what does not fit is left to the help. In free
-// play there is no hint; in a challenge no game mode to go into, and saving and opening, which
-// belong to free play, give their room to the hint and the code.
+// first line as fit, the rest on the second; what does not fit is left to the help. The pilot
+// says which commands the context offers.
 std::array<std::string, 2> lignes_des_touches(const t_ecran &e) {
     if (e.liste) {
         return {"↑↓←→ choisir  0-9 numéro  Entrée jouer  q quitter", ""};
@@ -66,10 +67,7 @@ std::array<std::string, 2> lignes_des_touches(const t_ecran &e) {
     std::array<int, 2> largeurs{};
     std::size_t n = 0;
     for (const t_ligne_commande &c : COMMANDES) {
-        const bool ici = e.pilote.defi ? c.commande != t_commande::mode_jeu &&
-                                             c.commande != t_commande::enregistrer &&
-                                             c.commande != t_commande::ouvrir
-                                       : c.commande != t_commande::indice;
+        const bool ici = commande_offerte(e.pilote, c.commande);
         if (c.barre.empty() || (c.ou & A_L_ECRAN) == 0 || !ici) {
             continue;
         }

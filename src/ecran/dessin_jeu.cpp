@@ -7,6 +7,8 @@
 #include "images/apparence.h"
 #include "images/images.h"
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"

@@ -11,6 +11,8 @@
 #include "geometrie.h"
 #include "liste.h"
 #include "progres.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "statefile/statefile.h"

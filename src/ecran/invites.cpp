@@ -4,6 +4,8 @@
 #include "dessin.h"
 #include "geometrie.h"
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"

@@ -8,14 +8,20 @@
 #include "images/apparence.h"
 #include "images/images.h"
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
 
+#include "mots.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // GCC 12 warns of an overlap inside std::string's assignment that cannot happen (its bug 105329).
@@ -57,10 +63,22 @@ void cellules_json(std::string &s, const t_cellules &c) {
     s += ']';
 }
 
-constexpr std::string_view NOMS_SUITES[] = {"rien", "enregistrer", "ouvrir",      "nouvelle",
-                                            "aide", "quitter",     "defi_suivant"};
-static_assert(static_cast<std::int32_t>(t_suite::defi_suivant) == 6);
+void question_json(std::string &s, const std::optional<t_question> &q) {
+    if (!q) {
+        s += "null";
+        return;
+    }
+    const t_mots_question &m = mots_de(*q);
+    s += '{';
+    for (const auto &[nom, texte] : {std::pair{"nom", m.nom}, std::pair{"texte", m.texte},
+                                     std::pair{"oui", m.oui}, std::pair{"non", m.non}}) {
+        cle(s, nom);
+        chaine_json(s, texte);
+    }
+    s += '}';
+}
 
+// A result: what it leaves to the page, its kind and values, and its words.
 const char *effet_json(const t_effet &e) {
     reponse = "{";
     cle(reponse, "suite");
@@ -71,8 +89,26 @@ const char *effet_json(const t_effet &e) {
     booleen(reponse, e.reussi);
     cle(reponse, "message");
     chaine_json(reponse, e.message);
+    cle(reponse, "sorte");
+    chaine_json(reponse, NOMS_SORTES_EFFET[static_cast<std::size_t>(e.sorte)]);
+    for (const auto &[nom, n] :
+         {std::pair{"piece", e.piece}, std::pair{"colonne", e.colonne}, std::pair{"ligne", e.ligne},
+          std::pair{"rotation", e.rotation}, std::pair{"nombre", e.nombre}}) {
+        cle(reponse, nom);
+        joindre_nombre(reponse, n);
+    }
+    cle(reponse, "raison");
+    chaine_json(reponse, e.raison);
+    cle(reponse, "question");
+    question_json(reponse, e.question);
     reponse += '}';
     return reponse.c_str();
+}
+
+t_effet sans_effet(std::string message) {
+    t_effet e;
+    e.message = std::move(message);
+    return e;
 }
 
 void apercu_json(std::string &s, const t_pose &p) {
@@ -99,21 +135,33 @@ EXPORTEE char *page_tampon(std::int32_t n) {
 
 EXPORTEE void page_commencer() { commencer(pilote); }
 
-// The commands, their keys and labels, the pieces' names and looks, the rotations, the rules.
+// The commands, their keys and labels, the pieces' names and looks, the rotations, the rules,
+// and the page's own words.
 EXPORTEE const char *page_textes() {
-    reponse = textes_json();
+    reponse = textes_de_la_page();
     return reponse.c_str();
 }
 
-// What the page shows: the board's cells and whose they are, the mode and the level, the ten
-// pieces, the chosen one with its rotation, the cursor, the preview there, and whether there is
-// something to undo, redo or save.
+// What the page shows: the board's cells and whose they are, what the context offers (its
+// commands with their buttons' labels, the pieces it plays), the line of the mode, the ten
+// pieces, the chosen one with its rotation, the cursor, the preview there, the challenge with its
+// count and its fewest, and its win once solved.
 EXPORTEE const char *page_etat() {
     const t_jeu &j = pilote.session.jeu();
+    const t_contexte contexte = contexte_de(pilote);
     std::string &s = reponse;
     s = "{";
-    cle(s, "mode");
-    chaine_json(s, nom_du_mode(j.etat_jeu));
+    cle(s, "contexte");
+    chaine_json(s, NOMS_CONTEXTES[static_cast<std::size_t>(contexte)]);
+    cle(s, "commandes");
+    s += '{';
+    for (const t_ligne_commande *l : commandes_du_contexte(pilote, DANS_LA_PAGE)) {
+        cle(s, l->nom);
+        chaine_json(s, bouton_dans(*l, contexte));
+    }
+    s += '}';
+    cle(s, "ligne_du_mode");
+    chaine_json(s, ligne_du_mode(pilote));
     cle(s, "en_jeu");
     booleen(s, j.etat_jeu == ETAT_JEU_EN_JEU);
     cle(s, "niveau");
@@ -127,7 +175,7 @@ EXPORTEE const char *page_etat() {
     cle(s, "modifiee");
     booleen(s, pilote.session.modifiee());
     for (const bool codes : {true, false}) {
-        cle(s, codes ? "cases" : "pieces_des_cases");
+        cle(s, codes ? "cases" : "noms_des_cases");
         s += '[';
         for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
             s += ligne > 0 ? ",[" : "[";
@@ -135,8 +183,11 @@ EXPORTEE const char *page_etat() {
                 if (colonne > 0) {
                     s += ',';
                 }
-                const std::int32_t code = j.matrice_etat[ligne][colonne];
-                joindre_nombre(s, codes ? code : piece_du_code(code));
+                if (codes) {
+                    joindre_nombre(s, j.matrice_etat[ligne][colonne]);
+                } else {
+                    chaine_json(s, nom_de_case(pilote, ligne, colonne));
+                }
             }
             s += ']';
         }
@@ -144,6 +195,8 @@ EXPORTEE const char *page_etat() {
     }
     const auto ajout = pilote.session.pieces_offertes(true);
     const auto retrait = pilote.session.pieces_offertes(false);
+    const auto montrees = pieces_du_contexte(pilote);
+    const bool choix = commande_offerte(pilote, t_commande::choisir_piece);
     cle(s, "pieces");
     s += '[';
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
@@ -151,21 +204,27 @@ EXPORTEE const char *page_etat() {
         s += k > 0 ? ",{" : "{";
         cle(s, "id");
         joindre_nombre(s, k);
-        cle(s, "nom");
-        chaine_json(s, nom_de(p));
+        cle(s, "libelle");
+        chaine_json(s, libelle_de_piece(pilote, k));
         cle(s, "rotation");
         joindre_nombre(s, p.rotation);
         cle(s, "sur_le_plateau");
         booleen(s, p.dans_le_jeu == OUI);
         cle(s, "a_poser");
-        booleen(s, ajout[k]);
+        booleen(s, choix && ajout[k]);
         cle(s, "a_retirer");
-        booleen(s, retrait[k]);
+        booleen(s, choix && retrait[k]);
+        cle(s, "montree");
+        booleen(s, montrees[k]);
         s += '}';
     }
     s += ']';
     cle(s, "choisie");
     joindre_nombre(s, pilote.piece);
+    // Whether x would take a piece off: the chosen one, or the one just dropped.
+    const std::int32_t a_retirer = piece_a_retirer(pilote);
+    cle(s, "peut_retirer");
+    booleen(s, choix && a_retirer >= 0 && retrait[a_retirer]);
     cle(s, "tourne");
     booleen(s, pilote.piece >= 0 && j.piece[pilote.piece].rotation_possible == OUI);
     cle(s, "rotation");
@@ -186,8 +245,10 @@ EXPORTEE const char *page_etat() {
     if (pilote.defi) {
         const t_defi_en_cours &d = *pilote.defi;
         s += '{';
-        cle(s, "numero");
-        joindre_nombre(s, d.defi.etat.niveau);
+        cle(s, "titre");
+        chaine_json(s, titre_de_defi(d));
+        cle(s, "texte_coups");
+        chaine_json(s, coups_de_defi(pilote));
         cle(s, "pack");
         joindre_nombre(s, d.numero_du_pack);
         cle(s, "code");
@@ -196,6 +257,10 @@ EXPORTEE const char *page_etat() {
         booleen(s, d.reussi);
         cle(s, "difficulte");
         joindre_nombre(s, d.difficulte);
+        cle(s, "par");
+        joindre_nombre(s, d.par);
+        cle(s, "palier");
+        joindre_nombre(s, d.palier);
         cle(s, "silhouette");
         s += '[';
         for (std::int32_t k = 0; k < TAILLE_PLATEAU * TAILLE_PLATEAU; ++k) {
@@ -207,7 +272,25 @@ EXPORTEE const char *page_etat() {
                 s += ']';
             }
         }
-        s += "]}";
+        s += ']';
+        const auto v = victoire(pilote);
+        cle(s, "victoire");
+        if (v) {
+            s += '{';
+            for (const auto &[nom, n] :
+                 {std::pair{"coups", v->coups}, std::pair{"par", v->par},
+                  std::pair{"indices", v->indices}, std::pair{"annulations", v->annulations},
+                  std::pair{"retraits", v->retraits}, std::pair{"refus", v->refus}}) {
+                cle(s, nom);
+                joindre_nombre(s, n);
+            }
+            cle(s, "texte");
+            chaine_json(s, texte_de_victoire(*v));
+            s += '}';
+        } else {
+            s += "null";
+        }
+        s += '}';
     } else {
         s += "null";
     }
@@ -215,7 +298,7 @@ EXPORTEE const char *page_etat() {
     return s.c_str();
 }
 
-// A key, named as the table names it (see commandes.h).
+// A key, named as the table names it (see commandes.h), in the player's context.
 EXPORTEE const char *page_touche(const char *touche) {
     return effet_json(executer_touche(pilote, touche, DANS_LA_PAGE));
 }
@@ -227,7 +310,17 @@ EXPORTEE const char *page_commande(const char *nom, std::int32_t piece) {
             return effet_json(executer(pilote, l.commande, piece));
         }
     }
-    return effet_json({t_suite::rien, false, false, "Commande inconnue."});
+    return effet_json(sans_effet("Commande inconnue."));
+}
+
+// The answer to the question that a command asked, by the question's name: 1 for yes.
+EXPORTEE const char *page_repondre(const char *question, std::int32_t oui) {
+    for (std::int32_t q = 0; q < NOMBRE_QUESTIONS; ++q) {
+        if (mots_de(static_cast<t_question>(q)).nom == std::string_view(question)) {
+            return effet_json(repondre(pilote, static_cast<t_question>(q), oui != 0));
+        }
+    }
+    return effet_json(sans_effet("Question inconnue."));
 }
 
 // A click or a tap on a cell: 1 when it chose the piece there, else 0 (the cursor is there now).
@@ -271,26 +364,36 @@ EXPORTEE const char *page_ouvrir(const char *nom) {
 
 EXPORTEE const char *page_nouvelle() { return effet_json(nouvelle_partie(pilote)); }
 
-// What the page keeps between visits: the game with its history.
+// What the page keeps between visits: the game with its history, and the challenge it plays.
 EXPORTEE const char *page_journal() {
-    reponse = pilote.session.journal();
+    reponse = texte_de_la_partie(pilote);
     return reponse.c_str();
 }
 
-// Takes up the game kept, handed over with page_tampon: {"fait":..., "message": why not}.
+// Takes up the game kept, handed over with page_tampon; refused, free play from the start and
+// the message says why.
 EXPORTEE const char *page_reprendre() {
-    t_refus refus;
-    const bool fait = pilote.session.reprendre(octets_recus, refus);
-    if (fait) {
-        pilote.piece = -1;
-        garder_un_choix(pilote);
-        // A challenge taken up with its moves: solved or not as its board is, without a word.
-        if (pilote.defi) {
-            pilote.defi->reussi =
-                cases_de_jeu(pilote.session.jeu()) == pilote.defi->defi.silhouette;
-        }
+    return effet_json(reprendre_la_partie(pilote, octets_recus));
+}
+
+// The page's sentences that carry a value of the browser's (see mots.h).
+EXPORTEE const char *page_phrase(const char *sorte, const char *texte, std::int32_t a,
+                                 std::int32_t b) {
+    reponse = phrase_de_la_page(sorte, texte, a, b);
+    return reponse.c_str();
+}
+
+// Whether the win of the challenge being played betters a record of `coups` moves with
+// `indices` hints: 1 when it does, or when there is no win to compare.
+EXPORTEE std::int32_t page_vaut_mieux(std::int32_t coups, std::int32_t indices) {
+    const auto v = victoire(pilote);
+    if (!v) {
+        return 0;
     }
-    return effet_json({t_suite::rien, fait, false, fait ? std::string() : refus.raison});
+    t_victoire ancienne = *v;
+    ancienne.coups = coups;
+    ancienne.indices = indices < 0 ? 0 : indices;
+    return coups <= 0 || vaut_mieux(*v, ancienne) ? 1 : 0;
 }
 
 // The board drawn by the picture module: the pieces' shapes in their colours.
@@ -300,7 +403,8 @@ EXPORTEE const char *page_image_plateau() {
     return reponse.c_str();
 }
 
-// The pack of challenges for the gallery: each one's number, difficulty and code.
+// The pack of challenges for the gallery: each one's number, title, difficulty, fewest moves and
+// code.
 EXPORTEE const char *page_pack() {
     const auto pack = pack_de_defis();
     const auto n = static_cast<std::int32_t>(pack.size());
@@ -310,11 +414,20 @@ EXPORTEE const char *page_pack() {
         if (!defi_du_pack(numero, d)) {
             continue;
         }
+        const auto par = static_cast<std::int32_t>(resoudre(d).poses.size());
         reponse += reponse.back() == '[' ? "{" : ",{";
         cle(reponse, "numero");
         joindre_nombre(reponse, numero);
+        cle(reponse, "titre");
+        chaine_json(reponse, "Défi " + std::to_string(numero));
         cle(reponse, "difficulte");
         joindre_nombre(reponse, difficulte_du_pack(numero, n));
+        cle(reponse, "texte_difficulte");
+        chaine_json(reponse, "difficulté " + std::to_string(difficulte_du_pack(numero, n)));
+        cle(reponse, "par");
+        joindre_nombre(reponse, par);
+        cle(reponse, "texte_par");
+        chaine_json(reponse, "le moins possible : " + texte_des_coups(par));
         cle(reponse, "code");
         chaine_json(reponse, code_du_defi(d));
         reponse += '}';
@@ -335,46 +448,44 @@ EXPORTEE const char *page_image_defi(std::int32_t numero) {
     return reponse.c_str();
 }
 
-namespace {
-
-const char *effet_json_du_defi(const t_defi &d) { return effet_json(jouer_defi(pilote, d)); }
-
-} // namespace
-
-// Plays the pack's challenge `numero`.
+// Plays the pack's challenge `numero`; the one in progress is taken up where it was.
 EXPORTEE const char *page_jouer_pack(std::int32_t numero) {
-    t_defi d;
-    if (!defi_du_pack(numero, d)) {
-        return effet_json({t_suite::rien, false, false, "Ce défi n'est pas dans la série."});
-    }
-    return effet_json_du_defi(d);
+    return effet_json(jouer_defi_du_pack(pilote, numero));
 }
 
 // Plays the challenge of a code, as a link carries it: outside input, read strictly. A refused
 // code changes nothing, and its one line says why.
 EXPORTEE const char *page_jouer_code(const char *code) {
-    t_defi d;
-    std::string raison;
-    if (!defi_du_code(code, d, raison)) {
-        return effet_json({t_suite::rien, false, false,
-                           "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé."});
-    }
-    return effet_json_du_defi(d);
+    return effet_json(jouer_code(pilote, code));
 }
 
 // A new challenge of difficulty `difficulte` (1 to 3), made here by the generator, and played.
 EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t graine) {
-    if (difficulte < 1 || difficulte > 3) {
-        return effet_json({t_suite::rien, false, false, "La difficulté va de 1 à 3."});
+    return effet_json(jouer_nouveau_defi(pilote, difficulte, graine));
+}
+
+// The challenge that comes next, as the pilot says: `reussis` the pack's numbers solved, apart
+// by spaces; `graine` for a new one, when one is to be made.
+EXPORTEE const char *page_suivant(const char *reussis, std::uint32_t graine) {
+    std::vector<std::int32_t> numeros;
+    std::int32_t n = 0;
+    bool dans = false;
+    for (const char *c = reussis;; ++c) {
+        if (*c >= '0' && *c <= '9' && n < 100000) {
+            n = n * 10 + (*c - '0');
+            dans = true;
+        } else {
+            if (dans) {
+                numeros.push_back(n);
+            }
+            n = 0;
+            dans = false;
+            if (*c == '\0') {
+                break;
+            }
+        }
     }
-    // Numbered past the pack, by the seed, so that two new ones seldom share a number.
-    const auto numero = static_cast<std::int32_t>(100 + graine % 900);
-    const std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine, numero);
-    if (nouveaux.empty()) {
-        return effet_json(
-            {t_suite::rien, false, false, "Aucun défi n'a pu être fait cette fois ; réessayez."});
-    }
-    return effet_json_du_defi(nouveaux.front());
+    return effet_json(jouer_le_suivant(pilote, numeros, graine));
 }
 
 // The link's code: the challenge being played, or the game as one.
@@ -392,9 +503,6 @@ EXPORTEE const char *page_partager() {
     reponse += '}';
     return reponse.c_str();
 }
-
-// Back to free play, from the start state.
-EXPORTEE void page_quitter_defi() { quitter_defi(pilote); }
 
 // The search on the challenge being played, as the hints make it: its solutions, difficulty
 // and the boards it went through (the page's benchmark times it).

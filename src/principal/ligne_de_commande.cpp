@@ -67,6 +67,9 @@ constexpr std::string_view USAGE =
 std::string touches_de_l_ecran() {
     std::string s = "\nTouches de --ecran (et de la page) :\n";
     for (const t_ligne_commande &c : COMMANDES) {
+        if ((c.ou & A_L_ECRAN) == 0) {
+            continue; // the page's alone: its own help lists it
+        }
         std::string touches;
         std::size_t n = 0;
         while (n < c.touches.size() && !c.touches[n].empty()) {

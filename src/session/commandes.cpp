@@ -10,7 +10,21 @@
 
 #include <string>
 
-const std::array<t_ligne_commande, 18> COMMANDES = {{
+namespace {
+
+// The contexts of the table's rows.
+constexpr std::uint8_t DEFI = dans(t_contexte::defi);
+constexpr std::uint8_t REUSSI = dans(t_contexte::defi_reussi);
+constexpr std::uint8_t LISTE = dans(t_contexte::liste_des_defis);
+// Free play and the maker: the whole game.
+constexpr std::uint8_t LIBRE = dans(t_contexte::jeu_libre) | dans(t_contexte::atelier);
+// Wherever pieces are played.
+constexpr std::uint8_t JOUE = LIBRE | DEFI;
+constexpr std::uint8_t PARTOUT = LIBRE | DEFI | REUSSI | LISTE;
+
+} // namespace
+
+const std::array<t_ligne_commande, 28> COMMANDES = {{
     {t_commande::colonne_gauche,
      "colonne_gauche",
      {"Gauche", "h"},
@@ -20,7 +34,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "",
      "un clic sur une colonne y mène le curseur",
      "le curseur une colonne à gauche",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::colonne_droite,
      "colonne_droite",
      {"Droite", "l"},
@@ -30,7 +45,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "",
      "",
      "le curseur une colonne à droite",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::piece_precedente,
      "piece_precedente",
      {"Haut", "k"},
@@ -40,7 +56,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "",
      "",
      "la pièce d'avant parmi celles du mode",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::piece_suivante,
      "piece_suivante",
      {"Bas", "j"},
@@ -50,7 +67,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "",
      "",
      "la pièce d'après parmi celles du mode",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::choisir_piece,
      "choisir_piece",
      {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
@@ -60,7 +78,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "",
      "un clic sur une pièce du plateau ou de la liste la choisit",
      "choisit la pièce de ce numéro, si le mode la joue",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::tourner,
      "tourner",
      {"r"},
@@ -70,7 +89,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Tourner",
      "",
      "tourne l'escalier choisi à la rotation suivante (1, 2, ... 6, 1)",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::poser,
      "poser",
      {"Entrée", "Espace"},
@@ -81,7 +101,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "dans la page, un clic sur une colonne y pose la pièce ; au toucher, le premier montre où "
      "elle reposerait et le second l'y pose",
      "pose la pièce choisie dans la colonne du curseur",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::retirer,
      "retirer",
      {"x", "Suppr"},
@@ -91,7 +112,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Retirer la pièce",
      "",
      "retire la pièce choisie du plateau",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::mode_jeu,
      "mode_jeu",
      {"m"},
@@ -101,7 +123,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Passer en jeu",
      "",
      "passe en jeu : le cube et les escaliers se posent alors",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     LIBRE},
     {t_commande::annuler,
      "annuler",
      {"u"},
@@ -111,7 +134,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Annuler",
      "",
      "annule le dernier coup (jusqu'aux 1 024 derniers)",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE | REUSSI},
     {t_commande::retablir,
      "retablir",
      {"U", "Ctrl-R"},
@@ -121,7 +145,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Rétablir",
      "",
      "rétablit le coup annulé",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     JOUE},
     {t_commande::enregistrer,
      "enregistrer",
      {"s"},
@@ -131,7 +156,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Enregistrer",
      "",
      "enregistre : le nom du fichier, puis en choix de pièce le niveau ; Échap annule",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     LIBRE},
     {t_commande::ouvrir,
      "ouvrir",
      {"o"},
@@ -141,7 +167,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Ouvrir un fichier",
      "",
      "ouvre un état enregistré ; un fichier refusé ne change rien",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     LIBRE},
     {t_commande::nouvelle,
      "nouvelle_partie",
      {"n"},
@@ -151,7 +178,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Nouvelle partie",
      "",
      "recommence une partie, après confirmation",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     LIBRE},
     {t_commande::aide,
      "aide",
      {"?"},
@@ -161,7 +189,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Aide",
      "",
      "l'aide : les pièces, les règles, les six rotations",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     PARTOUT},
     {t_commande::quitter,
      "quitter",
      {"q", "Ctrl-C"},
@@ -171,7 +200,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "",
      "",
      "quitte ; si la partie n'est pas enregistrée, le demande d'abord",
-     A_L_ECRAN},
+     A_L_ECRAN,
+     PARTOUT},
     {t_commande::indice,
      "indice",
      {"i"},
@@ -181,7 +211,8 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Indice",
      "",
      "dans un défi, montre la prochaine pose d'une solution, ou la pièce à retirer d'abord",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     DEFI},
     {t_commande::code,
      "partager",
      {"c"},
@@ -191,7 +222,120 @@ const std::array<t_ligne_commande, 18> COMMANDES = {{
      "Partager",
      "",
      "le code du défi à partager (en jeu, avec des pièces de jeu posées : la partie comme défi)",
-     A_L_ECRAN | DANS_LA_PAGE},
+     A_L_ECRAN | DANS_LA_PAGE,
+     LIBRE | DEFI | REUSSI},
+    {t_commande::recommencer,
+     "recommencer",
+     {"z"},
+     "z",
+     "z",
+     "recommencer",
+     "Recommencer",
+     "",
+     "dans un défi, le reprend du début ; s'il est commencé sans être réussi, le demande d'abord",
+     A_L_ECRAN | DANS_LA_PAGE,
+     DEFI | REUSSI},
+    {t_commande::defi_suivant,
+     "defi_suivant",
+     {"n"},
+     "n",
+     "n",
+     "suivant",
+     "Défi suivant",
+     "",
+     "dans un défi, passe au suivant, réussi ou non ; s'il est commencé sans être réussi, le "
+     "demande d'abord",
+     A_L_ECRAN | DANS_LA_PAGE,
+     DEFI | REUSSI},
+    {t_commande::liste,
+     "liste",
+     {"Échap"},
+     "Échap",
+     "Échap",
+     "liste",
+     "Tous les défis",
+     "",
+     "dans un défi, revient à la liste des défis",
+     DANS_LA_PAGE,
+     DEFI | REUSSI},
+    {t_commande::jeu_libre,
+     "jeu_libre",
+     {"p"},
+     "p",
+     "p",
+     "jeu libre",
+     "Jeu libre",
+     "",
+     "dans un défi, le quitte pour une partie libre ; s'il est commencé sans être réussi, le "
+     "demande d'abord",
+     DANS_LA_PAGE,
+     DEFI | REUSSI},
+    {t_commande::liste_haut,
+     "liste_haut",
+     {"Haut", "k"},
+     "↑ ou k",
+     "↑↓←→",
+     "choisir",
+     "",
+     "un clic sur un défi de la liste le joue",
+     "dans la liste des défis, celui d'au-dessus",
+     A_L_ECRAN,
+     LISTE},
+    {t_commande::liste_bas,
+     "liste_bas",
+     {"Bas", "j"},
+     "↓ ou j",
+     "",
+     "choisir",
+     "",
+     "",
+     "dans la liste des défis, celui d'en dessous",
+     A_L_ECRAN,
+     LISTE},
+    {t_commande::liste_gauche,
+     "liste_gauche",
+     {"Gauche", "h"},
+     "← ou h",
+     "",
+     "choisir",
+     "",
+     "",
+     "dans la liste des défis, celui de la colonne de gauche",
+     A_L_ECRAN,
+     LISTE},
+    {t_commande::liste_droite,
+     "liste_droite",
+     {"Droite", "l"},
+     "→ ou l",
+     "",
+     "choisir",
+     "",
+     "",
+     "dans la liste des défis, celui de la colonne de droite",
+     A_L_ECRAN,
+     LISTE},
+    {t_commande::liste_numero,
+     "liste_numero",
+     {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+     "0 à 9",
+     "0-9",
+     "numéro",
+     "",
+     "",
+     "dans la liste des défis, choisit celui de ce numéro (1 puis 2 : le douzième)",
+     A_L_ECRAN,
+     LISTE},
+    {t_commande::liste_jouer,
+     "liste_jouer",
+     {"Entrée", "Espace"},
+     "Entrée ou Espace",
+     "Entrée",
+     "jouer",
+     "",
+     "",
+     "dans la liste des défis, joue celui qui est choisi",
+     A_L_ECRAN,
+     LISTE},
 }};
 
 const t_ligne_commande &ligne_de(t_commande c) {
@@ -203,19 +347,42 @@ const t_ligne_commande &ligne_de(t_commande c) {
     return COMMANDES.front(); // every command has its row: see the test of the table
 }
 
-t_commande commande_de_touche(std::string_view touche, std::uint8_t ou, std::int32_t &piece) {
+namespace {
+
+t_commande premiere_avec(std::string_view touche, std::uint8_t ou, std::uint8_t contextes,
+                         std::int32_t &piece) {
     for (const t_ligne_commande &l : COMMANDES) {
-        if ((l.ou & ou) == 0) {
+        if ((l.ou & ou) == 0 || (l.contextes & contextes) == 0) {
             continue;
         }
         for (std::size_t k = 0; k < l.touches.size() && !l.touches[k].empty(); ++k) {
             if (l.touches[k] == touche) {
-                piece = l.commande == t_commande::choisir_piece ? static_cast<std::int32_t>(k) : -1;
+                const bool chiffre = l.commande == t_commande::choisir_piece ||
+                                     l.commande == t_commande::liste_numero;
+                piece = chiffre ? static_cast<std::int32_t>(k) : -1;
                 return l.commande;
             }
         }
     }
     return t_commande::aucune;
+}
+
+} // namespace
+
+t_commande commande_de_touche(std::string_view touche, std::uint8_t ou, std::int32_t &piece) {
+    return premiere_avec(touche, ou, 0xFF, piece);
+}
+
+t_commande commande_de_touche(std::string_view touche, std::uint8_t ou, t_contexte contexte,
+                              std::int32_t &piece) {
+    return premiere_avec(touche, ou, dans(contexte), piece);
+}
+
+std::string_view bouton_dans(const t_ligne_commande &l, t_contexte contexte) {
+    if (l.commande == t_commande::code && contexte == t_contexte::jeu_libre) {
+        return "Partager comme défi";
+    }
+    return l.bouton;
 }
 
 // Each fits a line of the smallest screen, 80 columns.
@@ -227,9 +394,6 @@ const std::array<std::string_view, 5> REGLES = {
     "En jeu, les pièces de départ restent ; le cube et les escaliers se posent.",
 };
 
-namespace {
-
-// "posé" or "posée", as the piece is.
 std::string accorde(std::int32_t piece, std::string_view participe) {
     std::string s(participe);
     if (piece >= 0 && piece < NOMBRE_PIECES && APPARENCES[piece].feminin) {
@@ -238,38 +402,47 @@ std::string accorde(std::int32_t piece, std::string_view participe) {
     return s;
 }
 
-std::string nom_piece(const t_jeu &j, std::int32_t piece) {
-    return piece >= 0 && piece < NOMBRE_PIECES ? std::string(nom_de(j.piece[piece])) : "?";
+std::string nom_courant(std::int32_t piece, bool debut) {
+    if (piece < 0 || piece >= NOMBRE_PIECES) {
+        return debut ? "La pièce" : "la pièce";
+    }
+    const bool feminin = APPARENCES[piece].feminin;
+    std::string s = debut ? (feminin ? "La " : "Le ") : (feminin ? "la " : "le ");
+    s += APPARENCES[piece].familier;
+    return s;
 }
 
-std::string pose_en(const t_jeu &j, std::int32_t piece, std::int32_t colonne, std::int32_t ligne) {
-    return nom_piece(j, piece) + " " + accorde(piece, "posé") + " en colonne " +
+namespace {
+
+std::string pose_en(std::int32_t piece, std::int32_t colonne, std::int32_t ligne) {
+    return nom_courant(piece) + " " + accorde(piece, "posé") + " en colonne " +
            std::to_string(colonne) + ", ligne " + std::to_string(ligne);
 }
 
 } // namespace
 
-std::string message_pose(const t_jeu &j, std::int32_t piece, std::int32_t colonne,
+std::string message_pose(const t_jeu &, std::int32_t piece, std::int32_t colonne,
                          const t_pose &pose) {
     if (pose.refus != t_refus_pose::aucun) {
         return std::string(phrase(pose.refus));
     }
-    return pose_en(j, piece, colonne, pose.ligne) + ".";
+    return nom_courant(piece, true) + " est " + accorde(piece, "posé") + " en colonne " +
+           std::to_string(colonne) + ", ligne " + std::to_string(pose.ligne) + ".";
 }
 
-std::string message_retrait(const t_jeu &j, std::int32_t piece, t_refus_retrait refus) {
+std::string message_retrait(const t_jeu &, std::int32_t piece, t_refus_retrait refus) {
     if (refus != t_refus_retrait::aucun) {
         return std::string(phrase(refus));
     }
-    return nom_piece(j, piece) + " " + accorde(piece, "retiré") + " du plateau.";
+    return nom_courant(piece, true) + " est " + accorde(piece, "retiré") + " du plateau.";
 }
 
-std::string description_coup(const t_jeu &j, const t_coup &c) {
+std::string description_coup(const t_jeu &, const t_coup &c) {
     switch (c.sorte) {
     case t_sorte_coup::poser:
-        return pose_en(j, c.piece, c.colonne, c.ligne);
+        return pose_en(c.piece, c.colonne, c.ligne);
     case t_sorte_coup::retirer:
-        return nom_piece(j, c.piece) + " " + accorde(c.piece, "retiré") + " de la colonne " +
+        return nom_courant(c.piece) + " " + accorde(c.piece, "retiré") + " de la colonne " +
                std::to_string(c.colonne) + ", ligne " + std::to_string(c.ligne);
     case t_sorte_coup::mode_jeu:
         return "le passage en jeu";
@@ -329,6 +502,17 @@ constexpr auto cle = cle_json;
 constexpr auto booleen = booleen_json;
 } // namespace
 
+std::string taille_de_piece(std::int32_t piece) {
+    const t_empreinte debout = empreinte(piece, R_HAUT_GAUCHE);
+    const t_empreinte couche = empreinte(piece, R_DROITE_GAUCHE);
+    std::string taille = std::to_string(debout.largeur) + " x " + std::to_string(debout.hauteur);
+    if (couche.largeur != debout.largeur) {
+        taille += " debout, " + std::to_string(couche.largeur) + " x " +
+                  std::to_string(couche.hauteur) + " couché";
+    }
+    return taille;
+}
+
 std::string textes_json() {
     std::string s = "{";
     cle(s, "commandes");
@@ -359,6 +543,17 @@ std::string textes_json() {
         booleen(s, (l.ou & A_L_ECRAN) != 0);
         cle(s, "page");
         booleen(s, (l.ou & DANS_LA_PAGE) != 0);
+        cle(s, "contextes");
+        s += '[';
+        for (std::int32_t c = 0; c < NOMBRE_CONTEXTES; ++c) {
+            if ((l.contextes & dans(static_cast<t_contexte>(c))) != 0) {
+                if (s.back() != '[') {
+                    s += ',';
+                }
+                chaine_json(s, NOMS_CONTEXTES[static_cast<std::size_t>(c)]);
+            }
+        }
+        s += ']';
         s += '}';
     }
     s += ']';
@@ -366,8 +561,6 @@ std::string textes_json() {
     s += '[';
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
         const t_apparence &a = APPARENCES[k];
-        const t_empreinte debout = empreinte(k, R_HAUT_GAUCHE);
-        const t_empreinte couche = empreinte(k, R_DROITE_GAUCHE);
         s += k == 0 ? "{" : ",{";
         cle(s, "id");
         s += std::to_string(k);
@@ -386,13 +579,7 @@ std::string textes_json() {
         cle(s, "tourne");
         booleen(s, est_escalier(k));
         cle(s, "taille");
-        std::string taille =
-            std::to_string(debout.largeur) + " x " + std::to_string(debout.hauteur);
-        if (couche.largeur != debout.largeur) {
-            taille += " debout, " + std::to_string(couche.largeur) + " x " +
-                      std::to_string(couche.hauteur) + " couché";
-        }
-        chaine_json(s, taille);
+        chaine_json(s, taille_de_piece(k));
         s += '}';
     }
     s += ']';

@@ -1,7 +1,8 @@
 // What the front ends share, written once: the commands with their keys, what a click or a tap
-// does, their labels and help lines; the messages that a move gives; the rules' help. The screen
-// draws its key lines and help from here, the page builds its buttons and keys from the same
-// table (as JSON), and --help and the manual page list the same keys.
+// does, their labels and help lines, and the contexts that offer each; the messages that a move
+// gives, with the pieces' everyday names; the rules' help. The screen draws its key lines and
+// help from here, the page builds its buttons and keys from the same table (as JSON), and --help
+// and the manual page list the same keys.
 #pragma once
 
 #include "board/board.h"
@@ -31,9 +32,31 @@ enum class t_commande : std::int32_t {
     nouvelle,
     aide,
     quitter,
-    indice, // in a challenge: the next move towards the silhouette
-    code,   // the challenge's code, to share it
+    indice,       // in a challenge: the next move towards the silhouette
+    code,         // the challenge's code, to share it
+    recommencer,  // the challenge from its start again
+    defi_suivant, // the next challenge, solved or not
+    liste,        // back to the list of challenges
+    jeu_libre,    // out of the challenge, into free play
+    // In the list of challenges: the cursor moves, a number typed, the one chosen played.
+    liste_haut,
+    liste_bas,
+    liste_gauche,
+    liste_droite,
+    liste_numero, // the key's digit
+    liste_jouer,
 };
+
+// Where the player is, which says what the commands are: free play, a challenge being played,
+// a challenge solved (nothing drops until the player chooses what comes next), the list of
+// challenges, and the maker of challenges to come.
+enum class t_contexte : std::int32_t { jeu_libre, defi, defi_reussi, liste_des_defis, atelier };
+inline constexpr std::int32_t NOMBRE_CONTEXTES = 5;
+inline constexpr std::array<std::string_view, NOMBRE_CONTEXTES> NOMS_CONTEXTES = {
+    "jeu_libre", "defi", "defi_reussi", "liste_des_defis", "atelier"};
+constexpr std::uint8_t dans(t_contexte c) {
+    return static_cast<std::uint8_t>(1U << static_cast<std::uint32_t>(c));
+}
 
 // Where a command is offered.
 inline constexpr std::uint8_t A_L_ECRAN = 1;
@@ -53,26 +76,39 @@ struct t_ligne_commande {
     std::string_view clic;                    // what a click or a tap does for it, "" for none
     std::string_view aide;                    // what it does, in one line
     std::uint8_t ou;                          // A_L_ECRAN, DANS_LA_PAGE or both
+    std::uint8_t contextes;                   // dans(...) of each context that offers it
 };
 
-extern const std::array<t_ligne_commande, 18> COMMANDES;
+extern const std::array<t_ligne_commande, 28> COMMANDES;
 
 // The row of a command.
 const t_ligne_commande &ligne_de(t_commande c);
 
 // The command that `touche` runs where `ou` says (A_L_ECRAN or DANS_LA_PAGE), and for
-// choisir_piece the piece in `piece`; t_commande::aucune for a key that runs nothing.
+// choisir_piece the piece in `piece`; t_commande::aucune for a key that runs nothing. Without a
+// context, the first row that has the key, whatever its context.
 t_commande commande_de_touche(std::string_view touche, std::uint8_t ou, std::int32_t &piece);
+t_commande commande_de_touche(std::string_view touche, std::uint8_t ou, t_contexte contexte,
+                              std::int32_t &piece);
+
+// The label of a command's button where it is offered: "Partager comme défi" in free play.
+std::string_view bouton_dans(const t_ligne_commande &l, t_contexte contexte);
 
 // The rules, a sentence a line, as the help of every front end gives them.
 extern const std::array<std::string_view, 5> REGLES;
 
-// The messages of the moves (UTF-8). Each piece's words agree with it: "CHEVALIER posé",
-// "TOUR_1 posée".
+// A piece as a sentence names it, by its everyday name with its article: "le grand escalier",
+// "la tour 1"; `debut` for the first word of a sentence ("Le grand escalier").
+std::string nom_courant(std::int32_t piece, bool debut = false);
+// "posé" or "posée", as the piece is.
+std::string accorde(std::int32_t piece, std::string_view participe);
+
+// The messages of the moves (UTF-8), with the pieces' everyday names, agreeing with them: "Le
+// chevalier est posé en colonne 0, ligne 0.", "La tour 1 est retirée du plateau."
 std::string message_pose(const t_jeu &j, std::int32_t piece, std::int32_t colonne,
                          const t_pose &pose);
 std::string message_retrait(const t_jeu &j, std::int32_t piece, t_refus_retrait refus);
-// What a step of the history was, as undo and redo name it: "CHEVALIER posé en colonne 0,
+// What a step of the history was, as undo and redo name it: "le chevalier posé en colonne 0,
 // ligne 0".
 std::string description_coup(const t_jeu &j, const t_coup &coup);
 // "Annulé : ..." and "Rétabli : ...", or what to say when there was nothing to undo or redo.
@@ -91,6 +127,9 @@ inline constexpr std::string_view QUESTION_NOUVELLE = "Recommencer ? (o/n)";
 bool niveau_saisi(std::string_view texte, std::int32_t &niveau);
 inline constexpr std::string_view MESSAGE_NIVEAU =
     "Le niveau est un nombre entier : rien n'est enregistré.";
+
+// A piece's size as the help gives it: "1 x 1", "3 x 2 debout, 2 x 3 couché".
+std::string taille_de_piece(std::int32_t piece);
 
 // The whole table, the pieces' names and looks, the rotations' names and the rules as JSON, for
 // the page and for scripts.

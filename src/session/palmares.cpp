@@ -102,7 +102,7 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
         v.par = static_cast<std::int32_t>(r.poses.size());
         v.palier = std::clamp(r.difficulte, 1, 5);
         v.indices = 1; // not known: no claim of a win without one
-        v.faute = true;
+        v.annulations = 1;
         if (v.coups < v.par) {
             return refuser(refus, n, "moins de coups que la solution la plus courte");
         }
@@ -187,7 +187,8 @@ t_marque marque_de(const t_victoire &v) {
     if (v.coups > v.par) {
         return t_marque::reussi;
     }
-    return v.indices == 0 && !v.faute ? t_marque::sans_faute : t_marque::au_par;
+    const bool faute = v.annulations > 0 || v.retraits > 0 || v.refus > 0;
+    return v.indices == 0 && !faute ? t_marque::sans_faute : t_marque::au_par;
 }
 
 bool noter(t_palmares &p, const t_victoire &v) {

@@ -47,11 +47,15 @@ struct t_palmares {
 // One win, as the pilot saw it.
 struct t_victoire {
     std::string code;
-    std::int32_t coups = 0;
-    std::int32_t par = 0;
-    std::int32_t palier = 0;
+    std::int32_t numero_du_pack = 0; // 1.. for a challenge of the pack
+    std::int32_t coups = 0;          // drops and take-offs of the line that solved it
+    std::int32_t par = 0;            // the fewest drops that solve it
+    std::int32_t palier = 0;         // its tier, 1..5
+    // Since it started or restarted: hints given, undos, pieces taken off, drops refused.
     std::int32_t indices = 0;
-    bool faute = false; // an undo, a take-off or a refused drop during the game
+    std::int32_t annulations = 0;
+    std::int32_t retraits = 0;
+    std::int32_t refus = 0;
     // For the challenge of the day won on its day: that day. Else `du_jour` is false.
     bool du_jour = false;
     t_jour jour;

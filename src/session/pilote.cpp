@@ -1,4 +1,7 @@
-// The commands of the screen and the page run on one player's game.
+// The pilot's state and what it says of it: the player's context and what it offers, the chosen
+// piece and its rotation, the preview, the win of a challenge and its words, the questions' words,
+// the list's cursor. The commands that change the game are in commandes_du_pilote.cpp, the
+// challenges it plays in defis_du_pilote.cpp.
 #include "pilote.h"
 
 #include "board/board.h"
@@ -10,65 +13,83 @@
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
-#include "statefile/statefile.h"
 
+#include <algorithm>
 #include <string>
+
+const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET = {
+    "aucun",
+    "pose",
+    "pose_refusee",
+    "retrait",
+    "retrait_refuse",
+    "annule",
+    "retabli",
+    "rien_a_annuler",
+    "rien_a_retablir",
+    "passage_en_jeu",
+    "deja_en_jeu",
+    "hors_du_mode",
+    "aucune_piece",
+    "deja_sur_le_plateau",
+    "seuls_les_escaliers",
+    "indice_pose",
+    "indice_retrait",
+    "indice_aucun",
+    "code",
+    "rien_a_partager",
+    "touche_inconnue",
+    "hors_du_contexte",
+    "question",
+    "partie_continue",
+    "nouvelle_partie",
+    "partie_libre",
+    "defi_commence",
+    "defi_repris",
+    "defi_recommence",
+    "defi_deja_au_debut",
+    "defi_reussi",
+    "defi_refuse",
+    "tous_reussis",
+    "enregistre",
+    "enregistrement_echoue",
+    "enregistrement_annule",
+    "niveau_refuse",
+    "ouvert",
+    "ouverture_refusee",
+    "partie_reprise",
+};
 
 namespace {
 
-std::string nom_piece(const t_pilote &p, std::int32_t piece) {
-    return std::string(nom_de(p.session.jeu().piece[piece]));
+constexpr std::array<t_mots_question, NOMBRE_QUESTIONS> QUESTIONS = {{
+    {"nouvelle_partie", "Recommencer une nouvelle partie ?", "Oui, recommencer", "Non"},
+    {"recommencer_defi", "Recommencer ce défi ? Les coups joués seront effacés.", "Recommencer",
+     "Continuer ce défi"},
+    {"passer_le_defi", "Passer au défi suivant ? Celui-ci n'est pas réussi.", "Passer au suivant",
+     "Continuer ce défi"},
+    {"laisser_le_defi", "Quitter ce défi pour une partie libre ? Il n'est pas réussi.",
+     "Quitter le défi", "Continuer ce défi"},
+    {"quitter_le_defi", "Le défi n'est pas réussi : quitter ?", "Quitter", "Continuer"},
+    {"quitter_sans_enregistrer", "La partie n'est pas enregistrée : quitter ?", "Quitter",
+     "Continuer"},
+}};
+
+t_effet dit(t_sorte_effet sorte, std::string message, bool change = false) {
+    t_effet e;
+    e.sorte = sorte;
+    e.change = change;
+    e.message = std::move(message);
+    return e;
 }
 
-t_effet dire(std::string message, bool change = false) {
-    return {t_suite::rien, change, false, std::move(message)};
-}
-
-// After a drop, the next piece of the mode that is still off the board, so that a layout goes
-// piece after piece; the chosen one stays when none is left.
-void choisir_la_suivante_a_poser(t_pilote &p) {
-    const auto a_poser = p.session.pieces_offertes(true);
-    for (std::int32_t pas = 1; pas < NOMBRE_PIECES; ++pas) {
-        const std::int32_t k = (p.piece + pas) % NOMBRE_PIECES;
-        if (a_poser[k]) {
-            choisir(p, k);
-            return;
-        }
-    }
-}
-
-std::string ligne_et_raison(std::string_view nom, const t_refus &refus) {
-    return std::string(nom) + (refus.ligne > 0 ? ", ligne " + std::to_string(refus.ligne) : "") +
-           " : " + refus.raison + " ; rien n'a changé.";
-}
-
-// After a change, in a challenge: whether the pieces of play now cover exactly the silhouette.
-// The move that does it says so, with its count of moves; an undo can take the success back.
-void voir_si_reussi(t_pilote &p, t_effet &e) {
-    if (!p.defi || !e.change) {
-        return;
-    }
-    const bool reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
-    if (reussi && !p.defi->reussi) {
-        const std::int32_t coups = p.session.coups_joues();
-        e.reussi = true;
-        e.message =
-            "Défi réussi en " + std::to_string(coups) + (coups > 1 ? " coups !" : " coup !");
-    }
-    p.defi->reussi = reussi;
-}
-
-t_effet apres_ouverture(t_pilote &p, bool ouvert, std::string_view nom, const t_refus &refus) {
-    if (!ouvert) {
-        return dire(ligne_et_raison(nom, refus));
-    }
-    p.defi.reset(); // an opened state is played freely
-    p.piece = -1;
-    garder_un_choix(p);
-    return dire("Partie ouverte depuis " + std::string(nom) + ".", true);
+bool est_posee(const t_pilote &p, std::int32_t piece) {
+    return piece >= 0 && piece < NOMBRE_PIECES && p.session.jeu().piece[piece].dans_le_jeu == OUI;
 }
 
 } // namespace
+
+const t_mots_question &mots_de(t_question q) { return QUESTIONS[static_cast<std::size_t>(q)]; }
 
 void commencer(t_pilote &p) {
     p.defi.reset();
@@ -76,7 +97,49 @@ void commencer(t_pilote &p) {
     p.curseur = 0;
     p.piece = -1;
     p.rotation = R_HAUT_GAUCHE;
+    p.rotations = {};
+    p.derniere_posee = -1;
     garder_un_choix(p);
+}
+
+t_contexte contexte_de(const t_pilote &p) {
+    if (!p.defi) {
+        return t_contexte::jeu_libre;
+    }
+    return p.defi->reussi ? t_contexte::defi_reussi : t_contexte::defi;
+}
+
+bool commande_offerte(const t_pilote &p, t_commande c) {
+    if (c == t_commande::aucune) {
+        return false;
+    }
+    const t_contexte x = contexte_de(p);
+    if ((ligne_de(c).contextes & dans(x)) != 0) {
+        return true;
+    }
+    // A challenge in two stages lays its starting pieces first, and goes into game mode itself.
+    return x == t_contexte::defi && c == t_commande::mode_jeu &&
+           p.defi->defi.sorte == t_sorte::deux_temps && p.session.jeu().etat_jeu != ETAT_JEU_EN_JEU;
+}
+
+std::vector<const t_ligne_commande *> commandes_du_contexte(const t_pilote &p, std::uint8_t ou) {
+    std::vector<const t_ligne_commande *> r;
+    for (const t_ligne_commande &l : COMMANDES) {
+        if ((l.ou & ou) != 0 && commande_offerte(p, l.commande)) {
+            r.push_back(&l);
+        }
+    }
+    return r;
+}
+
+std::vector<const t_ligne_commande *> commandes_du_contexte(t_contexte contexte, std::uint8_t ou) {
+    std::vector<const t_ligne_commande *> r;
+    for (const t_ligne_commande &l : COMMANDES) {
+        if ((l.ou & ou) != 0 && (l.contextes & dans(contexte)) != 0) {
+            r.push_back(&l);
+        }
+    }
+    return r;
 }
 
 std::array<bool, NOMBRE_PIECES> pieces_du_mode(const t_pilote &p) {
@@ -89,7 +152,23 @@ std::array<bool, NOMBRE_PIECES> pieces_du_mode(const t_pilote &p) {
     return r;
 }
 
+std::array<bool, NOMBRE_PIECES> pieces_du_contexte(const t_pilote &p) {
+    std::array<bool, NOMBRE_PIECES> r{};
+    if (!p.defi || p.defi->defi.sorte == t_sorte::deux_temps) {
+        r.fill(true);
+        return r;
+    }
+    for (const std::int32_t k : PIECES_DE_JEU) {
+        r[static_cast<std::size_t>(k)] = true;
+    }
+    return r;
+}
+
 void garder_un_choix(t_pilote &p) {
+    if (contexte_de(p) == t_contexte::defi_reussi) {
+        p.piece = -1; // nothing drops until the player chooses what comes next
+        return;
+    }
     const auto du_mode = pieces_du_mode(p);
     if (p.piece >= 0 && p.piece < NOMBRE_PIECES && du_mode[p.piece]) {
         return;
@@ -103,180 +182,64 @@ void garder_un_choix(t_pilote &p) {
     }
 }
 
+// What a command that exists elsewhere says where it is not offered.
+t_effet hors_du_contexte(const t_pilote &p, t_commande c) {
+    std::string s;
+    switch (contexte_de(p)) {
+    case t_contexte::defi_reussi:
+        s = "Le défi est réussi : passez au suivant, annulez, recommencez ou revenez à la liste.";
+        break;
+    case t_contexte::defi:
+        s = "Cette commande sert en partie libre, pas dans un défi.";
+        break;
+    case t_contexte::jeu_libre:
+    case t_contexte::atelier:
+        s = c == t_commande::indice
+                ? "Pas de défi en cours : l'indice aide à remplir la silhouette d'un défi."
+                : "Cette commande sert dans un défi.";
+        break;
+    case t_contexte::liste_des_defis:
+        s = "Cette commande ne sert pas dans la liste des défis.";
+        break;
+    }
+    return dit(t_sorte_effet::hors_du_contexte, s);
+}
+
 t_effet choisir(t_pilote &p, std::int32_t piece) {
     if (piece < 0 || piece >= NOMBRE_PIECES) {
         return {};
     }
+    if (!commande_offerte(p, t_commande::choisir_piece)) {
+        return hors_du_contexte(p, t_commande::choisir_piece);
+    }
     if (!pieces_du_mode(p)[piece]) {
-        return dire(nom_piece(p, piece) + " ne se joue pas dans ce mode.");
+        t_effet e = dit(t_sorte_effet::hors_du_mode,
+                        nom_courant(piece, true) + " ne se joue pas dans ce mode.");
+        e.piece = piece;
+        return e;
     }
     p.piece = piece;
     const t_piece &record = p.session.jeu().piece[piece];
     if (record.rotation_possible == OUI) {
-        p.rotation = record.rotation;
+        // On the board, the rotation it lies in; off it, the one the player last gave it.
+        const std::int32_t gardee = p.rotations[static_cast<std::size_t>(piece)];
+        p.rotation = record.dans_le_jeu != OUI && gardee != 0 ? gardee : record.rotation;
     }
     return {};
 }
 
-t_effet donner_indice(t_pilote &p);
-
-t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
-    t_effet e;
-    const t_jeu &j = p.session.jeu();
-    auto suivante = [&](std::int32_t pas) {
-        const auto du_mode = pieces_du_mode(p);
-        for (std::int32_t k = 1; k <= NOMBRE_PIECES; ++k) {
-            const std::int32_t q = (p.piece + pas * k + 2 * NOMBRE_PIECES) % NOMBRE_PIECES;
-            if (du_mode[q]) {
-                choisir(p, q);
-                return;
-            }
-        }
-    };
-    switch (commande) {
-    case t_commande::aucune:
-        break;
-    case t_commande::colonne_gauche:
-        p.curseur = p.curseur > 0 ? p.curseur - 1 : 0;
-        break;
-    case t_commande::colonne_droite:
-        p.curseur = p.curseur < TAILLE_PLATEAU - 1 ? p.curseur + 1 : TAILLE_PLATEAU - 1;
-        break;
-    case t_commande::piece_precedente:
-        suivante(-1);
-        break;
-    case t_commande::piece_suivante:
-        suivante(1);
-        break;
-    case t_commande::choisir_piece:
-        e = choisir(p, piece);
-        break;
-    case t_commande::tourner:
-        if (p.piece >= 0 && j.piece[p.piece].rotation_possible == OUI) {
-            p.rotation = p.rotation % R_GAUCHE_DROITE + 1;
-        } else {
-            e = dire(std::string(MESSAGE_SEULS_ESCALIERS));
-        }
-        break;
-    case t_commande::poser:
-        if (p.piece < 0) {
-            e = dire("Aucune pièce à poser dans ce mode.");
-        } else if (j.piece[p.piece].dans_le_jeu == OUI) {
-            e = dire(nom_piece(p, p.piece) + " est déjà sur le plateau.");
-        } else {
-            const std::int32_t posee = p.piece;
-            const t_pose pose = p.session.poser(posee, p.rotation, p.curseur);
-            e = dire(message_pose(p.session.jeu(), posee, p.curseur, pose),
-                     pose.refus == t_refus_pose::aucun);
-            if (e.change) {
-                choisir_la_suivante_a_poser(p);
-            }
-        }
-        break;
-    case t_commande::retirer:
-        if (p.piece < 0) {
-            e = dire("Aucune pièce à retirer dans ce mode.");
-        } else {
-            const std::int32_t retiree = p.piece;
-            const t_refus_retrait r = p.session.retirer(retiree);
-            e = dire(message_retrait(p.session.jeu(), retiree, r), r == t_refus_retrait::aucun);
-        }
-        break;
-    case t_commande::mode_jeu: {
-        const bool fait = p.session.mode_jeu();
-        e = dire(std::string(fait ? MESSAGE_MODE_JEU : MESSAGE_DEJA_EN_JEU), fait);
-        break;
+std::int32_t piece_a_retirer(const t_pilote &p) {
+    if (p.piece >= 0 && !est_posee(p, p.piece) && est_posee(p, p.derniere_posee)) {
+        return p.derniere_posee;
     }
-    case t_commande::annuler: {
-        const t_coup coup = p.session.coup_present();
-        const bool fait = p.session.annuler();
-        e = dire(message_annuler(p.session.jeu(), coup, fait), fait);
-        break;
-    }
-    case t_commande::retablir: {
-        const t_coup coup = p.session.coup_suivant();
-        const bool fait = p.session.retablir();
-        e = dire(message_retablir(p.session.jeu(), coup, fait), fait);
-        break;
-    }
-    case t_commande::enregistrer:
-        e.suite = t_suite::demander_enregistrement;
-        break;
-    case t_commande::ouvrir:
-        e.suite = t_suite::demander_ouverture;
-        break;
-    case t_commande::nouvelle:
-        e.suite = t_suite::confirmer_nouvelle;
-        e.message = QUESTION_NOUVELLE;
-        break;
-    case t_commande::aide:
-        e.suite = t_suite::basculer_aide;
-        break;
-    case t_commande::quitter:
-        e.suite = t_suite::quitter;
-        break;
-    case t_commande::indice:
-        e = donner_indice(p);
-        break;
-    case t_commande::code: {
-        std::string code;
-        std::string message;
-        code_a_partager(p, code, message);
-        e = dire(message);
-        break;
-    }
-    }
-    // After a challenge of the pack is solved, a new game is the next one.
-    if (commande == t_commande::nouvelle && p.defi && p.defi->reussi &&
-        p.defi->numero_du_pack > 0 &&
-        p.defi->numero_du_pack < static_cast<std::int32_t>(pack_de_defis().size())) {
-        e.suite = t_suite::defi_suivant;
-        e.message.clear();
-    }
-    voir_si_reussi(p, e);
-    garder_un_choix(p);
-    return e;
+    return p.piece;
 }
 
-// The hint, as the player meets it: the drop chosen at its column, so that its ghost shows there.
-t_effet donner_indice(t_pilote &p) {
-    if (!p.defi) {
-        return dire("Pas de défi en cours : l'indice aide à remplir la silhouette d'un défi.");
+std::optional<t_question> question_pour_partir(const t_pilote &p) {
+    if (!p.session.modifiee() || (p.defi && p.defi->reussi)) {
+        return std::nullopt;
     }
-    const t_indice i = indice(p.defi->defi, p.session.jeu());
-    const t_jeu &j = p.session.jeu();
-    switch (i.sorte) {
-    case t_indice::reussi:
-        return dire("Le défi est réussi.");
-    case t_indice::aucun:
-        return dire("Plus rien ne mène à la silhouette depuis ce plateau.");
-    case t_indice::retirer:
-        choisir(p, i.placement.piece);
-        return dire("Indice : retirez d'abord " + std::string(nom_de(j.piece[i.placement.piece])) +
-                    ".");
-    case t_indice::poser:
-        break;
-    }
-    choisir(p, i.placement.piece);
-    if (i.placement.rotation != R_AUCUNE) {
-        p.rotation = i.placement.rotation;
-    }
-    p.curseur = i.placement.colonne;
-    return dire("Indice : " + std::string(nom_de(j.piece[i.placement.piece])) + " en colonne " +
-                std::to_string(i.placement.colonne) +
-                (i.placement.rotation != R_AUCUNE
-                     ? ", rotation " + std::to_string(i.placement.rotation)
-                     : std::string()) +
-                ".");
-}
-
-t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou) {
-    std::int32_t piece = -1;
-    const t_commande c = commande_de_touche(touche, ou, piece);
-    if (c == t_commande::aucune) {
-        return dire("Touche inconnue : ? pour l'aide.");
-    }
-    return executer(p, c, piece);
+    return p.defi ? t_question::quitter_le_defi : t_question::quitter_sans_enregistrer;
 }
 
 bool cliquer_case(t_pilote &p, std::int32_t ligne, std::int32_t colonne) {
@@ -284,7 +247,7 @@ bool cliquer_case(t_pilote &p, std::int32_t ligne, std::int32_t colonne) {
         return false;
     }
     const std::int32_t piece = piece_du_code(p.session.jeu().matrice_etat[ligne][colonne]);
-    if (piece >= 0 && pieces_du_mode(p)[piece]) {
+    if (piece >= 0 && pieces_du_mode(p)[piece] && commande_offerte(p, t_commande::choisir_piece)) {
         choisir(p, piece);
         return true;
     }
@@ -309,7 +272,7 @@ std::string texte_apercu(const t_pilote &p) {
         const t_refus_retrait r = decider_retrait(j.matrice_etat, piece, j.etat_jeu);
         const std::string_view retirable =
             APPARENCES[p.piece].feminin ? " : elle peut être retirée." : " : il peut être retiré.";
-        return nom_piece(p, p.piece) + " est sur le plateau" +
+        return nom_courant(p.piece, true) + " est sur le plateau" +
                (r == t_refus_retrait::aucun ? std::string(retirable)
                                             : " ; " + std::string(phrase(r)));
     }
@@ -317,80 +280,58 @@ std::string texte_apercu(const t_pilote &p) {
     if (pose.refus != t_refus_pose::aucun) {
         return "En colonne " + std::to_string(p.curseur) + " : " + std::string(phrase(pose.refus));
     }
-    return "En colonne " + std::to_string(p.curseur) + ", " + nom_piece(p, p.piece) +
+    return "En colonne " + std::to_string(p.curseur) + ", " + nom_courant(p.piece) +
            " reposerait en ligne " + std::to_string(pose.ligne) + ".";
 }
 
-t_effet enregistrer(t_pilote &p, std::string_view nom_fichier, std::string_view niveau,
-                    std::string_view nom_montre) {
-    if (nom_fichier.empty()) {
-        return dire("Sauvegarde annulée.");
+std::string niveau_propose(const t_pilote &p) { return std::to_string(p.session.jeu().niveau); }
+
+std::string nom_du_defi(const t_defi_en_cours &d) {
+    if (d.numero_du_pack > 0) {
+        return "Défi " + std::to_string(d.numero_du_pack);
     }
-    std::int32_t n = p.session.jeu().niveau;
-    if (p.session.jeu().etat_jeu != ETAT_JEU_EN_JEU && !niveau_saisi(niveau, n)) {
-        return dire(std::string(MESSAGE_NIVEAU));
+    if (d.graine) {
+        return "Défi de la graine " + std::to_string(*d.graine);
     }
-    const bool ancien = nom_existe(nom_fichier);
-    const t_resultat_ecriture r = p.session.enregistrer(nom_fichier, n);
-    if (r.issue == t_issue_ecriture::faite) {
-        return dire("Partie enregistrée dans " + std::string(nom_montre) + ".", true);
-    }
-    // What became of the old file is said only where there was one.
-    std::string suite = ".";
-    std::string copie;
-    if (r.issue == t_issue_ecriture::ancien_perdu) {
-        suite = copie_gardee(nom_fichier, copie)
-                    ? " ; l'ancien fichier n'a pas pu être remis, l'état d'avant est gardé dans " +
-                          copie + "."
-                    : " ; l'ancien fichier n'a pas pu être remis.";
-    } else if (ancien) {
-        suite = " ; l'ancien fichier est intact.";
-    }
-    return dire("La sauvegarde dans " + std::string(nom_montre) +
-                    " a échoué : " + raison_systeme(r.erreur) + suite,
-                true);
+    return "Défi " + d.code;
 }
 
-t_effet ouvrir_fichier(t_pilote &p, std::string_view nom) {
-    t_refus refus;
-    const bool ouvert = p.session.ouvrir_fichier(nom, refus);
-    return apres_ouverture(p, ouvert, nom, refus);
-}
-
-t_effet ouvrir_octets(t_pilote &p, std::string_view octets, std::string_view nom) {
-    t_refus refus;
-    const bool ouvert = p.session.ouvrir_octets(octets, refus);
-    return apres_ouverture(p, ouvert, nom, refus);
-}
-
-t_effet nouvelle_partie(t_pilote &p) {
-    if (p.defi) {
-        // In a challenge, a new game is the challenge from its start again.
-        const t_defi_en_cours defi = *p.defi;
-        jouer_defi(p, defi.defi);
-        return dire("Le défi reprend du début.", true);
+std::optional<t_victoire> victoire(const t_pilote &p) {
+    if (!p.defi || !p.defi->reussi) {
+        return std::nullopt;
     }
-    p.session.reinitialiser();
-    garder_un_choix(p);
-    return dire(std::string(MESSAGE_NOUVELLE), true);
+    const t_defi_en_cours &d = *p.defi;
+    t_victoire v;
+    v.code = d.code;
+    v.numero_du_pack = d.numero_du_pack;
+    v.coups = p.session.coups_joues();
+    v.par = d.par;
+    v.palier = d.palier;
+    v.indices = d.indices;
+    v.annulations = d.annulations;
+    v.retraits = d.retraits;
+    v.refus = d.refus;
+    return v;
 }
 
-t_effet jouer_defi(t_pilote &p, const t_defi &d) {
-    const std::int32_t numero = numero_dans_le_pack(d);
-    const std::int32_t difficulte =
-        numero > 0 ? difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size()))
-                   : resoudre(d).difficulte;
-    p.session.commencer(disposition(d));
-    p.defi = t_defi_en_cours{d, numero, difficulte, code_du_defi(d), false};
-    p.curseur = 0;
-    p.piece = -1;
-    garder_un_choix(p);
-    return dire("Défi " + std::to_string(d.etat.niveau) +
-                    " : remplissez la silhouette avec les pièces de jeu.",
-                true);
+bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne) {
+    return nouvelle.coups < ancienne.coups ||
+           (nouvelle.coups == ancienne.coups && nouvelle.indices < ancienne.indices);
 }
 
-void quitter_defi(t_pilote &p) { commencer(p); }
+std::string texte_des_coups(std::int32_t n) {
+    return std::to_string(n) + (n > 1 ? " coups" : " coup");
+}
+
+std::string texte_de_victoire(const t_victoire &v) {
+    std::string s = "Défi réussi en " + texte_des_coups(v.coups);
+    s += v.coups <= v.par ? " : le moins possible !"
+                          : " ; le moins possible : " + texte_des_coups(v.par) + ".";
+    if (v.indices > 0) {
+        s += " Avec " + std::to_string(v.indices) + (v.indices > 1 ? " indices." : " indice.");
+    }
+    return s;
+}
 
 bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
     if (p.defi) {
@@ -413,4 +354,41 @@ bool code_a_partager(const t_pilote &p, std::string &code, std::string &message)
 
 t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
 
-std::string niveau_propose(const t_pilote &p) { return std::to_string(p.session.jeu().niveau); }
+bool silhouette_remplie(const t_pilote &p) {
+    return p.defi && cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+}
+
+bool executer_dans_la_liste(t_liste &l, t_commande c, std::int32_t chiffre) {
+    const std::int32_t avant = l.chiffre;
+    l.chiffre = -1;
+    switch (c) {
+    case t_commande::liste_haut:
+        l.choisi = std::max(1, l.choisi - 1);
+        break;
+    case t_commande::liste_bas:
+        l.choisi = std::min(l.nombre, l.choisi + 1);
+        break;
+    case t_commande::liste_gauche:
+        l.choisi = l.choisi > l.rangs ? l.choisi - l.rangs : l.choisi;
+        break;
+    case t_commande::liste_droite:
+        l.choisi = l.choisi + l.rangs <= l.nombre ? l.choisi + l.rangs : l.choisi;
+        break;
+    case t_commande::liste_numero: {
+        // Digits typed one after the other make a number: 1 then 2 is the twelfth.
+        const std::int32_t suite = avant < 0 ? -1 : avant * 10 + chiffre;
+        if (suite >= 1 && suite <= l.nombre) {
+            l.choisi = suite;
+        } else if (chiffre >= 1 && chiffre <= l.nombre) {
+            l.choisi = chiffre;
+            l.chiffre = chiffre;
+        }
+        break;
+    }
+    case t_commande::liste_jouer:
+        return l.choisi >= 1 && l.choisi <= l.nombre;
+    default:
+        break;
+    }
+    return false;
+}

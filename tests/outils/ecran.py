@@ -37,19 +37,19 @@ from ecran_pty import (BAS, DROITE, ESC, GAUCHE, HAUT, case, clic_case, geometri
 # text), and a part of the message line.
 SEQUENCES = [
     ("the knight dropped in column 2", ["0", DROITE, "l", "\r"],
-     [(0, 2, "Ch"), (1, 2, "Ch"), (0, 0, " ·")], "CHEVALIER posé en colonne 2, ligne 0."),
+     [(0, 2, "Ch"), (1, 2, "Ch"), (0, 0, " ·")], "Le chevalier est posé en colonne 2, ligne 0."),
     ("nothing on the knight", ["0", "l", "l", "\r", "5", "\r"], [(2, 2, " ·")],
      "Rien ne peut être posé sur le chevalier."),
     ("a piece of play waits for game mode", ["2"], [], "ne se joue pas dans ce mode"),
     ("the typical turn", ["m", "9", "r", "r", "l", "l", "\r"],
-     [(0, 2, "E "), (0, 3, "E "), (0, 4, "\\E")], "GRAND_ESCALIER posé en colonne 2, ligne 0."),
+     [(0, 2, "E "), (0, 3, "E "), (0, 4, "\\E")], "Le grand escalier est posé en colonne 2, ligne 0."),
     ("off balance", ["m", "8", "l", "\r", "7", "h", "r", "r", "r", "\r"],
      [(0, 1, "e2"), (1, 1, "\\2"), (0, 0, " ·")], "L'escalier ne serait pas en équilibre."),
     # After a drop the next piece of the mode to lay is chosen: the second tower.
     ("undo, then redo", ["5", "\r", "u"], [(0, 0, "~T2"), (2, 0, " ·")],
-     "Annulé : TOUR_1 posée en colonne 0, ligne 0."),
+     "Annulé : la tour 1 posée en colonne 0, ligne 0."),
     ("redo", ["5", "\r", "u", "U"], [(0, 0, "T1")],
-     "Rétabli : TOUR_1 posée en colonne 0, ligne 0."),
+     "Rétabli : la tour 1 posée en colonne 0, ligne 0."),
     ("in game, the pieces of play", ["5", "\r", "m", "x"], [(0, 0, "T1"), (2, 0, "~Cu")],
      "Cette pièce n'est pas sur le plateau."),
     ("a new game, confirmed", ["5", "\r", "n", "o"], [(0, 0, "~T2"), (2, 0, " ·")],

@@ -228,7 +228,7 @@ def progres(jeu):
     t = jeu.lancer(["--defi", jeu.fichier(13)], etat)
     verifier(t.voir("plateau — défi 13"), "progress: %r" % titre(t))
     fin = resoudre_par_indices(t)
-    verifier(fin.startswith("Défi réussi en 2 coups !") and "n : le défi suivant." in fin,
+    verifier(fin.startswith("Défi réussi en 2 coups") and "n : le défi suivant." in fin,
              "progress: solving the 13th says %r" % fin)
     verifier("réussi" in titre(t), "progress: the title %r" % titre(t))
     verifier(os.path.exists(fichier) and lire(fichier) == "plateau-defis 1\n%s 2\n" % code13,
@@ -241,7 +241,7 @@ def progres(jeu):
     verifier(t.attendre(lambda: "Annulé" in message(t) and "réussi" not in titre(t)),
              "progress: undo leaves %r, %r" % (titre(t), message(t)))
     t.touches("U")
-    verifier(voir_message(t, "Défi réussi en 2 coups !"), "progress: redo says %r" % message(t))
+    verifier(voir_message(t, "Défi réussi en 2 coups"), "progress: redo says %r" % message(t))
     # n: the next one of the pack.
     t.touches("n")
     verifier(t.voir("plateau — défi 14"), "progress: n after a success gives %r" % titre(t))
@@ -254,7 +254,7 @@ def progres(jeu):
     voir_message(t, "Rétabli")
     verifier(retirer_la_piece_posee(t), "progress: taking off says %r" % message(t))
     fin = resoudre_par_indices(t)
-    verifier(fin.startswith("Défi réussi en 4 coups !"), "progress: the long way says %r" % fin)
+    verifier(fin.startswith("Défi réussi en 4 coups"), "progress: the long way says %r" % fin)
     t.touches("q")
     verifier(t.finir()[0] == 0, "progress: q on a solved challenge does not quit at once")
     attendu = sorted(["%s 2" % code13, "%s 4" % code14])
@@ -292,15 +292,15 @@ def indices_et_codes(jeu):
     t = jeu.lancer(["--defi", jeu.fichier(1)], etat)
     t.voir("plateau — défi 1")
     t.touches("2", "l", "l", "l", "l", "\r")
-    verifier(voir_message(t, "CUBE posé en colonne 4"), "hint: the cube %r" % message(t))
+    verifier(voir_message(t, "Le cube est posé en colonne 4"), "hint: the cube %r" % message(t))
     t.touches("i")
-    verifier(voir_message(t, "Indice : retirez d'abord CUBE."), "hint: %r" % message(t))
+    verifier(voir_message(t, "Indice : retirez d'abord le cube."), "hint: %r" % message(t))
     verifier(t.attendre(lambda: ">[2]" in t.texte()),
              "hint: the cube is not chosen")
     t.touches("x")
-    voir_message(t, "CUBE retiré")
+    voir_message(t, "Le cube est retiré")
     t.touches("i")
-    verifier(voir_message(t, "Indice : PETIT_ESCALIER_1 en colonne 4, rotation 3."),
+    verifier(voir_message(t, "Indice : posez le petit escalier 1 en colonne 4, rotation 3."),
              "hint after the take-off: %r" % message(t))
     # The code on the message line, as --code gives it.
     t.touches("c")
@@ -308,7 +308,7 @@ def indices_et_codes(jeu):
              "code: %r" % message(t))
     # Quitting with a move made and the challenge not solved asks, as q does in free play.
     t.touches("2", "h", "h", "h", "h", "\r")
-    verifier(voir_message(t, "CUBE posé en colonne 0"), "quit: the cube %r" % message(t))
+    verifier(voir_message(t, "Le cube est posé en colonne 0"), "quit: the cube %r" % message(t))
     t.touches("q")
     verifier(voir_message(t, "Le défi n'est pas réussi : quitter ? (o/n)"), "quit: %r" % message(t))
     t.touches("n")
@@ -322,7 +322,7 @@ def indices_et_codes(jeu):
     t = jeu.lancer(["--ecran"], etat)
     t.voir("plateau — choix de pièce")
     t.touches("m", "2", "l", "\r")
-    voir_message(t, "CUBE posé")
+    voir_message(t, "Le cube est posé")
     t.touches("c")
     verifier(voir_message(t, "Code de cette partie comme défi : "), "free code: %r" % message(t))
     code = message(t).split(" : ")[-1]
@@ -333,12 +333,25 @@ def indices_et_codes(jeu):
     verifier(t.attendre(lambda: hachees(t) == {(0, 1)}), "a shared code's silhouette %s"
              % sorted(hachees(t)))
     fin = resoudre_par_indices(t)
-    verifier(fin == "Défi réussi en 1 coup !", "a shared code solved: %r" % fin)
+    verifier(fin == "Défi réussi en 1 coup : le moins possible ! Avec 1 indice.",
+             "a shared code solved: %r" % fin)
+    # Solved, z replays it at once; begun and not solved, it asks first, in words of its own.
+    t.touches("z")
+    verifier(voir_message(t, "Le défi reprend du début.") and "réussi" not in titre(t),
+             "replay: %r, %r" % (message(t), titre(t)))
+    t.touches("2", "\r")
+    voir_message(t, "Le cube est posé")
+    t.touches("z")
+    verifier(voir_message(t, "Recommencer ce défi ? Les coups joués seront effacés. (o/n)"),
+             "restart asks: %r" % message(t))
     t.touches("n")
-    verifier(voir_message(t, "Recommencer ? (o/n)"), "n after a challenge not of the pack: %r"
-             % message(t))
-    t.touches("o")
+    verifier(voir_message(t, "Le défi continue."), "restart declined: %r" % message(t))
+    t.touches("z", "o")
     verifier(voir_message(t, "Le défi reprend du début."), "restart: %r" % message(t))
+    # n: after a challenge not of the pack, a new one as hard, named by its seed.
+    t.touches("n")
+    verifier(voir_message(t, "Défi de la graine "), "n after a challenge not of the pack: %r"
+             % message(t))
     t.touches("q")
     verifier(t.finir()[0] == 0, "a shared code: did not end")
     # The last of the pack says so.
@@ -389,7 +402,7 @@ def progres_abime(jeu):
     verifier(t.attendre(lambda: "n'ont pas pu être lus" in message(t)),
              "unreadable: the message %r" % message(t))
     fin = resoudre_par_indices(t)
-    verifier(fin.startswith("Défi réussi en 1 coup !"), "unreadable: solving says %r" % fin)
+    verifier(fin.startswith("Défi réussi en 1 coup"), "unreadable: solving says %r" % fin)
     t.touches("q")
     verifier(t.finir()[0] == 0 and os.listdir(fichier) == ["dedans"],
              "unreadable: the folder was touched")

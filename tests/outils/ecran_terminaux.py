@@ -63,7 +63,7 @@ def trop_petit(jeu):
         quoi = "%d x %d" % (colonnes, lignes)
         t = jeu.lancer()
         t.touches("0", "\r")
-        voir_message(t, "CHEVALIER posé")
+        voir_message(t, "Le chevalier est posé")
         t.taille(colonnes, lignes)
         verifier(t.voir("Agrandissez la fenêtre (80 x 24 au moins)"), "%s: %r" % (quoi, t.texte()))
         # Keys that would drop, choose, go into game mode, undo, take off, save, ask for help,
@@ -112,7 +112,7 @@ def ctrl_c(jeu):
     # Changed: it asks; n goes on, o goes.
     t = jeu.lancer()
     t.touches("0", "\r")
-    voir_message(t, "CHEVALIER posé")
+    voir_message(t, "Le chevalier est posé")
     t.touches(CTRL_C)
     verifier(voir_message(t, "La partie n'est pas enregistrée : quitter ? (o/n)"),
              "Ctrl-C does not ask: %r" % message(t))
@@ -220,7 +220,7 @@ def pieces_distinctes(jeu):
     for term, couleur in PALETTES:
         t = jeu.lancer(term=term, couleur=couleur)
         t.touches("m", "8", "r", "r", "\r", "2", "\r")
-        voir_message(t, "CUBE posé en colonne 0, ligne 1")
+        voir_message(t, "Le cube est posé en colonne 0, ligne 1")
         verifier(case(t, 1, 0) == "Cu" and case(t, 0, 0) == "e2"
                  and [x.data for x in cellule(t, 0, 0)[0][:-1]] == ["▔"] * 3,
                  "the cube on e2 (%s, %s): %r" % (term, couleur, cellule(t, 0, 0)))
@@ -251,7 +251,7 @@ def souris(jeu):
         # A click on a piece of the board chooses it; a wheel's turn and another button's
         # click nothing.
         t.touches("\r")
-        voir_message(t, "CHEVALIER posé en colonne 5")
+        voir_message(t, "Le chevalier est posé en colonne 5")
         t.touches("\x1b[<64;%d;%dM" % (x + 1, y + 1), "\x1b[<2;%d;%dM" % (x + 1, y + 1),
                   "\x1b[<2;%d;%dm" % (x + 1, y + 1))
         t.attendre()
@@ -278,7 +278,7 @@ def messages_longs(jeu):
                  "%d x %d: not on two lines" % (colonnes, lignes))
         # The next key gives the preview its line back, where it was taken.
         t.touches("l")
-        verifier(t.attendre(lambda: "En colonne 1, CHEVALIER reposerait" in t.texte()),
+        verifier(t.attendre(lambda: "En colonne 1, le chevalier reposerait" in t.texte()),
                  "%d x %d: the preview is not back: %r" % (colonnes, lignes, t.texte()))
         # Longer than two lines: an ellipsis at the end of the second.
         nom = "un-nom-de-fichier-bien-trop-long-" * 8 + ".xml"
@@ -339,7 +339,7 @@ def invites(jeu):
     verifier(voir_message(t, "Nom du fichier : b.xml▏"), "after an open: %r" % message(t))
     t.touches(ESC)
     # Unknown keys and sequences say so and do nothing else.
-    for touche in ("z", ESC + "[15~", ESC + "[99~", ESC + "[1;5P", ESC + "Ox", "\x01"):
+    for touche in ("w", ESC + "[15~", ESC + "[99~", ESC + "[1;5P", ESC + "Ox", "\x01"):
         t.touches("l", "r")
         voir_message(t, "Seuls les escaliers tournent.")
         colonne = colonne_du_curseur(t)
@@ -354,15 +354,15 @@ def invites(jeu):
     voir_message(t, "Nouvelle partie.")
     # A take-off that would be refused says why, before x and after it.
     t.touches("5", "\r", "6", "\r", "5")
-    refus = "TOUR_1 est sur le plateau ; Une autre pièce est posée dessus."
+    refus = "La tour 1 est sur le plateau ; Une autre pièce est posée dessus."
     verifier(t.voir(refus), "refused take-off: the preview %r" % t.texte())
     t.touches("x")
     verifier(voir_message(t, "Une autre pièce est posée dessus.") and refus in t.texte(),
              "refused take-off, after x: %r" % t.texte())
     t.touches("6")
-    verifier(t.voir("TOUR_2 est sur le plateau : elle peut être retirée."), "T2 %r" % t.texte())
+    verifier(t.voir("La tour 2 est sur le plateau : elle peut être retirée."), "T2 %r" % t.texte())
     t.touches("m", "2", "l", "\r", "2")
-    verifier(t.voir("CUBE est sur le plateau : il peut être retiré."), "the cube %r" % t.texte())
+    verifier(t.voir("Le cube est sur le plateau : il peut être retiré."), "the cube %r" % t.texte())
     t.touches("q", "o")
     fini(t, "prompts")
     for nom in ("n.xml", "b.xml", "bc.xml"):
@@ -383,7 +383,7 @@ def panneau(jeu):
         verifier(t.attendre(lambda: piece_choisie(t) == 3), "%s: after the princess %r"
                  % (quoi, piece_choisie(t)))
         # A click on the panel's list: its piece; one the mode does not play says so.
-        for piece, voulu, dit in ((5, 5, ""), (2, 5, "CUBE ne se joue pas dans ce mode."),
+        for piece, voulu, dit in ((5, 5, ""), (2, 5, "Le cube ne se joue pas dans ce mode."),
                                   (0, 0, ""), (9, 0, "ne se joue pas")):
             y = 1 + 5 + piece
             t.touches("\x1b[<0;%d;%dM" % (x_panneau + 12, y + 1),

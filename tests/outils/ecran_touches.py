@@ -60,6 +60,11 @@ ATTENTES = {
     # Out of a challenge, the hint and the code say what they are for.
     "indice": ([], lambda p, t: ("Pas de défi en cours" in message(p), message(p))),
     "partager": ([], lambda p, t: ("Pour partager un défi" in message(p), message(p))),
+    # A challenge's own commands: in free play restarting one says where it serves, and n is
+    # the new game's.
+    "recommencer": ([], lambda p, t: ("Cette commande sert dans un défi." in message(p),
+                                      message(p))),
+    "defi_suivant": ([], lambda p, t: ("Recommencer ? (o/n)" in message(p), message(p))),
 }
 
 
@@ -67,7 +72,9 @@ def main():
     programme = os.path.abspath(sys.argv[1])
     table = json.loads(subprocess.run([programme, "--commandes"], capture_output=True,
                                       check=True).stdout)
-    rangs = [c for c in table["commandes"] if c["ecran"]]
+    # The rows of a game, free or a challenge; the list's are another context's.
+    rangs = [c for c in table["commandes"]
+             if c["ecran"] and {"jeu_libre", "defi"} & set(c["contextes"])]
     verifier(sorted(c["nom"] for c in rangs) == sorted(ATTENTES),
              "the table's commands and this test's differ: %s" % [c["nom"] for c in rangs])
     with tempfile.TemporaryDirectory(prefix="plateau-touches-") as d:

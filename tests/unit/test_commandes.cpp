@@ -1,6 +1,8 @@
 // The front ends' shared table: commands and keys, the moves' messages, the level's rule, and the
 // pilot that the screen and the page drive.
 #include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
 #include "session/pilote.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +22,20 @@ TEST(Commandes, UneLigneParCommandeEtUneCommandeParTouche) {
         EXPECT_FALSE(l.touches[0].empty()) << l.nom << ": no key";
         EXPECT_FALSE(l.aide.empty()) << l.nom;
         EXPECT_NE(l.ou, 0) << l.nom;
-        for (const std::uint8_t ou : {A_L_ECRAN, DANS_LA_PAGE}) {
-            for (const std::string_view t : l.touches) {
-                if (t.empty() || (l.ou & ou) == 0) {
-                    continue;
+        EXPECT_NE(l.contextes, 0) << l.nom << ": offered nowhere";
+        // In each context that offers it, each of its keys runs it: no other row of that
+        // context takes the key.
+        for (std::int32_t x = 0; x < NOMBRE_CONTEXTES; ++x) {
+            const auto contexte = static_cast<t_contexte>(x);
+            for (const std::uint8_t ou : {A_L_ECRAN, DANS_LA_PAGE}) {
+                for (const std::string_view t : l.touches) {
+                    if (t.empty() || (l.ou & ou) == 0 || (l.contextes & dans(contexte)) == 0) {
+                        continue;
+                    }
+                    std::int32_t piece = -2;
+                    EXPECT_EQ(commande_de_touche(t, ou, contexte, piece), l.commande)
+                        << l.nom << " " << t << " in " << NOMS_CONTEXTES[x];
                 }
-                std::int32_t piece = -2;
-                EXPECT_EQ(commande_de_touche(t, ou, piece), l.commande) << l.nom << " " << t;
             }
         }
     }
@@ -34,6 +43,13 @@ TEST(Commandes, UneLigneParCommandeEtUneCommandeParTouche) {
     std::int32_t piece = -2;
     EXPECT_EQ(commande_de_touche("7", DANS_LA_PAGE, piece), t_commande::choisir_piece);
     EXPECT_EQ(piece, 7);
+    EXPECT_EQ(commande_de_touche("7", A_L_ECRAN, t_contexte::liste_des_defis, piece),
+              t_commande::liste_numero);
+    EXPECT_EQ(piece, 7);
+    EXPECT_EQ(commande_de_touche("n", A_L_ECRAN, t_contexte::jeu_libre, piece),
+              t_commande::nouvelle);
+    EXPECT_EQ(commande_de_touche("n", A_L_ECRAN, t_contexte::defi, piece),
+              t_commande::defi_suivant);
     EXPECT_EQ(commande_de_touche("q", DANS_LA_PAGE, piece), t_commande::aucune); // the screen's
     EXPECT_EQ(commande_de_touche("Z", A_L_ECRAN, piece), t_commande::aucune);
 }
@@ -68,18 +84,26 @@ TEST(Commandes, LesMessagesSAccordentALaPiece) {
     remettre_a_neuf(j);
     t_pose pose;
     pose.ligne = 0;
-    EXPECT_EQ(message_pose(j, ID_CHEVALIER, 0, pose), "CHEVALIER posé en colonne 0, ligne 0.");
-    EXPECT_EQ(message_pose(j, ID_PRINCESSE, 3, pose), "PRINCESSE posée en colonne 3, ligne 0.");
-    EXPECT_EQ(message_pose(j, ID_TOUR_2, 1, pose), "TOUR_2 posée en colonne 1, ligne 0.");
-    EXPECT_EQ(message_pose(j, ID_CUBE, 1, pose), "CUBE posé en colonne 1, ligne 0.");
+    // Everyday names with their articles, the words agreeing with each piece.
+    EXPECT_EQ(message_pose(j, ID_CHEVALIER, 0, pose),
+              "Le chevalier est posé en colonne 0, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_PRINCESSE, 3, pose),
+              "La princesse est posée en colonne 3, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_TOUR_2, 1, pose), "La tour 2 est posée en colonne 1, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_CUBE, 1, pose), "Le cube est posé en colonne 1, ligne 0.");
+    EXPECT_EQ(message_pose(j, ID_CUBE_AVEC_APPENDICE_1, 1, pose),
+              "Le cube à appendice 1 est posé en colonne 1, ligne 0.");
     EXPECT_EQ(message_retrait(j, ID_GRAND_ESCALIER, t_refus_retrait::aucun),
-              "GRAND_ESCALIER retiré du plateau.");
-    EXPECT_EQ(message_retrait(j, ID_TOUR_1, t_refus_retrait::aucun), "TOUR_1 retirée du plateau.");
+              "Le grand escalier est retiré du plateau.");
+    EXPECT_EQ(message_retrait(j, ID_TOUR_1, t_refus_retrait::aucun),
+              "La tour 1 est retirée du plateau.");
     pose.refus = t_refus_pose::sur_chevalier;
     EXPECT_EQ(message_pose(j, ID_CUBE, 1, pose), "Rien ne peut être posé sur le chevalier.");
     const t_coup coup{t_sorte_coup::poser, ID_CHEVALIER, 0, 2, 0};
-    EXPECT_EQ(message_annuler(j, coup, true), "Annulé : CHEVALIER posé en colonne 2, ligne 0.");
+    EXPECT_EQ(message_annuler(j, coup, true), "Annulé : le chevalier posé en colonne 2, ligne 0.");
     EXPECT_EQ(message_annuler(j, coup, false), "Rien à annuler.");
+    EXPECT_EQ(message_retablir(j, {t_sorte_coup::retirer, ID_PETIT_ESCALIER_2, 1, 4, 2}, true),
+              "Rétabli : le petit escalier 2 retiré de la colonne 4, ligne 2.");
     EXPECT_EQ(message_retablir(j, {t_sorte_coup::mode_jeu}, true), "Rétabli : le passage en jeu.");
 }
 
@@ -122,11 +146,11 @@ TEST(Pilote, LApercuSAccordeALaPiece) {
         const char *attendu;
     };
     const t_cas cas[] = {
-        {ID_CHEVALIER, false, "CHEVALIER est sur le plateau : il peut être retiré."},
-        {ID_PRINCESSE, false, "PRINCESSE est sur le plateau : elle peut être retirée."},
-        {ID_TOUR_1, false, "TOUR_1 est sur le plateau : elle peut être retirée."},
-        {ID_CUBE, true, "CUBE est sur le plateau : il peut être retiré."},
-        {ID_GRAND_ESCALIER, true, "GRAND_ESCALIER est sur le plateau : il peut être retiré."},
+        {ID_CHEVALIER, false, "Le chevalier est sur le plateau : il peut être retiré."},
+        {ID_PRINCESSE, false, "La princesse est sur le plateau : elle peut être retirée."},
+        {ID_TOUR_1, false, "La tour 1 est sur le plateau : elle peut être retirée."},
+        {ID_CUBE, true, "Le cube est sur le plateau : il peut être retiré."},
+        {ID_GRAND_ESCALIER, true, "Le grand escalier est sur le plateau : il peut être retiré."},
     };
     for (const t_cas &c : cas) {
         t_pilote p;

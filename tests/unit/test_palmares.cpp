@@ -66,7 +66,7 @@ TEST(Palmares, LaMarqueDUneVictoire) {
         v.coups = c.coups;
         v.par = c.par;
         v.indices = c.indices;
-        v.faute = c.faute;
+        v.annulations = c.faute ? 1 : 0;
         EXPECT_EQ(marque_de(v), c.attendue) << c.coups << " " << c.indices << " " << c.faute;
     }
 }
@@ -82,11 +82,11 @@ TEST(Palmares, ChaqueChampGardeLeMieuxDeToutesLesVictoires) {
     EXPECT_TRUE(noter(p, v)); // a first win
     EXPECT_FALSE(noter(p, v)); // the same again betters nothing
     v.coups = 2;
-    v.faute = true;
+    v.retraits = 1;
     EXPECT_TRUE(noter(p, v)); // at the par, still with hints
     v.coups = 3;
     v.indices = 0;
-    v.faute = false;
+    v.retraits = 0;
     EXPECT_TRUE(noter(p, v)); // worse moves, but the first win without a hint
     const t_exploit &e = p.defis.at(v.code);
     EXPECT_EQ(e.coups, 2);

@@ -10,6 +10,8 @@
   const MEMOIRE = "plateau-console-fichiers"; // the console's files: name -> bytes in base64
   const GARDE_MAX = 1 << 20; // the most that the browser's storage is asked to keep of them
   const $ = (id) => document.getElementById(id);
+  // The view's words, which the game's script took from the module's table.
+  const mot = (nom) => (window.plateauMots && window.plateauMots[nom]) || "";
   let terminal = null;
   let mesure = null; // a character's width in the terminal's font, for fitting it to the page
   let instance = null;
@@ -219,7 +221,7 @@
     if (!instance) return;
     listerFichiers();
     instance = null;
-    terminal.write("\r\n[Le dialogue est terminé : « Relancer le dialogue » le reprend.]\r\n");
+    terminal.write("\r\n" + mot("terminal_fini") + "\r\n");
   }
 
   async function lancer() {
@@ -229,7 +231,7 @@
       } catch (e) {
         bibliotheque = null;
         $("journal").textContent = "";
-        $("terminal").textContent = "Le terminal n'a pas pu être chargé : rouvrez la vue Console.";
+        $("terminal").textContent = mot("terminal_absent");
         return;
       }
       terminal = new Terminal({ convertEol: true, cols: colonnes(), rows: 30, scrollback: 5000,

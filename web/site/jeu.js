@@ -1,14 +1,16 @@
 // The game in the page: the board drawn by the picture module with a grid of cells over it, the
 // controls, keys and help built from the module's table of commands, and the challenges' gallery.
 // The module (the same C++ as the full-screen game's) decides everything about the game: which
-// piece is chosen, how it turns, what a key does, whether a level or a code is valid, when a
-// challenge is solved. This script keeps the browser's part: the page's elements, events, files,
-// links and storage.
+// commands the context offers, which piece is chosen, how it turns, what a key does, what a
+// question asks, whether a level or a code is valid, when a challenge is solved and what comes
+// next; every word shown comes from it. This script keeps the browser's part: the page's
+// elements, events, files, links and storage.
 "use strict";
 
-const MEMOIRE = "plateau-etat"; // the game with its history (page_journal)
-const MEMOIRE_DEFIS = "plateau-defis-reussis"; // the pack's challenges solved: number -> moves
-const ENTETE_DEFI = "plateau-defi "; // before the journal of a challenge: its code and pack number
+const MEMOIRE = "plateau-etat"; // the game with its history and its challenge (page_journal)
+// The pack's challenges solved: number -> the win's record (moves and hints; a bare count of
+// moves from earlier visits)
+const MEMOIRE_DEFIS = "plateau-defis-reussis";
 const TAILLE_MAX = 1 << 20; // the strict loader's own limit
 const CHEMIN_SAUVEGARDE = "/sauvegarde.xml"; // in the module's memory, then downloaded
 const NOM_MAX = 60; // the most of a file's name that a message quotes
@@ -23,7 +25,7 @@ let sortePointeur = "mouse"; // of the last press: a touch shows before it drops
 let ecrit = null; // the stored game as this tab last wrote or read it
 let enAttente = false; // another tab changed the stored game: this one writes nothing until asked
 let pack = null; // page_pack, once the gallery is built
-let messageReussi = ""; // the module's words for the last success
+let question = null; // the question open, as the module asked it
 
 function appeler(nom, types = [], args = []) {
   return m.ccall(nom, "string", types, args);
@@ -31,8 +33,20 @@ function appeler(nom, types = [], args = []) {
 function json(nom, types, args) {
   return JSON.parse(appeler(nom, types, args));
 }
-function dire(texte) {
-  if (texte) $("message").textContent = texte;
+// A sentence of the module's on the message line; a result's kind and values go with it, for
+// what the page and its tests look for, never in its words.
+function dire(texte, effet = null) {
+  if (!texte) return;
+  const m = $("message");
+  m.textContent = texte;
+  for (const k of ["sorte", "piece", "colonne", "ligne", "rotation"]) {
+    if (effet && effet[k] !== undefined && effet[k] !== -1) m.dataset[k] = String(effet[k]);
+    else delete m.dataset[k];
+  }
+}
+const mots = () => textes.mots;
+function phrase(sorte, texte, a = 0, b = 0) {
+  return appeler("page_phrase", ["string", "string", "number", "number"], [sorte, texte, a, b]);
 }
 function commande(nom, piece = -1) {
   return json("page_commande", ["string", "number"], [nom, piece]);
@@ -64,50 +78,27 @@ function ecrire(cle, texte) {
   }
 }
 
-// The game kept: its journal, after the challenge it plays when it plays one.
-function texteAGarder() {
-  const d = etat && etat.defi;
-  const journal = appeler("page_journal");
-  return d ? ENTETE_DEFI + d.code + " " + d.pack + "\n" + journal : journal;
-}
 function garder() {
   if (enAttente) return;
-  const texte = texteAGarder();
+  const texte = appeler("page_journal");
   if (texte === ecrit) return;
   if (ecrire(MEMOIRE, texte)) {
     ecrit = texte;
   } else if (ecrit !== false) {
     ecrit = false;
-    dire("Le navigateur ne garde pas la partie : elle sera perdue en quittant la page.");
+    dire(mots().stockage_refuse);
   }
 }
 
 // The game kept at the last visit, with its history: true when taken up, false when there was
-// none, null when it could not be (the page then says why and starts afresh).
+// none, null when it could not be (the module then says why and starts afresh).
 function reprendre() {
   const texte = lire(MEMOIRE);
   if (!texte) return false;
-  let journal = texte;
-  let raison = "";
-  if (texte.startsWith(ENTETE_DEFI)) {
-    const fin = texte.indexOf("\n");
-    const [code, numero] = texte.slice(ENTETE_DEFI.length, fin).split(" ");
-    journal = texte.slice(fin + 1);
-    const r = +numero > 0 ? json("page_jouer_pack", ["number"], [+numero])
-      : json("page_jouer_code", ["string"], [code || ""]);
-    if (!r.change) raison = "son défi est refusé (" + r.message.replace(/^Ce lien ne porte pas un défi : /, "")
-      .replace(/ ; rien n'a changé\.$/, "") + ")";
-  }
-  if (!raison) {
-    confier(new TextEncoder().encode(journal));
-    const r = json("page_reprendre");
-    if (!r.change) raison = r.message;
-  }
-  if (raison) {
-    m.ccall("page_quitter_defi", null, [], []);
-    dire("La partie gardée n'a pas pu être reprise : " + raison.replace(/\.$/, "") + ".");
-    return null;
-  }
+  confier(new TextEncoder().encode(texte));
+  const r = json("page_reprendre");
+  dire(r.message, r);
+  if (!r.change) return null;
   ecrit = texte;
   return true;
 }
@@ -124,8 +115,8 @@ function prendreAutre() {
   m.ccall("page_commencer", null, [], []);
   const r = reprendre();
   montrer();
-  if (r === true) dire("La partie de l'autre onglet reprend ici.");
-  else if (r === false) dire("L'autre onglet n'a plus de partie gardée : celle-ci continue.");
+  if (r === true) dire(mots().autre_onglet_repris);
+  else if (r === false) dire(mots().autre_onglet_vide);
   $("annuler").focus();
 }
 function garderCelleCi() {
@@ -133,7 +124,7 @@ function garderCelleCi() {
   $("autre-onglet").hidden = true;
   ecrit = null;
   garder();
-  dire("Cette partie est gardée ; celle de l'autre onglet est remplacée.");
+  dire(mots().celle_ci_gardee);
   $("annuler").focus();
 }
 
@@ -146,14 +137,11 @@ function reussis() {
 }
 
 // A key as the table of commands names it, or null for one that the page leaves to the browser.
-const NOMS_DES_TOUCHES = {
-  ArrowLeft: "Gauche", ArrowRight: "Droite", ArrowUp: "Haut", ArrowDown: "Bas",
-  Enter: "Entrée", " ": "Espace", Delete: "Suppr", Escape: "Échap",
-};
+const toucheDe = (cle) => textes.touches_du_navigateur[cle];
 function nomDeTouche(e) {
   if (e.altKey || e.metaKey) return null;
   if (e.ctrlKey) return e.key.length === 1 ? "Ctrl-" + e.key.toUpperCase() : null;
-  if (NOMS_DES_TOUCHES[e.key]) return NOMS_DES_TOUCHES[e.key];
+  if (toucheDe(e.key)) return toucheDe(e.key);
   return e.key.length === 1 ? e.key : null;
 }
 
@@ -174,7 +162,8 @@ function encreLisible(fond) {
 }
 
 // The buttons first on a phone's screen: those of every turn.
-const ORDRE_DES_ACTIONS = ["tourner", "annuler", "retablir", "retirer", "mode_jeu", "indice", "partager"];
+const ORDRE_DES_ACTIONS = ["tourner", "annuler", "retablir", "retirer", "mode_jeu", "indice", "defi_suivant",
+  "recommencer", "partager", "liste", "jeu_libre"];
 
 function construire() {
   const cases = $("cases");
@@ -202,7 +191,7 @@ function construire() {
     b.type = "button";
     b.textContent = String(colonne);
     b.dataset.test = "colonne-" + colonne;
-    b.setAttribute("aria-label", "Poser la pièce choisie en colonne " + colonne);
+    b.setAttribute("aria-label", textes.colonnes[colonne]);
     b.addEventListener("click", (e) => viserColonne(colonne, e));
     b.addEventListener("pointerenter", (e) => { if (e.pointerType === "mouse") { survol = colonne; montrerApercu(); } });
     b.addEventListener("pointerleave", () => { survol = -1; montrerApercu(); });
@@ -218,7 +207,7 @@ function construire() {
     b.type = "button";
     b.className = "piece";
     b.dataset.test = "piece-" + p.id;
-    b.title = p.nom;
+    b.title = p.familier;
     const pastille = document.createElement("span");
     pastille.className = "pastille";
     pastille.textContent = p.court;
@@ -257,7 +246,7 @@ function construire() {
     b.title = c.touches_lues + " : " + c.aide;
     b.textContent = c.bouton;
     if (c.nom === "tourner") {
-      b.append(" : rotation ");
+      b.append(mots().rotation_du_bouton);
       const r = document.createElement("span");
       r.id = "rotation";
       r.dataset.test = "rotation";
@@ -271,36 +260,18 @@ function construire() {
     b.addEventListener("click", () => lancer(c.nom));
     actions.appendChild(b);
   }
-  const libre = document.createElement("button");
-  libre.type = "button";
-  libre.id = "jeu-libre";
-  libre.dataset.test = "jeu-libre";
-  libre.textContent = "Jeu libre";
-  libre.title = "quitte le défi pour une partie libre";
-  libre.addEventListener("click", jeuLibre);
-  actions.appendChild(libre);
   // The help: the pieces, the rules, the rotations, the keys, all from the table.
-  const liste = $("liste-aide");
-  for (const p of textes.pieces) {
-    const li = document.createElement("li");
-    li.textContent = p.court + " : " + p.familier + " (" + p.nom + "), " + p.taille + ", " +
-      (p.depart ? "choix de pièce" : "en jeu");
-    liste.appendChild(li);
-  }
-  for (const r of textes.regles) {
-    const li = document.createElement("li");
-    li.textContent = r;
-    $("regles-aide").appendChild(li);
-  }
-  $("rotations-aide").textContent = "Les six rotations d'un escalier : " +
-    textes.rotations.map((r, k) => (k + 1) + " " + r).join(", ") +
-    " ; le premier mot dit où est le bout, le second de quel côté montent les marches.";
-  for (const c of textes.commandes) {
-    if (!c.page) continue;
-    const li = document.createElement("li");
-    li.textContent = c.touches_lues + " : " + c.aide + (c.clic ? " ; " + c.clic : "");
-    $("touches-aide").appendChild(li);
-  }
+  const lignes = (id, l) => {
+    for (const texte of l) {
+      const li = document.createElement("li");
+      li.textContent = texte;
+      $(id).appendChild(li);
+    }
+  };
+  lignes("liste-aide", textes.aide.pieces);
+  lignes("regles-aide", textes.regles);
+  $("rotations-aide").textContent = textes.aide.rotations;
+  lignes("touches-aide", textes.aide.touches);
 }
 
 const cellules = () => $("cases").querySelectorAll(".case");
@@ -314,49 +285,47 @@ function montrer() {
     const ligne = +c.dataset.ligne;
     const colonne = +c.dataset.colonne;
     c.dataset.code = String(etat.cases[ligne][colonne]);
-    const dans = silhouette.has(ligne * 6 + colonne);
-    if (dans) c.dataset.silhouette = "1";
+    if (silhouette.has(ligne * 6 + colonne)) c.dataset.silhouette = "1";
     else delete c.dataset.silhouette;
-    const piece = etat.pieces_des_cases[ligne][colonne];
-    c.setAttribute("aria-label", "ligne " + ligne + ", colonne " + colonne + " : " +
-      (piece >= 0 ? textes.pieces[piece].familier : "vide") + (dans ? ", dans la silhouette" : ""));
+    c.setAttribute("aria-label", etat.noms_des_cases[ligne][colonne]);
   }
-  $("mode").textContent = "Mode : " + etat.mode + " — niveau " + etat.niveau +
-    (etat.modifiee ? " — non enregistré" : "");
+  $("mode").textContent = etat.ligne_du_mode;
+  $("mode").hidden = !etat.ligne_du_mode;
   const d = etat.defi;
   $("bandeau-defi").hidden = !d;
   if (d) {
-    $("titre-defi").textContent = "Défi " + d.numero + (d.difficulte ? ", difficulté " + d.difficulte : "");
-    $("coups").textContent = etat.coups + (etat.coups > 1 ? " coups" : " coup");
+    $("titre-defi").textContent = d.titre;
+    $("coups").textContent = d.texte_coups;
   }
   $("reussi").hidden = !(d && d.reussi);
-  if (d && d.reussi) {
-    $("texte-reussi").textContent = messageReussi ||
-      "Défi réussi en " + etat.coups + (etat.coups > 1 ? " coups !" : " coup !");
-  } else {
-    messageReussi = "";
-  }
+  $("texte-reussi").textContent = d && d.victoire ? d.victoire.texte : "";
   for (const b of $("pieces").children) {
     const p = etat.pieces[+b.dataset.test.slice(6)];
     const duMode = p.a_poser || p.a_retirer;
+    b.hidden = !p.montree;
     b.disabled = !duMode;
     b.classList.toggle("hors-mode", !duMode);
     b.setAttribute("aria-pressed", String(p.id === etat.choisie));
-    b.lastChild.textContent = p.id + " " + textes.pieces[p.id].familier + (p.sur_le_plateau ? " (posée)" : "");
+    b.lastChild.textContent = p.libelle;
   }
   const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
   $("rotation").textContent = String(etat.tourne ? etat.rotation : 0);
   $("nom-rotation").textContent = etat.tourne ? " (" + textes.rotations[etat.rotation - 1] + ")" : "";
-  $("tourner").disabled = !(etat.tourne && p.a_poser);
-  $("retirer").disabled = !(p && p.a_retirer);
+  // The commands that the context offers, with their labels there; the others are hidden.
+  for (const c of textes.commandes) {
+    if (!c.page || !c.bouton) continue;
+    const offerte = etat.commandes[c.nom] !== undefined;
+    const b = c.nom === "ouvrir" ? document.querySelector('label[for="ouvrir"]') : $(marque(c.nom));
+    b.hidden = !offerte || (c.nom === "partager" && !etat.partage);
+    if (c.nom === "ouvrir") $("ouvrir").hidden = !offerte; // its field goes with its label
+    if (offerte && c.nom !== "tourner" && c.nom !== "ouvrir") b.textContent = etat.commandes[c.nom];
+  }
+  $("tourner").disabled = !(etat.tourne && p && p.a_poser);
+  $("retirer").disabled = !etat.peut_retirer;
   $("mode-jeu").disabled = etat.en_jeu;
   $("annuler").disabled = !etat.annuler && $("confirmation").hidden;
   $("retablir").disabled = !etat.retablir;
   $("etiquette-niveau").hidden = etat.en_jeu;
-  $("indice").hidden = !d;
-  $("jeu-libre").hidden = !d;
-  $("partager").hidden = !etat.partage;
-  $("partager").textContent = d ? "Partager" : "Partager comme défi";
   if (!etat.partage) $("partage").hidden = true;
   for (const b of $("colonnes").children) {
     b.classList.toggle("choisie", +b.textContent === etat.curseur);
@@ -399,7 +368,8 @@ function montrerApercu() {
 // The focus stays on the control used; when that one is gone or disabled, it goes to the next
 // sensible one rather than to the page's body.
 const SUITES_DU_FOCUS = { "mode-jeu": "annuler", annuler: "retablir", retablir: "annuler",
-  retirer: "annuler", tourner: "annuler", confirmer: "annuler", refuser: "annuler" };
+  retirer: "annuler", tourner: "annuler", confirmer: "annuler", refuser: "annuler",
+  recommencer: "annuler", "defi-suivant": "annuler" };
 function garderLeFocus(avant) {
   const actif = document.activeElement;
   if (actif && actif !== document.body && utilisable(actif)) return;
@@ -420,34 +390,42 @@ function utilisable(el) {
 }
 
 // What a command did: its message, the game kept when it changed, and what it leaves to the
-// page (a form, a file to choose, a question, the help, the next challenge).
+// page (a form, a file to choose, a question, the help, the next challenge, the gallery).
 function apres(effet) {
   const avant = document.activeElement;
   touche = -1;
-  dire(effet.message);
-  if (effet.reussi) gagner(effet.message);
+  dire(effet.message, effet);
   if (effet.change) $("partage").hidden = true;
   switch (effet.suite) {
     case "enregistrer": ouvrirFormulaire(); break;
     case "ouvrir": $("ouvrir").click(); break;
-    case "nouvelle": demanderNouvelle(); return;
+    case "nouvelle":
+    case "confirmer": demander(effet.question); return;
     case "aide": basculerAide(); break;
     case "defi_suivant": defiSuivant(); return;
+    case "liste": montrerVue("vue-defis"); $("onglet-defis").focus(); return;
     default: break;
   }
   montrer();
   if (effet.change) garder();
+  if (effet.reussi) gagner();
   garderLeFocus(avant);
 }
 
-// A challenge solved: its panel, and the pack's progress kept.
-function gagner(message) {
-  messageReussi = message;
-  const e = json("page_etat");
-  if (e.defi && e.defi.pack > 0) {
+// A challenge solved: the pack's record kept when the win betters it (the module says), and the
+// focus on what comes next.
+function gagner() {
+  const d = etat.defi;
+  const v = d && d.victoire;
+  if (v && d.pack > 0) {
     const r = reussis();
-    if (!r[e.defi.pack] || r[e.defi.pack] > e.coups) r[e.defi.pack] = e.coups;
-    ecrire(MEMOIRE_DEFIS, JSON.stringify(r));
+    const avant = r[d.pack];
+    const [coups, indices] = typeof avant === "number" ? [avant, -1]
+      : avant && typeof avant === "object" ? [+avant.coups || 0, avant.indices ?? -1] : [0, -1];
+    if (m.ccall("page_vaut_mieux", "number", ["number", "number"], [coups, indices]) === 1) {
+      r[d.pack] = { coups: v.coups, indices: v.indices };
+      ecrire(MEMOIRE_DEFIS, JSON.stringify(r));
+    }
     marquerGalerie();
   }
   setTimeout(() => { if (!$("reussi").hidden) $("defi-suivant").focus(); }, 0);
@@ -455,10 +433,7 @@ function gagner(message) {
 
 function lancer(nom) {
   // While the question is open, Annuler takes it back rather than undoing a move.
-  if (nom === "annuler" && !$("confirmation").hidden) {
-    fermerConfirmation();
-    return dire("La partie continue.");
-  }
+  if (nom === "annuler" && !$("confirmation").hidden) return repondre(false);
   if (nom === "partager") return partager();
   apres(commande(nom));
 }
@@ -468,10 +443,10 @@ function lancer(nom) {
 function viserColonne(colonne, e) {
   const tactile = (e && e.pointerType ? e.pointerType : sortePointeur) === "touch";
   m.ccall("page_colonne", null, ["number"], [colonne]);
-  if (tactile && touche !== colonne) {
+  if (tactile && touche !== colonne && etat.texte_apercu) {
     montrer();
     touche = colonne;
-    dire(etat.texte_apercu || "Aucune pièce à poser dans ce mode.");
+    dire(etat.texte_apercu);
     return;
   }
   apres(commande("poser"));
@@ -486,14 +461,30 @@ function cliquerCase(ligne, colonne) {
   viserColonne(colonne, null);
 }
 
-function demanderNouvelle() {
+// The module's question, with its own words and answers.
+function demander(q) {
+  question = { ...q, avant: document.activeElement };
+  $("question").textContent = q.texte;
+  $("confirmer").textContent = q.oui;
+  $("refuser").textContent = q.non;
   $("confirmation").hidden = false;
+  dire(q.texte, { sorte: "question" });
   montrer();
   $("confirmer").focus();
 }
 function fermerConfirmation() {
   $("confirmation").hidden = true;
+  question = null;
   montrer();
+}
+// The answer, to the module; the focus back on the control that asked, when it is still there.
+function repondre(oui) {
+  const q = question;
+  fermerConfirmation();
+  if (!q) return;
+  apres(json("page_repondre", ["string", "number"], [q.nom, oui ? 1 : 0]));
+  if (q.avant && q.avant !== document.body && utilisable(q.avant)) q.avant.focus();
+  else if (!utilisable(document.activeElement)) $("annuler").focus();
 }
 
 function ouvrirFormulaire() {
@@ -509,7 +500,7 @@ function ouvrirFormulaire() {
 function nomDeTelechargement(tape) {
   let nom = tape.split(/[/\\]/).pop();
   nom = nom.replace(/[\u0000-\u001f\u007f<>:"|?*]/g, "_").replace(/^[.\s]+/, "").replace(/[.\s]+$/, "");
-  return nom || "partie.xml";
+  return nom || mots().nom_par_defaut;
 }
 
 function enregistrer(evenement) {
@@ -536,13 +527,13 @@ async function ouvrir() {
   $("ouvrir").value = "";
   if (!fichier) return;
   if (fichier.size > TAILLE_MAX) {
-    return dire(court(fichier.name) + " : plus de " + TAILLE_MAX + " octets, ce n'est pas un état sauvegardé ; rien n'a changé.");
+    return dire(phrase("fichier_trop_grand", court(fichier.name), TAILLE_MAX));
   }
   let octets;
   try {
     octets = new Uint8Array(await fichier.arrayBuffer());
   } catch (e) {
-    return dire(court(fichier.name) + " n'a pas pu être lu ; rien n'a changé.");
+    return dire(phrase("fichier_illisible", court(fichier.name)));
   }
   confier(octets);
   apres(json("page_ouvrir", ["string"], [court(fichier.name)]));
@@ -585,12 +576,15 @@ function construireGalerie() {
     img.height = 180;
     const titre = document.createElement("span");
     titre.className = "titre-carte";
-    titre.textContent = "Défi " + d.numero;
+    titre.textContent = d.titre;
     const niveau = document.createElement("span");
-    niveau.textContent = "difficulté " + d.difficulte;
+    niveau.textContent = d.texte_difficulte;
+    const par = document.createElement("span");
+    par.className = "par";
+    par.textContent = d.texte_par;
     const fait = document.createElement("span");
     fait.className = "fait";
-    b.append(img, titre, niveau, fait);
+    b.append(img, titre, niveau, par, fait);
     b.addEventListener("click", () => jouerPack(d.numero));
     li.appendChild(b);
     galerie.appendChild(li);
@@ -600,25 +594,30 @@ function construireGalerie() {
 function marquerGalerie() {
   if (!pack) return;
   const r = reussis();
+  const enCours = etat && etat.defi ? etat.defi.pack : 0;
   let n = 0;
   for (const b of $("galerie").querySelectorAll(".carte")) {
-    const numero = b.dataset.test.slice(5);
-    const fait = r[numero] !== undefined;
+    const numero = +b.dataset.test.slice(5);
+    const x = r[numero];
+    const fait = x !== undefined && x !== null;
     if (fait) ++n;
     b.dataset.reussi = fait ? "1" : "0";
-    b.querySelector(".fait").textContent = fait ? "✓ réussi en " + r[numero] + (r[numero] > 1 ? " coups" : " coup") : "";
+    b.dataset.enCours = numero === enCours ? "1" : "0";
+    const [coups, indices] = typeof x === "number" ? [x, -1] : fait ? [+x.coups || 0, x.indices ?? -1] : [0, -1];
+    b.querySelector(".fait").textContent = fait ? phrase("carte", "", coups, indices)
+      : numero === enCours ? mots().en_cours : "";
   }
-  $("progres").textContent = n + " réussi" + (n > 1 ? "s" : "") + " sur " + pack.length + ".";
+  $("progres").textContent = phrase("progres", "", n, pack.length);
 }
 
+// A challenge played, or taken up: the game's view shows it.
 function jouerDans(effet) {
-  messageReussi = "";
-  if (effet.change) {
+  if (effet.sorte === "defi_commence" || effet.sorte === "defi_repris") {
     montrerVue("vue-jeu");
     $("partage").hidden = true;
   }
   apres(effet);
-  if (effet.change) $("annuler").focus();
+  if (effet.sorte === "defi_commence" || effet.sorte === "defi_repris") $("annuler").focus();
   return effet.change;
 }
 function jouerPack(numero) {
@@ -627,29 +626,16 @@ function jouerPack(numero) {
 function jouerCode(code) {
   return jouerDans(json("page_jouer_code", ["string"], [code]));
 }
+const graine = () => crypto.getRandomValues(new Uint32Array(1))[0];
 function nouveauDefi(difficulte) {
-  const graine = crypto.getRandomValues(new Uint32Array(1))[0];
-  return jouerDans(json("page_nouveau_defi", ["number", "number"], [difficulte, graine]));
-}
-function jeuLibre() {
-  m.ccall("page_quitter_defi", null, [], []);
-  messageReussi = "";
-  apres({ suite: "rien", change: true, reussi: false, message: "Partie libre." });
-  $("nouvelle-partie").focus();
+  return jouerDans(json("page_nouveau_defi", ["number", "number"], [difficulte, graine()]));
 }
 
-// After a success: the pack's next one, or for another challenge a new one as hard, or the first
-// of the pack not yet solved.
+// The challenge that the module says comes next, from the pack's ones solved here.
 function defiSuivant() {
-  const d = etat && etat.defi;
-  if (d && d.pack > 0 && d.pack < (pack || json("page_pack")).length) return jouerPack(d.pack + 1);
-  if (d && d.pack === 0 && d.difficulte > 0) return nouveauDefi(d.difficulte);
   const r = reussis();
-  const liste = pack || json("page_pack");
-  const suivant = liste.find((x) => r[x.numero] === undefined);
-  if (suivant) return jouerPack(suivant.numero);
-  montrerVue("vue-defis");
-  dire("Tous les défis de la série sont réussis.");
+  const numeros = Object.keys(r).filter((k) => r[k] !== null && r[k] !== undefined).join(" ");
+  return jouerDans(json("page_suivant", ["string", "number"], [numeros, graine()]));
 }
 
 // The link of the challenge being played, or of the game as one: copied where the browser lets.
@@ -660,9 +646,9 @@ function partager() {
   $("lien").href = lien;
   $("lien").textContent = lien;
   $("partage").hidden = false;
-  dire("Lien du défi : " + lien);
+  dire(mots().lien_du_defi + lien);
   if (navigator.clipboard && window.isSecureContext) {
-    navigator.clipboard.writeText(lien).then(() => dire("Lien copié : " + lien), () => {});
+    navigator.clipboard.writeText(lien).then(() => dire(mots().lien_copie + lien), () => {});
   }
 }
 
@@ -677,11 +663,6 @@ function suivreLien() {
     // left as it came: the module says what is wrong with it
   }
   history.replaceState(null, "", location.pathname + location.search);
-  const d = etat && etat.defi;
-  if (d && d.code === code) {
-    montrerVue("vue-jeu");
-    return dire("Ce défi est déjà en cours.");
-  }
   jouerCode(code.slice(0, 64));
 }
 
@@ -691,37 +672,35 @@ function clavier(e) {
   if (cible && (cible.tagName === "INPUT" || cible.tagName === "SELECT" || cible.tagName === "TEXTAREA")) return;
   const nom = nomDeTouche(e);
   if (nom === null) return;
-  if (nom === "Échap") {
-    $("formulaire").hidden = true;
-    $("confirmation").hidden = true;
-    $("panneau-aide").hidden = true;
+  // Escape closes what is open; with nothing open it is the context's (back to the list).
+  if (nom === toucheDe("Escape")) {
+    const ouvert = !$("formulaire").hidden || !$("confirmation").hidden || !$("panneau-aide").hidden;
     e.preventDefault();
-    montrer();
-    return;
+    if (ouvert || etat.commandes.liste === undefined) {
+      $("formulaire").hidden = true;
+      $("panneau-aide").hidden = true;
+      if (!$("confirmation").hidden) return repondre(false);
+      montrer();
+      return;
+    }
   }
   // Enter and Space on a button are the button's own.
-  if ((nom === "Entrée" || nom === "Espace") && cible && cible.tagName === "BUTTON") return;
+  if ((nom === toucheDe("Enter") || nom === toucheDe(" ")) && cible && cible.tagName === "BUTTON") return;
   // Control with a key that runs no command is the browser's (copy, reload...).
-  const c = textes.commandes.find((x) => x.page && x.touches.includes(nom));
+  const c = textes.commandes.find((x) => x.page && x.touches.includes(nom) && etat.commandes[x.nom] !== undefined);
   if (nom.startsWith("Ctrl-") && !c) return;
   e.preventDefault();
   if (nom === "u" && !$("confirmation").hidden) return lancer("annuler");
-  if (c && c.nom === "partager" && json("page_partager").fait) return partager();
+  if (c && c.nom === "partager" && etat.partage) return partager();
   apres(json("page_touche", ["string"], [nom]));
 }
 
 function brancher() {
-  $("confirmer").addEventListener("click", () => {
-    $("confirmation").hidden = true;
-    apres(json("page_nouvelle"));
-    $("nouvelle-partie").focus();
-  });
-  $("refuser").addEventListener("click", () => { fermerConfirmation(); dire("La partie continue."); $("nouvelle-partie").focus(); });
+  $("confirmer").addEventListener("click", () => repondre(true));
+  $("refuser").addEventListener("click", () => repondre(false));
   $("formulaire").addEventListener("submit", enregistrer);
   $("fermer-formulaire").addEventListener("click", () => { $("formulaire").hidden = true; $("enregistrer").focus(); });
   $("fermer-aide").addEventListener("click", () => { basculerAide(); $("aide").focus(); });
-  $("defi-suivant").addEventListener("click", defiSuivant);
-  $("vers-galerie").addEventListener("click", () => { montrerVue("vue-defis"); $("onglet-defis").focus(); });
   $("nouveau-defi").addEventListener("click", () => nouveauDefi(+$("difficulte").value));
   $("prendre-autre").addEventListener("click", prendreAutre);
   $("garder-celle-ci").addEventListener("click", garderCelleCi);
@@ -736,12 +715,12 @@ async function demarrer() {
   m = await creerPlateau();
   m.ccall("page_commencer", null, [], []);
   textes = json("page_textes");
+  window.plateauMots = textes.mots; // the console view's words, from the same table
   construire();
   brancher();
   const repris = reprendre();
   montrer();
-  if (repris === true) dire("La partie reprend où elle en était.");
-  else if (repris === false) dire("Choisissez une pièce, puis une colonne.");
+  if (repris === false) dire(mots().bienvenue);
   suivreLien();
   document.body.dataset.pret = "oui";
   if ("serviceWorker" in navigator) {

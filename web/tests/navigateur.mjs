@@ -350,8 +350,14 @@ async function touchesDeLaTable(contexte) {
     aide: [[], async () => visible("panneau-aide")],
     indice: [[], async () => (await message(page)).includes("Pas de défi en cours")],
     partager: [[], async () => (await message(page)).includes("Pour partager un défi")],
+    // A challenge's own commands, in free play: where they serve, or the free play's own key.
+    recommencer: [[], async () => (await message(page)) === "Cette commande sert dans un défi."],
+    defi_suivant: [[], async () => visible("confirmation")],
+    liste: [[], async () => page.isVisible("#vue-jeu")],
+    jeu_libre: [[], async () => (await message(page)) === "Cette commande sert dans un défi."],
   };
-  const rangs = table.commandes.filter((c) => c.page);
+  // The rows of a game, free or a challenge; the list's are another context's.
+  const rangs = table.commandes.filter((c) => c.page && (c.contextes.includes("jeu_libre") || c.contextes.includes("defi")));
   verifier(JSON.stringify(rangs.map((c) => c.nom).sort()) === JSON.stringify(Object.keys(attentes).sort()),
     "the table's commands and the page test's differ: " + rangs.map((c) => c.nom));
   for (const c of rangs) {
@@ -388,20 +394,22 @@ async function casesDeJeu(page) {
 }
 const codeNatif = (argument) => spawnSync(natif, ["--code", argument]).stdout.toString("utf8").trim();
 
+// The kind of the message line's sentence and its values, as the module gave them.
+const sorteDuMessage = (page) => page.$eval(t("message"), (m) => ({ ...m.dataset }));
+
 // Follows the hints to the end: a drop where the hint sets piece, rotation and column, or the piece
 // it names taken off first. The number of moves played.
 async function suivreLesIndices(page, limite = 12) {
   let coups = 0;
   for (let k = 0; k < limite && !(await page.isVisible(t("reussi"))); ++k) {
     await page.click(t("indice"));
-    const m = await message(page);
-    const pose = /^Indice : .* en colonne (\d)/.exec(m);
-    if (pose) {
-      await page.click(t("colonne-" + pose[1]));
-    } else if (m.startsWith("Indice : retirez")) {
+    const m = await sorteDuMessage(page);
+    if (m.sorte === "indice_pose") {
+      await page.click(t("colonne-" + m.colonne));
+    } else if (m.sorte === "indice_retrait") {
       await page.click(t("retirer"));
     } else {
-      fautes.push("hint: " + m);
+      fautes.push("hint: " + await message(page));
       break;
     }
     ++coups;
@@ -462,8 +470,7 @@ async function defis(contexte) {
   verifier(lien === url + "#defi=" + code, "the shared link: " + lien + " for " + code);
   // A move in the challenge, kept over a reload with its count and its undo.
   await page.click(t("indice"));
-  const m = /colonne (\d)/.exec(await message(page));
-  if (m) await page.click(t("colonne-" + m[1]));
+  await page.click(t("colonne-" + (await sorteDuMessage(page)).colonne));
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.pret === "oui");
   verifier((await page.textContent("#titre-defi")).startsWith("Défi 2,") && (await page.textContent(t("coups"))).startsWith("1 coup"),
@@ -522,6 +529,95 @@ async function defis(contexte) {
     await partagee.click(t("onglet-defis"));
   }
   await partagee.close();
+}
+
+// A challenge as its player meets it: only what it plays, restart and skip with questions of their
+// own, the one in progress taken up from its card, the fewest moves beside the player's count, the
+// board still after the win, hints marked in the gallery, a new one named by its seed; and in free
+// play, x right after a drop and a staircase that keeps its rotation.
+async function parcours(contexte) {
+  const page = await ouvrirPage(contexte);
+  const texte = (s) => page.textContent(s);
+  const cachees = async (noms) => {
+    const vus = [];
+    for (const n of noms) if (await page.isVisible(n)) vus.push(n);
+    return vus;
+  };
+  await page.click(t("piece-0"));
+  await page.click(t("colonne-2"));
+  await page.click(t("retirer"));
+  verifier((await message(page)) === "Le chevalier est retiré du plateau." && (await plateauDeLaPage(page))[5] === "0 0 0 0 0 0",
+    "x right after a drop: " + await message(page));
+  await page.click(t("mode-jeu"));
+  await page.click(t("piece-9"));
+  await page.click(t("tourner"));
+  await page.click(t("tourner"));
+  await page.click(t("piece-7"));
+  verifier((await texte(t("rotation"))) === "1", "the small staircase's rotation: " + await texte(t("rotation")));
+  await page.click(t("piece-9"));
+  verifier((await texte(t("rotation"))) === "3", "the large staircase chosen again turned to " + await texte(t("rotation")));
+  // A challenge of one stage shows its pieces of play and its own commands, nothing of free play.
+  await page.click(t("onglet-defis"));
+  await page.click(t("defi-13"));
+  const libres = await cachees([t("piece-0"), t("piece-1"), t("piece-3"), t("piece-6"), t("mode-jeu"), t("enregistrer"),
+    t("nouvelle-partie"), 'label[for="ouvrir"]', "#mode"]);
+  verifier(libres.length === 0, "a challenge shows " + libres);
+  const siens = [t("piece-2"), t("piece-9"), t("recommencer"), t("defi-suivant"), t("liste"), t("jeu-libre"), t("indice")];
+  const absents = [];
+  for (const n of siens) if (!(await page.isVisible(n))) absents.push(n);
+  verifier(absents.length === 0, "a challenge does not show " + absents);
+  // (Two drops solve it: one leaves it begun.) Restart, begun: its own question and answers; no keeps the move, yes starts afresh.
+  const unCoup = async () => {
+    await page.click(t("indice"));
+    await page.click(t("colonne-" + (await sorteDuMessage(page)).colonne));
+  };
+  await unCoup();
+  await page.click(t("recommencer"));
+  verifier(await page.isVisible("#confirmation") && (await texte("#question")) === "Recommencer ce défi ? Les coups joués seront effacés." &&
+    (await texte(t("confirmer"))) === "Recommencer" && (await texte(t("refuser"))) === "Continuer ce défi",
+    "restart asks: " + await texte("#confirmation"));
+  await page.click(t("refuser"));
+  verifier((await texte(t("coups"))).startsWith("1 coup") && (await message(page)) === "Le défi continue.", "restart declined: " + await texte(t("coups")));
+  await page.click(t("recommencer"));
+  await page.click(t("confirmer"));
+  verifier((await texte(t("coups"))).startsWith("0 coup") && (await message(page)) === "Le défi reprend du début.", "restart: " + await texte(t("coups")));
+  // Back to the gallery and to the card again: the challenge goes on where it was.
+  await unCoup();
+  await page.click(t("liste"));
+  verifier(await page.isVisible("#vue-defis") && (await page.getAttribute(t("defi-13"), "data-en-cours")) === "1", "the list: the card in progress is not marked");
+  await page.click(t("defi-13"));
+  verifier((await texte(t("coups"))).startsWith("1 coup") && (await message(page)) === "Défi 13 reprend où il en était.",
+    "the card of the challenge in progress: " + await texte(t("coups")) + ", " + await message(page));
+  // Skipping it, begun and not solved, asks too; then the next one.
+  await page.click(t("defi-suivant"));
+  verifier((await texte("#question")) === "Passer au défi suivant ? Celui-ci n'est pas réussi.", "skip asks: " + await texte("#question"));
+  await page.click(t("confirmer"));
+  verifier((await texte("#titre-defi")).startsWith("Défi 14,"), "skipped to " + await texte("#titre-defi"));
+  verifier((await texte(t("coups"))).includes("le moins possible : "), "no fewest beside the count: " + await texte(t("coups")));
+  // Solved: the fewest beside the count and the hints on the win; the board takes nothing more.
+  await suivreLesIndices(page);
+  const gagne = await plateauDeLaPage(page);
+  verifier(/^Défi réussi en \d+ coups? .*le moins possible.* Avec \d+ indices?\.$/.test(await texte("#texte-reussi")), "the win says " + await texte("#texte-reussi"));
+  // The column's button says it takes nothing (aria-disabled) but still answers a click, as a cell does.
+  await page.click(t("colonne-0"), { force: true });
+  await page.click(`${t("plateau")} [data-ligne="5"][data-colonne="5"]`);
+  verifier(JSON.stringify(await plateauDeLaPage(page)) === JSON.stringify(gagne) && await page.isVisible(t("reussi")),
+    "after the win a click on a column changed the board or hid the success");
+  verifier((await page.$$(".case.fantome")).length === 0 && (await page.$$('.piece[aria-pressed="true"]')).length === 0,
+    "after the win a piece is chosen or its ghost drawn");
+  verifier((await message(page)).startsWith("Le défi est réussi : "), "a drop after the win: " + await message(page));
+  verifier(await page.isVisible(t("defi-suivant")) && await page.isEnabled(t("annuler")) && await page.isVisible(t("liste")),
+    "after the win the next challenge, undo or the list are not offered");
+  // The gallery: each card's fewest, and this win's record marked as made with hints.
+  await page.click(t("onglet-defis"));
+  verifier((await texte(`${t("defi-14")} .par`)).startsWith("le moins possible : ") &&
+    (await texte(`${t("defi-14")} .fait`)).startsWith("✓ réussi en ") && (await texte(`${t("defi-14")} .fait`)).includes("indice"),
+    "the card of challenge 14: " + await texte(t("defi-14")));
+  verifier((await page.getAttribute(t("defi-13"), "data-reussi")) === "0", "a challenge skipped is marked solved");
+  // A new challenge is named by its seed, never by a number like the pack's.
+  await page.click(t("nouveau-defi"));
+  verifier(/^Défi de la graine \d+, difficulté \d$/.test(await texte("#titre-defi")), "a new challenge's title: " + await texte("#titre-defi"));
+  await page.close();
 }
 
 // The save form: the level by the screen's rule, the name that the download really gets.
@@ -798,6 +894,11 @@ const ESSAIS = {
   console: enContexte(console_, { viewport: { width: 1280, height: 720 } }),
   tempete: enContexte(tempete, { viewport: { width: 1280, height: 720 } }),
   defis: enContexte(defis),
+  parcours: async () => {
+    for (const [w, h] of [[1280, 800], [390, 844]]) {
+      await enContexte(parcours, { viewport: { width: w, height: h }, hasTouch: w < 500, isMobile: w < 500 })();
+    }
+  },
   formulaire: enContexte(formulaire),
   histoire: enContexte(histoire),
   focus: enContexte(focus),

@@ -1,0 +1,214 @@
+// The challenges as the pilot plays them: starting one (from the pack, a code, the generator),
+// the one that comes next, free play again, and the game kept between visits with its challenge.
+#include "defis_du_pilote.h"
+
+#include "defis/defis.h"
+#include "session/commandes.h"
+#include "session/pilote.h"
+#include "session/session.h"
+#include "state/state.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr std::string_view ENTETE_DEFI = "plateau-defi ";
+
+// A result of these: its kind, its words, whether the game changed, its number.
+t_effet resultat_de_defi(t_sorte_effet sorte, std::string message, bool change = false,
+                         std::int32_t nombre = -1) {
+    t_effet e;
+    e.sorte = sorte;
+    e.message = std::move(message);
+    e.change = change;
+    e.nombre = nombre;
+    return e;
+}
+
+t_effet refus_de_defi(std::string raison, std::string message) {
+    t_effet e = resultat_de_defi(t_sorte_effet::defi_refuse, std::move(message));
+    e.raison = std::move(raison);
+    return e;
+}
+
+std::int32_t defis_du_pack() { return static_cast<std::int32_t>(pack_de_defis().size()); }
+
+// A whole number of the kept game's first line, as written: digits alone, below 10^19.
+template <typename T> bool nombre_ecrit(std::string_view mot, T &n) {
+    if (mot.empty() || mot.size() > (sizeof(T) > 4 ? 19 : 9)) {
+        return false;
+    }
+    n = 0;
+    for (const char c : mot) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = static_cast<T>(n * 10 + static_cast<T>(c - '0'));
+    }
+    return true;
+}
+
+} // namespace
+
+t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine) {
+    const std::int32_t numero = numero_dans_le_pack(d);
+    const t_resolution r = resoudre(d);
+    const std::int32_t difficulte =
+        numero > 0 ? difficulte_du_pack(numero, defis_du_pack()) : r.difficulte;
+    p.session.commencer(disposition(d));
+    t_defi_en_cours en_cours;
+    en_cours.defi = d;
+    en_cours.numero_du_pack = numero;
+    en_cours.difficulte = difficulte;
+    en_cours.code = code_du_defi(d);
+    en_cours.graine = numero > 0 ? std::nullopt : graine;
+    en_cours.par = static_cast<std::int32_t>(r.poses.size());
+    p.defi = std::move(en_cours);
+    p.curseur = 0;
+    p.piece = -1;
+    p.rotations = {};
+    p.derniere_posee = -1;
+    garder_un_choix(p);
+    return resultat_de_defi(
+        t_sorte_effet::defi_commence,
+        nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.", true, numero);
+}
+
+t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
+    if (p.defi && p.defi->numero_du_pack == numero && numero > 0) {
+        return resultat_de_defi(t_sorte_effet::defi_repris,
+                                nom_du_defi(*p.defi) + " reprend où il en était.", false, numero);
+    }
+    t_defi d;
+    if (!defi_du_pack(numero, d)) {
+        return refus_de_defi("le défi " + std::to_string(numero) + " n'est pas dans la série",
+                             "Ce défi n'est pas dans la série.");
+    }
+    return jouer_defi(p, d);
+}
+
+t_effet jouer_code(t_pilote &p, std::string_view code) {
+    if (p.defi && p.defi->code == code) {
+        return resultat_de_defi(t_sorte_effet::defi_repris, "Ce défi est déjà en cours.", false,
+                                p.defi->numero_du_pack);
+    }
+    t_defi d;
+    std::string raison;
+    if (!defi_du_code(code, d, raison)) {
+        return refus_de_defi(raison,
+                             "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé.");
+    }
+    return jouer_defi(p, d);
+}
+
+t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t graine) {
+    if (difficulte < 1 || difficulte > 3) {
+        return refus_de_defi("la difficulté va de 1 à 3", "La difficulté va de 1 à 3.");
+    }
+    // Numbered 0, as no challenge of the pack is: its seed names it.
+    const std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine, 0);
+    if (nouveaux.empty()) {
+        return refus_de_defi("aucun défi n'a pu être fait",
+                             "Aucun défi n'a pu être fait cette fois ; réessayez.");
+    }
+    return jouer_defi(p, nouveaux.front(), graine);
+}
+
+t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine) {
+    const std::int32_t n = defis_du_pack();
+    const std::int32_t numero = p.defi ? p.defi->numero_du_pack : 0;
+    if (numero > 0 && numero < n) {
+        return jouer_defi_du_pack(p, numero + 1);
+    }
+    if (p.defi && numero == 0 && p.defi->difficulte >= 1 && p.defi->difficulte <= 3) {
+        return jouer_nouveau_defi(p, p.defi->difficulte, graine);
+    }
+    for (std::int32_t k = 1; k <= n; ++k) {
+        if (k != numero && std::find(reussis.begin(), reussis.end(), k) == reussis.end()) {
+            return jouer_defi_du_pack(p, k);
+        }
+    }
+    t_effet e =
+        resultat_de_defi(t_sorte_effet::tous_reussis, "Tous les défis de la série sont réussis.");
+    e.suite = t_suite::liste_des_defis;
+    return e;
+}
+
+void quitter_defi(t_pilote &p) { commencer(p); }
+
+t_effet jouer_librement(t_pilote &p) {
+    quitter_defi(p);
+    return resultat_de_defi(t_sorte_effet::partie_libre, "Partie libre.", true);
+}
+
+// The first line names the challenge: "plateau-defi CODE NUMBER [SEED]", the pack's number or 0.
+std::string texte_de_la_partie(const t_pilote &p) {
+    std::string s;
+    if (p.defi) {
+        // Appended piece by piece: GCC 12 sees an overlap in a chain of + that cannot be (its
+        // bug 105329).
+        s.append(ENTETE_DEFI).append(p.defi->code).append(" ");
+        s.append(std::to_string(p.defi->numero_du_pack));
+        if (p.defi->graine) {
+            s.append(" ").append(std::to_string(*p.defi->graine));
+        }
+        s.push_back('\n');
+    }
+    s.append(p.session.journal());
+    return s;
+}
+
+t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
+    commencer(p);
+    std::string_view journal = texte;
+    std::string raison;
+    if (texte.starts_with(ENTETE_DEFI)) {
+        const std::size_t fin = texte.find('\n');
+        std::string_view ligne = texte.substr(ENTETE_DEFI.size(), fin - ENTETE_DEFI.size());
+        journal = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
+        std::array<std::string_view, 3> mots{};
+        std::size_t n = 0;
+        while (!ligne.empty() && n < mots.size()) {
+            const std::size_t blanc = ligne.find(' ');
+            mots[n++] = ligne.substr(0, blanc);
+            ligne = blanc == std::string_view::npos ? std::string_view() : ligne.substr(blanc + 1);
+        }
+        std::int32_t numero = 0;
+        std::uint64_t graine = 0;
+        const bool avec_graine = n == 3 && nombre_ecrit(mots[2], graine);
+        t_defi d;
+        std::string pourquoi;
+        if (!ligne.empty() || n < 2 || !nombre_ecrit(mots[1], numero) || (n == 3 && !avec_graine)) {
+            pourquoi = "sa première ligne n'est pas celle d'un défi";
+        } else if (numero > 0 ? !defi_du_pack(numero, d) : !defi_du_code(mots[0], d, pourquoi)) {
+            if (pourquoi.empty()) {
+                pourquoi = "le défi " + std::to_string(numero) + " n'est pas dans la série";
+            }
+        }
+        if (!pourquoi.empty()) {
+            raison = "son défi est refusé (" + pourquoi + ")";
+        } else {
+            jouer_defi(p, d, avec_graine ? std::optional<std::uint64_t>(graine) : std::nullopt);
+        }
+    }
+    t_refus refus;
+    if (raison.empty() && !p.session.reprendre(journal, refus)) {
+        raison = refus.raison;
+    }
+    if (!raison.empty()) {
+        commencer(p);
+        while (!raison.empty() && raison.back() == '.') {
+            raison.pop_back();
+        }
+        return refus_de_defi(raison, "La partie gardée n'a pas pu être reprise : " + raison + ".");
+    }
+    p.piece = -1;
+    // A challenge taken up with its moves: solved or not as its board is, without a word.
+    if (p.defi) {
+        p.defi->reussi = silhouette_remplie(p);
+    }
+    garder_un_choix(p);
+    return resultat_de_defi(t_sorte_effet::partie_reprise, "La partie reprend où elle en était.",
+                            true);
+}

@@ -1,0 +1,549 @@
+// The pilot, context by context: the commands each offers, what a key does there, the questions
+// and their answers, the win and what it records, the next challenge, names, the game kept
+// between visits and the list's cursor, pinned without a terminal or a browser.
+#include "session/commandes.h"
+#include "session/commandes_du_pilote.h"
+#include "session/defis_du_pilote.h"
+#include "session/pilote.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using C = t_commande;
+using S = t_sorte_effet;
+
+// Follows the hints until the challenge is solved: a drop where the hint says, or the piece it
+// names taken off first.
+void resoudre_par_indices(t_pilote &p) {
+    for (std::int32_t k = 0; k < 12 && p.defi && !p.defi->reussi; ++k) {
+        const t_effet e = executer(p, C::indice);
+        if (e.sorte == S::indice_pose) {
+            executer(p, C::poser);
+        } else if (e.sorte == S::indice_retrait) {
+            executer(p, C::retirer);
+        } else {
+            FAIL() << "hint: " << e.message;
+        }
+    }
+    ASSERT_TRUE(p.defi && p.defi->reussi);
+}
+
+// The situations the player meets, each built from a fresh pilot.
+enum class t_situation { libre, defi, defi_entame, defi_reussi };
+
+t_pilote situation(t_situation s) {
+    t_pilote p;
+    commencer(p);
+    if (s == t_situation::libre) {
+        return p;
+    }
+    t_defi d;
+    EXPECT_TRUE(defi_du_pack(1, d));
+    jouer_defi(p, d);
+    if (s == t_situation::defi_entame) {
+        executer(p, C::choisir_piece, ID_CUBE);
+        p.curseur = 5;
+        executer(p, C::poser);
+        EXPECT_FALSE(p.defi->reussi);
+    } else if (s == t_situation::defi_reussi) {
+        resoudre_par_indices(p);
+    }
+    return p;
+}
+
+std::set<std::string_view> noms(const std::vector<const t_ligne_commande *> &rangs) {
+    std::set<std::string_view> r;
+    for (const t_ligne_commande *l : rangs) {
+        r.insert(l->nom);
+    }
+    return r;
+}
+
+TEST(PiloteContextes, ChaqueContexteOffreSesCommandes) {
+    using N = std::set<std::string_view>;
+    const N jouer = {"colonne_gauche",
+                     "colonne_droite",
+                     "piece_precedente",
+                     "piece_suivante",
+                     "choisir_piece",
+                     "tourner",
+                     "poser",
+                     "retirer",
+                     "annuler",
+                     "retablir",
+                     "aide"};
+    auto avec = [](N n, std::initializer_list<std::string_view> plus) {
+        n.insert(plus.begin(), plus.end());
+        return n;
+    };
+    struct t_cas {
+        t_situation situation;
+        t_contexte contexte;
+        N page;
+    };
+    const t_cas cas[] = {
+        {t_situation::libre, t_contexte::jeu_libre,
+         avec(jouer, {"mode_jeu", "enregistrer", "ouvrir", "nouvelle_partie", "partager"})},
+        // A challenge plays its pieces and its own commands: no level, no mode, no file.
+        {t_situation::defi, t_contexte::defi,
+         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"})},
+        {t_situation::defi_entame, t_contexte::defi,
+         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"})},
+        // Solved: nothing drops; what comes next, undo, replay, the list.
+        {t_situation::defi_reussi,
+         t_contexte::defi_reussi,
+         {"annuler", "aide", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"}},
+    };
+    for (const t_cas &c : cas) {
+        const t_pilote p = situation(c.situation);
+        EXPECT_EQ(contexte_de(p), c.contexte);
+        EXPECT_EQ(noms(commandes_du_contexte(p, DANS_LA_PAGE)), c.page)
+            << NOMS_CONTEXTES[static_cast<std::size_t>(c.contexte)];
+        // The screen has quitting besides, everywhere.
+        EXPECT_TRUE(noms(commandes_du_contexte(p, A_L_ECRAN)).contains("quitter"));
+        EXPECT_EQ(noms(commandes_du_contexte(p, DANS_LA_PAGE)),
+                  noms(commandes_du_contexte(c.contexte, DANS_LA_PAGE)));
+    }
+    EXPECT_EQ(noms(commandes_du_contexte(t_contexte::liste_des_defis, A_L_ECRAN)),
+              (N{"liste_haut", "liste_bas", "liste_gauche", "liste_droite", "liste_numero",
+                 "liste_jouer", "aide", "quitter"}));
+    EXPECT_EQ(noms(commandes_du_contexte(t_contexte::atelier, DANS_LA_PAGE)),
+              noms(commandes_du_contexte(t_contexte::jeu_libre, DANS_LA_PAGE)));
+    // In one stage, a challenge shows its pieces of play alone; free play all ten.
+    const auto defi = pieces_du_contexte(situation(t_situation::defi));
+    EXPECT_EQ(std::count(defi.begin(), defi.end(), true), 4);
+    EXPECT_TRUE(defi[ID_CUBE] && defi[ID_GRAND_ESCALIER] && !defi[ID_CHEVALIER]);
+    const auto libre = pieces_du_contexte(situation(t_situation::libre));
+    EXPECT_EQ(std::count(libre.begin(), libre.end(), true), NOMBRE_PIECES);
+}
+
+// A challenge's kind says what it plays: in two stages, the starting pieces are laid first and
+// game mode is the player's to go into.
+TEST(PiloteContextes, UnDefiEnDeuxTempsPasseEnJeu) {
+    t_pilote p = situation(t_situation::defi);
+    EXPECT_FALSE(commande_offerte(p, C::mode_jeu));
+    p.defi->defi.sorte = t_sorte::deux_temps;
+    EXPECT_FALSE(commande_offerte(p, C::mode_jeu)); // its layout is in game mode already
+    p.session.commencer();                          // its first stage: piece-choice mode
+    EXPECT_TRUE(commande_offerte(p, C::mode_jeu));
+    EXPECT_FALSE(commande_offerte(p, C::enregistrer));
+    const auto montrees = pieces_du_contexte(p);
+    EXPECT_EQ(std::count(montrees.begin(), montrees.end(), true), NOMBRE_PIECES);
+    EXPECT_EQ(executer(p, C::mode_jeu).sorte, S::passage_en_jeu);
+}
+
+// What a key does, context by context: its result's kind, what it leaves to the front end, the
+// question it asks.
+TEST(PiloteContextes, UneToucheSelonLeContexte) {
+    struct t_cas {
+        t_situation situation;
+        const char *touche;
+        S sorte;
+        t_suite suite;
+        std::optional<t_question> question;
+    };
+    const auto Q = [](t_question q) { return std::optional<t_question>(q); };
+    const t_cas cas[] = {
+        {t_situation::libre, "n", S::question, t_suite::confirmer_nouvelle,
+         Q(t_question::nouvelle_partie)},
+        {t_situation::libre, "z", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::libre, "p", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::libre, "i", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::libre, "w", S::touche_inconnue, t_suite::rien, {}},
+        {t_situation::libre, "s", S::aucun, t_suite::demander_enregistrement, {}},
+        // Not begun: the next one and free play come at once; restarting has nothing to do.
+        {t_situation::defi, "n", S::aucun, t_suite::defi_suivant, {}},
+        {t_situation::defi, "z", S::defi_deja_au_debut, t_suite::rien, {}},
+        {t_situation::defi, "s", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi, "o", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi, "m", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi, "Échap", S::aucun, t_suite::liste_des_defis, {}},
+        {t_situation::defi, "p", S::partie_libre, t_suite::rien, {}},
+        // Begun and not solved: what would lose it asks first.
+        {t_situation::defi_entame, "n", S::question, t_suite::confirmer,
+         Q(t_question::passer_le_defi)},
+        {t_situation::defi_entame, "z", S::question, t_suite::confirmer,
+         Q(t_question::recommencer_defi)},
+        {t_situation::defi_entame, "p", S::question, t_suite::confirmer,
+         Q(t_question::laisser_le_defi)},
+        {t_situation::defi_entame, "Échap", S::aucun, t_suite::liste_des_defis, {}},
+        // Solved: nothing drops or turns; undo, replay and the next one act at once.
+        {t_situation::defi_reussi, "Entrée", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi_reussi, "2", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi_reussi, "r", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi_reussi, "x", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi_reussi, "i", S::hors_du_contexte, t_suite::rien, {}},
+        {t_situation::defi_reussi, "u", S::annule, t_suite::rien, {}},
+        {t_situation::defi_reussi, "z", S::defi_recommence, t_suite::rien, {}},
+        {t_situation::defi_reussi, "n", S::aucun, t_suite::defi_suivant, {}},
+    };
+    for (const t_cas &c : cas) {
+        t_pilote p = situation(c.situation);
+        const t_cases avant = cases_de_jeu(p.session.jeu());
+        const t_effet e = executer_touche(p, c.touche, DANS_LA_PAGE);
+        const std::string quoi = std::string(c.touche) + " in situation " +
+                                 std::to_string(static_cast<int>(c.situation)) + ": " + e.message;
+        EXPECT_EQ(e.sorte, c.sorte) << quoi;
+        EXPECT_EQ(e.suite, c.suite) << quoi;
+        EXPECT_EQ(e.question, c.question) << quoi;
+        if (e.question) {
+            EXPECT_EQ(e.message, c.situation == t_situation::libre
+                                     ? std::string(QUESTION_NOUVELLE)
+                                     : std::string(mots_de(*e.question).texte));
+        }
+        if (c.sorte == S::hors_du_contexte || c.sorte == S::question) {
+            EXPECT_FALSE(e.change) << quoi;
+            EXPECT_EQ(cases_de_jeu(p.session.jeu()), avant) << quoi;
+            EXPECT_FALSE(e.message.empty()) << quoi;
+        }
+    }
+}
+
+// Each question's answers: no keeps things as they are, yes does what it asked about.
+TEST(PiloteContextes, LesQuestionsEtLeursReponses) {
+    struct t_cas {
+        t_question question;
+        bool oui;
+        S sorte;
+        t_suite suite;
+        bool en_defi_apres;
+        const char *message;
+    };
+    const t_cas cas[] = {
+        {t_question::recommencer_defi, false, S::partie_continue, t_suite::rien, true,
+         "Le défi continue."},
+        {t_question::recommencer_defi, true, S::defi_recommence, t_suite::rien, true,
+         "Le défi reprend du début."},
+        {t_question::passer_le_defi, false, S::partie_continue, t_suite::rien, true,
+         "Le défi continue."},
+        {t_question::passer_le_defi, true, S::aucun, t_suite::defi_suivant, true, ""},
+        {t_question::laisser_le_defi, true, S::partie_libre, t_suite::rien, false, "Partie libre."},
+        {t_question::quitter_le_defi, true, S::aucun, t_suite::quitter, true, ""},
+        {t_question::quitter_le_defi, false, S::partie_continue, t_suite::rien, true,
+         "La partie continue."},
+    };
+    for (const t_cas &c : cas) {
+        t_pilote p = situation(t_situation::defi_entame);
+        const t_effet e = repondre(p, c.question, c.oui);
+        const std::string quoi = std::string(mots_de(c.question).nom) + (c.oui ? " yes" : " no");
+        EXPECT_EQ(e.sorte, c.sorte) << quoi;
+        EXPECT_EQ(e.suite, c.suite) << quoi;
+        EXPECT_EQ(e.message, c.message) << quoi;
+        EXPECT_EQ(p.defi.has_value(), c.en_defi_apres) << quoi;
+        if (c.sorte == S::defi_recommence) {
+            EXPECT_EQ(p.session.coups_joues(), 0);
+            EXPECT_FALSE(p.session.peut_annuler());
+        }
+    }
+    // Every question has its own words, and answers that are not "o/n".
+    std::set<std::string_view> textes;
+    for (std::int32_t q = 0; q < NOMBRE_QUESTIONS; ++q) {
+        const t_mots_question &m = mots_de(static_cast<t_question>(q));
+        EXPECT_TRUE(textes.insert(m.texte).second) << m.nom;
+        EXPECT_FALSE(m.oui.empty() || m.non.empty() || m.texte.find("(o/n)") != m.texte.npos);
+    }
+    // Leaving asks only where something would be lost.
+    t_pilote libre = situation(t_situation::libre);
+    EXPECT_EQ(question_pour_partir(libre), std::nullopt);
+    executer(libre, C::poser);
+    EXPECT_EQ(question_pour_partir(libre), t_question::quitter_sans_enregistrer);
+    EXPECT_EQ(question_pour_partir(situation(t_situation::defi)), std::nullopt);
+    EXPECT_EQ(question_pour_partir(situation(t_situation::defi_entame)),
+              t_question::quitter_le_defi);
+    EXPECT_EQ(question_pour_partir(situation(t_situation::defi_reussi)), std::nullopt);
+}
+
+// After the win nothing is chosen, no ghost, nothing drops; undo makes the board live again.
+TEST(PiloteContextes, ApresLaVictoireLePlateauNeJouePlus) {
+    t_pilote p = situation(t_situation::defi_reussi);
+    const t_jeu gagne = p.session.jeu();
+    EXPECT_EQ(p.piece, -1);
+    EXPECT_EQ(texte_apercu(p), "");
+    EXPECT_EQ(choisir(p, ID_CUBE).sorte, S::hors_du_contexte);
+    EXPECT_FALSE(cliquer_case(p, 0, 0));
+    for (const C c :
+         {C::poser, C::retirer, C::tourner, C::piece_suivante, C::indice, C::choisir_piece}) {
+        executer(p, c, ID_CUBE);
+        EXPECT_EQ(p.piece, -1);
+    }
+    EXPECT_EQ(cases_de_jeu(p.session.jeu()), cases_de_jeu(gagne));
+    EXPECT_TRUE(p.defi->reussi);
+    const t_effet annule = executer(p, C::annuler);
+    EXPECT_EQ(annule.sorte, S::annule);
+    EXPECT_GE(p.piece, 0);
+    EXPECT_EQ(contexte_de(p), t_contexte::defi);
+    const t_effet retabli = executer(p, C::retablir);
+    EXPECT_EQ(retabli.sorte, S::defi_reussi);
+    EXPECT_TRUE(retabli.reussi);
+    EXPECT_EQ(p.piece, -1);
+}
+
+// The win records its moves, the fewest, the hints and the faults; its words say them.
+TEST(PiloteContextes, CeQueLaVictoireRetient) {
+    t_pilote p = situation(t_situation::defi);
+    EXPECT_FALSE(victoire(p));
+    executer(p, C::choisir_piece, ID_CUBE);
+    executer(p, C::poser);   // a drop out of the way
+    executer(p, C::annuler); // undone
+    resoudre_par_indices(p);
+    const auto v = victoire(p);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->code, p.defi->code);
+    EXPECT_EQ(v->numero_du_pack, 1);
+    EXPECT_EQ(v->par, p.defi->par);
+    EXPECT_GT(v->par, 0);
+    EXPECT_EQ(v->coups, p.session.coups_joues());
+    EXPECT_GE(v->indices, v->par);
+    EXPECT_EQ(v->annulations, 1);
+    struct t_cas {
+        std::int32_t coups, par, indices;
+        const char *texte;
+    };
+    const t_cas textes[] = {
+        {2, 2, 0, "Défi réussi en 2 coups : le moins possible !"},
+        {1, 1, 1, "Défi réussi en 1 coup : le moins possible ! Avec 1 indice."},
+        {5, 3, 2, "Défi réussi en 5 coups ; le moins possible : 3 coups. Avec 2 indices."},
+    };
+    for (const t_cas &c : textes) {
+        t_victoire w;
+        w.coups = c.coups;
+        w.par = c.par;
+        w.indices = c.indices;
+        EXPECT_EQ(texte_de_victoire(w), c.texte);
+    }
+    // Fewer moves better a record; as many, fewer hints.
+    struct t_comparaison {
+        std::int32_t coups, indices, coups_avant, indices_avant;
+        bool mieux;
+    };
+    const t_comparaison comparaisons[] = {
+        {3, 2, 4, 0, true}, {4, 0, 3, 0, false}, {3, 0, 3, 1, true}, {3, 1, 3, 1, false}};
+    for (const t_comparaison &c : comparaisons) {
+        t_victoire a;
+        a.coups = c.coups;
+        a.indices = c.indices;
+        t_victoire b;
+        b.coups = c.coups_avant;
+        b.indices = c.indices_avant;
+        EXPECT_EQ(vaut_mieux(a, b), c.mieux) << c.coups << " " << c.indices;
+    }
+}
+
+// x right after a drop takes that piece off, when the one chosen since is not on the board.
+TEST(PiloteContextes, RetirerJusteApresUnePose) {
+    t_pilote p = situation(t_situation::libre);
+    executer(p, C::poser); // the knight, in column 0
+    EXPECT_EQ(p.piece, ID_PRINCESSE);
+    t_effet e = executer(p, C::retirer);
+    EXPECT_EQ(e.sorte, S::retrait) << e.message;
+    EXPECT_EQ(e.piece, ID_CHEVALIER);
+    EXPECT_EQ(e.message, "Le chevalier est retiré du plateau.");
+    EXPECT_EQ(p.piece, ID_CHEVALIER); // chosen, to be dropped again elsewhere
+    // Once something else came after the drop, x is the chosen piece's again.
+    executer(p, C::poser);
+    executer(p, C::annuler);
+    executer(p, C::choisir_piece, ID_PRINCESSE);
+    e = executer(p, C::retirer);
+    EXPECT_EQ(e.sorte, S::retrait_refuse);
+    EXPECT_EQ(e.raison, "Cette pièce n'est pas sur le plateau.");
+    // A piece that cannot come off stays, and says why.
+    t_pilote q = situation(t_situation::libre);
+    executer(q, C::poser); // the knight
+    executer(q, C::choisir_piece, ID_TOUR_1);
+    executer(q, C::colonne_droite);
+    executer(q, C::poser); // the first tower, beside it
+    executer(q, C::mode_jeu);
+    executer(q, C::poser); // the cube, on the first tower
+    executer(q, C::choisir_piece, ID_PETIT_ESCALIER_1);
+    e = executer(q, C::retirer);
+    EXPECT_EQ(e.sorte, S::retrait) << e.message;
+    EXPECT_EQ(e.piece, ID_CUBE);
+}
+
+// A staircase keeps the rotation the player gave it, chosen again or after a hint.
+TEST(PiloteContextes, UnEscalierGardeSaRotation) {
+    t_pilote p = situation(t_situation::libre);
+    executer(p, C::mode_jeu);
+    executer(p, C::choisir_piece, ID_GRAND_ESCALIER);
+    executer(p, C::tourner);
+    executer(p, C::tourner);
+    EXPECT_EQ(p.rotation, 3);
+    executer(p, C::choisir_piece, ID_PETIT_ESCALIER_1);
+    EXPECT_EQ(p.rotation, 1);
+    executer(p, C::tourner);
+    executer(p, C::choisir_piece, ID_GRAND_ESCALIER);
+    EXPECT_EQ(p.rotation, 3);
+    executer(p, C::choisir_piece, ID_PETIT_ESCALIER_1);
+    EXPECT_EQ(p.rotation, 2);
+    // Laid, it is the rotation it lies in.
+    executer(p, C::choisir_piece, ID_GRAND_ESCALIER);
+    executer(p, C::colonne_droite);
+    ASSERT_EQ(executer(p, C::poser).sorte, S::pose);
+    executer(p, C::choisir_piece, ID_CUBE);
+    executer(p, C::choisir_piece, ID_GRAND_ESCALIER);
+    EXPECT_EQ(p.rotation, 3);
+}
+
+// The next challenge: the pack's next; after its last, the first not solved, then the list;
+// after one made here, a new one as hard, named by its seed.
+TEST(PiloteContextes, LeDefiSuivant) {
+    const auto n = static_cast<std::int32_t>(pack_de_defis().size());
+    std::vector<std::int32_t> tous;
+    for (std::int32_t k = 1; k <= n; ++k) {
+        tous.push_back(k);
+    }
+    const std::vector<std::int32_t> deux = {1, 2};
+    struct t_cas {
+        std::int32_t depuis; // the pack's number, 0 for a new one, -1 for free play
+        std::vector<std::int32_t> reussis;
+        S sorte;
+        std::int32_t numero; // the pack's number after it
+        const char *commentaire;
+    };
+    const t_cas cas[] = {
+        {5, {}, S::defi_commence, 6, "the pack's next"},
+        {n, deux, S::defi_commence, 3, "after the last, the first not solved"},
+        {n, {tous.begin(), tous.end() - 1}, S::tous_reussis, n, "only itself left"},
+        {n, tous, S::tous_reussis, n, "all solved"},
+        {-1, deux, S::defi_commence, 3, "from free play"},
+        {0, {}, S::defi_commence, 0, "a new one as hard"},
+    };
+    for (const t_cas &c : cas) {
+        t_pilote p;
+        commencer(p);
+        if (c.depuis > 0) {
+            jouer_defi_du_pack(p, c.depuis);
+        } else if (c.depuis == 0) {
+            ASSERT_EQ(jouer_nouveau_defi(p, 2, 11).sorte, S::defi_commence);
+        }
+        const t_effet e = jouer_le_suivant(p, c.reussis, 12);
+        EXPECT_EQ(e.sorte, c.sorte) << c.commentaire << ": " << e.message;
+        ASSERT_TRUE(p.defi || c.depuis < 0) << c.commentaire;
+        if (c.sorte == S::tous_reussis) {
+            EXPECT_EQ(e.suite, t_suite::liste_des_defis);
+        } else {
+            EXPECT_EQ(p.defi->numero_du_pack, c.numero) << c.commentaire;
+        }
+        if (c.depuis == 0) {
+            EXPECT_EQ(p.defi->difficulte, 2);
+            EXPECT_EQ(p.defi->graine, 12U);
+            EXPECT_EQ(nom_du_defi(*p.defi), "Défi de la graine 12");
+        }
+    }
+}
+
+// A challenge outside the pack is never named like one of it: by its seed, or by its code.
+TEST(PiloteContextes, LeNomDUnDefi) {
+    t_pilote p;
+    commencer(p);
+    jouer_defi_du_pack(p, 7);
+    EXPECT_EQ(nom_du_defi(*p.defi), "Défi 7");
+    EXPECT_EQ(jouer_nouveau_defi(p, 1, 825).message,
+              "Défi de la graine 825 : remplissez la silhouette avec les pièces de jeu.");
+    EXPECT_EQ(p.defi->numero_du_pack, 0);
+    const std::string code = p.defi->code;
+    t_pilote q;
+    commencer(q);
+    EXPECT_EQ(jouer_code(q, code).sorte, S::defi_commence);
+    EXPECT_EQ(nom_du_defi(*q.defi), "Défi " + code);
+    EXPECT_EQ(jouer_nouveau_defi(q, 4, 1).sorte, S::defi_refuse);
+}
+
+// Going back to the challenge in progress takes it up where it was; a bad code changes nothing.
+TEST(PiloteContextes, LeDefiEnCoursSeReprend) {
+    t_pilote p = situation(t_situation::defi_entame);
+    const std::int32_t coups = p.session.coups_joues();
+    t_effet e = jouer_defi_du_pack(p, 1);
+    EXPECT_EQ(e.sorte, S::defi_repris);
+    EXPECT_EQ(e.message, "Défi 1 reprend où il en était.");
+    EXPECT_EQ(p.session.coups_joues(), coups);
+    e = jouer_code(p, p.defi->code);
+    EXPECT_EQ(e.sorte, S::defi_repris);
+    EXPECT_EQ(p.session.coups_joues(), coups);
+    e = jouer_code(p, "AAAA");
+    EXPECT_EQ(e.sorte, S::defi_refuse);
+    EXPECT_TRUE(e.message.starts_with("Ce lien ne porte pas un défi : "));
+    EXPECT_TRUE(e.message.ends_with(" ; rien n'a changé."));
+    EXPECT_EQ(e.message, "Ce lien ne porte pas un défi : " + e.raison + " ; rien n'a changé.");
+    EXPECT_EQ(p.session.coups_joues(), coups);
+    EXPECT_EQ(jouer_defi_du_pack(p, 99).sorte, S::defi_refuse);
+    EXPECT_EQ(p.defi->numero_du_pack, 1);
+}
+
+// The game kept between visits comes back as it was, its challenge and seed with it; a damaged
+// one leaves free play from the start and says why.
+TEST(PiloteContextes, LaPartieGardeeSeReprend) {
+    t_pilote p;
+    commencer(p);
+    jouer_nouveau_defi(p, 1, 4242);
+    executer(p, C::indice);
+    ASSERT_TRUE(executer(p, C::poser).change);
+    const std::string texte = texte_de_la_partie(p);
+    EXPECT_TRUE(texte.starts_with("plateau-defi " + p.defi->code + " 0 4242\n"));
+    t_pilote q;
+    commencer(q);
+    const t_effet e = reprendre_la_partie(q, texte);
+    EXPECT_EQ(e.sorte, S::partie_reprise) << e.message;
+    ASSERT_TRUE(q.defi);
+    EXPECT_EQ(nom_du_defi(*q.defi), "Défi de la graine 4242");
+    EXPECT_EQ(q.session.coups_joues(), 1);
+    EXPECT_EQ(texte_de_la_partie(q), texte);
+    const std::string journal = texte.substr(texte.find('\n') + 1);
+    struct t_cas {
+        std::string texte;
+        const char *debut;
+    };
+    const t_cas abimes[] = {
+        {"plateau-defi AAAA 0\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé ("},
+        {"plateau-defi x 99\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (le défi 99 n'est pas "
+         "dans la série)."},
+        {"plateau-defi x 1 2 3\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
+        {"plateau-defi x -1\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
+        {"plateau-journal 1\nce n'est pas un journal\n",
+         "La partie gardée n'a pas pu être reprise : "},
+    };
+    for (const t_cas &c : abimes) {
+        t_pilote r = situation(t_situation::defi_entame);
+        const t_effet f = reprendre_la_partie(r, c.texte);
+        EXPECT_EQ(f.sorte, S::defi_refuse) << c.texte;
+        EXPECT_TRUE(f.message.starts_with(c.debut)) << f.message;
+        EXPECT_FALSE(r.defi) << c.texte;
+        EXPECT_EQ(cases_de_jeu(r.session.jeu()), 0U) << c.texte;
+    }
+}
+
+// The list's cursor, as the screen's list moves it: two columns of 18.
+TEST(PiloteContextes, LeCurseurDeLaListe) {
+    t_liste l{36, 18, 1, -1};
+    struct t_cas {
+        C commande;
+        std::int32_t chiffre;
+        std::int32_t choisi;
+    };
+    const t_cas cas[] = {
+        {C::liste_droite, -1, 19}, {C::liste_bas, -1, 20},   {C::liste_gauche, -1, 2},
+        {C::liste_haut, -1, 1},    {C::liste_haut, -1, 1},   {C::liste_gauche, -1, 1},
+        {C::liste_numero, 1, 1},   {C::liste_numero, 2, 12}, {C::liste_numero, 3, 3},
+        {C::liste_numero, 6, 36},  {C::liste_bas, -1, 36},   {C::liste_droite, -1, 36},
+        {C::liste_numero, 4, 4},   {C::liste_numero, 7, 7},  {C::liste_numero, 0, 7},
+        {C::liste_numero, 9, 9},
+    };
+    for (const t_cas &c : cas) {
+        EXPECT_FALSE(executer_dans_la_liste(l, c.commande, c.chiffre));
+        EXPECT_EQ(l.choisi, c.choisi) << static_cast<int>(c.commande) << " " << c.chiffre;
+    }
+    EXPECT_TRUE(executer_dans_la_liste(l, C::liste_jouer));
+    EXPECT_EQ(l.choisi, 9);
+}
+
+} // namespace
