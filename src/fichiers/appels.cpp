@@ -1,8 +1,8 @@
 // The platform's own file calls, and the one point where a run plugs others in their place.
 #include "appels.h"
 
-#include "console/interruption.h"
 #include "etapes.h"
+#include "interruption.h"
 
 #include <array>
 #include <cerrno>
@@ -156,8 +156,7 @@ int verrouiller_systeme(int d, bool exclusif) {
 int creer_anonyme_systeme(const char *dossier) {
 #if defined(__linux__) && defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     // Such a file takes its name through /proc, without which it never could.
-    static const bool proc = access("/proc/self/fd", X_OK) == 0;
-    if (proc) {
+    if (access("/proc/self/fd", X_OK) == 0) {
         const int f = open(dossier, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         // A kernel or a file system without such files says so in one of these ways.
         if (f >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
@@ -182,15 +181,15 @@ int nommer_systeme(int d, const char *chemin) {
 #endif
 }
 #if defined(__linux__) && defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
-// Read straight from the system into a buffer kept from call to call: opendir would allocate
-// its own at every save.
+// Read straight from the system into a buffer on the stack: opendir would allocate its own at
+// every save.
 int lister_systeme(const char *dossier, std::string &noms) {
     noms.clear();
     const int d = open(dossier, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d < 0) {
         return -1;
     }
-    alignas(dirent64) static std::array<char, std::size_t{1} << 15> entrees;
+    alignas(dirent64) std::array<char, std::size_t{1} << 15> entrees;
     ssize_t n = 0;
     while ((n = getdents64(d, entrees.data(), entrees.size())) > 0) {
         for (ssize_t i = 0; i < n;) {

@@ -46,13 +46,13 @@ bool chemin_pour(std::string_view nom, std::string &chemin);
 // Where the name of `c` starts, after its folder.
 std::size_t debut_du_nom(const std::string &c);
 // A name beside `c`, whatever the length of `c`'s own, unlike any other process's and unlike
-// this one's earlier ones.
-void nom_temporaire(const std::string &c, std::string &nom);
+// this one's earlier ones (`compteur` counts those).
+void nom_temporaire(const std::string &c, std::string &nom, unsigned &compteur);
 // The number of the process that made a file of such a name; 0 for any other name.
 std::int64_t auteur_du_temporaire(std::string_view nom);
 // Removes what killed saves left in the folder of `c`: files of those names whose process is
 // gone, which nobody will ever rename. Those of a process still running are left alone.
-void retirer_les_restes(const std::string &c);
+void retirer_les_restes(const std::string &c, t_sauvegardes &s);
 #ifndef _WIN32
 // Follows symbolic links to the name of the file they lead to, so that the file is replaced and
 // the links stay: as many as the system follows itself, and a loop or a longer chain refused
@@ -78,11 +78,12 @@ enum class t_remplacement { fait, echoue, en_place };
 // one takes; a `copie` of it, the same mode less the set-id bits, and for the user alone when
 // its owner cannot be given.
 t_remplacement remplacer_d_un_coup(const std::string &c, std::string_view contenu,
-                                   const t_description *avant, bool pour_copie, int &erreur);
+                                   const t_description *avant, bool pour_copie, int &erreur,
+                                   t_sauvegardes &s);
 // A regular file written in place, so that every name of it, its owner and its mount stay, under
 // its exclusive lock: another save waits, and so does a reader. The old bytes are kept first,
 // beside it too where `avec_copie`, and put back on any failure.
 t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view contenu,
-                                    const t_description &avant, bool avec_copie);
+                                    const t_description &avant, bool avec_copie, t_sauvegardes &s);
 
 } // namespace etapes

@@ -1,20 +1,12 @@
 // Reading files by descriptor: bytes as they are, and a whole file under a shared lock.
 #include "lecture.h"
 
-#include "console/interruption.h"
 #include "etapes.h"
+#include "interruption.h"
 
 #include <array>
 #include <cerrno>
 #include <string>
-
-namespace {
-
-// Reused from call to call.
-std::array<char, std::size_t{1} << 16> tampon_lecture;
-std::string chemin;
-
-} // namespace
 
 namespace etapes {
 
@@ -32,11 +24,13 @@ t_lecture_entiere lire_entier(const char *c, std::string &octets, std::size_t ma
     }
     octets.clear();
     std::int64_t lus = 0;
+    // Read beside, then appended: room made in `octets` itself would be zeroed first. On the
+    // stack, and small enough for the page's.
+    std::array<char, std::size_t{1} << 14> morceau;
     do {
-        // Read beside, then appended: room made in `octets` itself would be zeroed first.
-        lus = lire_fichier(f, tampon_lecture.data(), tampon_lecture.size());
+        lus = lire_fichier(f, morceau.data(), morceau.size());
         if (lus > 0) {
-            octets.append(tampon_lecture.data(), static_cast<std::size_t>(lus));
+            octets.append(morceau.data(), static_cast<std::size_t>(lus));
         }
     } while (lus > 0 && octets.size() <= maximum);
     erreur = errno;
@@ -51,6 +45,7 @@ t_lecture_entiere lire_entier(const char *c, std::string &octets, std::size_t ma
 } // namespace etapes
 
 int ouvrir_en_lecture(std::string_view nom) {
+    std::string chemin;
     if (!etapes::chemin_pour(nom, chemin)) {
         return -1;
     }
@@ -59,6 +54,7 @@ int ouvrir_en_lecture(std::string_view nom) {
 
 t_lecture_entiere lire_fichier_entier(std::string_view nom, std::string &octets,
                                       std::size_t maximum, int &erreur) {
+    std::string chemin;
     if (!etapes::chemin_pour(nom, chemin)) {
         erreur = errno;
         return t_lecture_entiere::ouverture_impossible;

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Reused from call to call.
-std::string chemin;
-std::string noms;
-std::string reste;
-
 // The names that new files beside a target take: the process's number, so that a later save can
 // tell one that a killed process left, then six signs.
 constexpr std::string_view PREFIXE_TEMPORAIRE = ".plateau-";
@@ -122,8 +117,7 @@ std::size_t debut_du_nom(const std::string &c) {
     return barre == std::string::npos ? 0 : barre + 1;
 }
 
-void nom_temporaire(const std::string &c, std::string &nom) {
-    static unsigned compteur = 0;
+void nom_temporaire(const std::string &c, std::string &nom, unsigned &compteur) {
     constexpr char SIGNES[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uint64_t graine =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) *
@@ -164,7 +158,9 @@ std::int64_t auteur_du_temporaire(std::string_view nom) {
     return numero;
 }
 
-void retirer_les_restes(const std::string &c) {
+void retirer_les_restes(const std::string &c, t_sauvegardes &s) {
+    std::string &noms = s.noms;
+    std::string &reste = s.reste;
     const std::size_t debut = debut_du_nom(c);
     reste.assign(c, 0, debut);
     noms.reserve(std::size_t{1} << 12); // once: a save then allocates nothing, whatever the folder
@@ -227,6 +223,7 @@ bool suivre_les_liens(std::string &c, int &descripteur, bool &par_le_systeme) {
 } // namespace etapes
 
 bool nom_existe(std::string_view nom) {
+    std::string chemin;
     t_description d{};
     return etapes::chemin_pour(nom, chemin) &&
            etapes::appels().decrire(chemin.c_str(), true, d) == 0;

@@ -9,11 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace {
-
-// The longest file, every number at its widest, takes under 13,000 bytes.
-t_texte<16384> contenu;
 
 // What surrounds the value on an element's line, "<tabs><balise>" and "</balise>\n", put together
 // at compile time: a save then copies three pieces a line.
@@ -58,18 +56,9 @@ PLATEAU_SANS_SUIVI void element(t_texte<N> &t, const t_bornes &b, std::int32_t v
     t.mettre(b.apres.vue());
 }
 
-// A piece's lines, from "\t<pieceI>" to "\t</pieceI>", as last made and what from: a save
-// makes again only the pieces that changed since the last one, in whichever record. A record has
-// no padding, so its bytes compare as its fields do.
-struct t_bloc_piece {
-    t_texte<1024> texte; // every number at its widest takes under 700 bytes
-    t_piece source;
-    bool pret = false;
-};
-std::array<t_bloc_piece, NOMBRE_PIECES> blocs;
-
-PLATEAU_SANS_SUIVI std::string_view bloc_piece(const t_piece &p, std::int32_t i) {
-    t_bloc_piece &bloc = blocs[i];
+// A piece's lines, from "\t<pieceI>" to "\t</pieceI>", made again only when it changed.
+PLATEAU_SANS_SUIVI std::string_view bloc_piece(const t_piece &p, std::int32_t i,
+                                               t_ecriture_etat::t_bloc &bloc) {
     if (bloc.pret && std::memcmp(&bloc.source, &p, sizeof(t_piece)) == 0) {
         return bloc.texte.vue();
     }
@@ -98,14 +87,15 @@ PLATEAU_SANS_SUIVI std::string_view bloc_piece(const t_piece &p, std::int32_t i)
 
 } // namespace
 
-PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j) {
+PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j, t_ecriture_etat &ecriture) {
     t_texte<64> niveau;
     element(niveau, BORNES_NIVEAU, j.niveau);
+    t_texte<16384> &contenu = ecriture.texte;
     contenu.vider();
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
         contenu.mettre(niveau.vue());
-        contenu.mettre(bloc_piece(j.piece[i], i));
+        contenu.mettre(bloc_piece(j.piece[i], i, ecriture.blocs[i]));
     }
     contenu.mettre("\t<action>\n");
     for (std::size_t e = 0; e < elements_action.size(); ++e) {
@@ -116,6 +106,17 @@ PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j) {
     return contenu.vue();
 }
 
+std::string texte_etat_xml(const t_jeu &j) {
+    const auto e = std::make_unique<t_ecriture_etat>();
+    return std::string(texte_etat_xml(j, *e));
+}
+
+t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier,
+                                    t_ecriture_etat &e) {
+    return remplacer_fichier(nom_fichier, texte_etat_xml(j, e), e.fichiers);
+}
+
 t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier) {
-    return remplacer_fichier(nom_fichier, texte_etat_xml(j));
+    const auto e = std::make_unique<t_ecriture_etat>();
+    return ecrire_etat_xml(j, nom_fichier, *e);
 }

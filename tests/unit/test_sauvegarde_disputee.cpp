@@ -608,7 +608,7 @@ TEST_F(SauvegardeDisputee, RienNeGranditAvantLEcriture) {
 }
 
 // Where a name leads to one of this process's descriptors, the text goes where it stands, after
-// what the console printed, and it stays open; nothing is made or replaced on the way.
+// what the caller printed, and it stays open; nothing is made or replaced on the way.
 TEST_F(SauvegardeDisputee, DescripteursDuProcessus) {
     if (geteuid() == 0 && !peut_faire_un_espace_prive()) {
         GTEST_SKIP() << "root without a mount namespace: /dev would be unprotected";
@@ -641,7 +641,10 @@ TEST_F(SauvegardeDisputee, DescripteursDuProcessus) {
                 }
                 console_brancher(nullptr, nullptr);
                 ecrire("avant\n");
-                const bool r = remplacer_fichier(c.nom, "ETAT").issue == t_issue_ecriture::faite;
+                // What the caller printed goes first, as the dialogue has it.
+                t_sauvegardes s;
+                s.avant_flux = &vider_sortie;
+                const bool r = remplacer_fichier(c.nom, "ETAT", s).issue == t_issue_ecriture::faite;
                 ecrire("apres\n");
                 vider_sortie();
                 return r && fcntl(1, F_GETFD) != -1;
@@ -707,7 +710,7 @@ TEST_F(SauvegardeDisputee, DescripteurDUnAutreProcessus) {
     close(tube[0]);
 }
 
-// A FIFO: with nobody reading it the save fails at once, the console's output out before; with a
+// A FIFO: with nobody reading it the save fails at once, the caller's output out before; with a
 // reader, it gets the text.
 std::string sorti_a_l_ouverture;
 int ouvrir_note(const char *c, int d) {
@@ -727,7 +730,9 @@ TEST_F(SauvegardeDisputee, TubeNomme) {
         t_resultat_ecriture r{};
         aide::executer("", [&] {
             ecrire("Niveau : ");
-            r = remplacer_fichier(tube.string(), etats().a);
+            t_sauvegardes s;
+            s.avant_flux = &vider_sortie;
+            r = remplacer_fichier(tube.string(), etats().a, s);
         });
         return r.issue == t_issue_ecriture::echouee && r.erreur == ENXIO &&
                sorti_a_l_ouverture == "Niveau : ";
