@@ -42,19 +42,30 @@ int tronquer_systeme(int d, std::int64_t taille) {
 }
 int reserver_systeme(int, std::int64_t) { return 0; } // the write itself finds a full disk
 std::int64_t positionner_systeme(int d, std::int64_t p) { return _lseeki64(d, p, SEEK_SET); }
+t_description description_de(const struct _stat64 &s) {
+    return {(s.st_mode & _S_IFMT) == _S_IFREG ? t_description::regulier : t_description::autre,
+            static_cast<std::uint64_t>(s.st_nlink),
+            static_cast<std::uint32_t>(s.st_mode & 0777),
+            0,
+            0,
+            s.st_size,
+            0,
+            0};
+}
 int decrire_systeme(const char *chemin, bool, t_description &d) {
     struct _stat64 s;
     if (_stat64(chemin, &s) != 0) {
         return -1;
     }
-    d = {(s.st_mode & _S_IFMT) == _S_IFREG ? t_description::regulier : t_description::autre,
-         static_cast<std::uint64_t>(s.st_nlink),
-         static_cast<std::uint32_t>(s.st_mode & 0777),
-         0,
-         0,
-         s.st_size,
-         0,
-         0};
+    d = description_de(s);
+    return 0;
+}
+int decrire_ouvert_systeme(int f, t_description &d) {
+    struct _stat64 s;
+    if (_fstat64(f, &s) != 0) {
+        return -1;
+    }
+    d = description_de(s);
     return 0;
 }
 std::int64_t lire_lien_systeme(const char *, char *, std::size_t) {
@@ -114,21 +125,33 @@ int reserver_systeme(int d, std::int64_t taille) {
 #endif
 }
 std::int64_t positionner_systeme(int d, std::int64_t p) { return lseek(d, p, SEEK_SET); }
+t_description description_de(const struct stat &s) {
+    return {S_ISREG(s.st_mode)    ? t_description::regulier
+            : S_ISLNK(s.st_mode)  ? t_description::lien
+            : S_ISFIFO(s.st_mode) ? t_description::tube
+                                  : t_description::autre,
+            static_cast<std::uint64_t>(s.st_nlink),
+            static_cast<std::uint32_t>(s.st_mode & 07777),
+            static_cast<std::int64_t>(s.st_uid),
+            static_cast<std::int64_t>(s.st_gid),
+            static_cast<std::int64_t>(s.st_size),
+            static_cast<std::uint64_t>(s.st_dev),
+            static_cast<std::uint64_t>(s.st_ino)};
+}
 int decrire_systeme(const char *chemin, bool suivre, t_description &d) {
     struct stat s;
     if ((suivre ? stat(chemin, &s) : lstat(chemin, &s)) != 0) {
         return -1;
     }
-    d = {S_ISREG(s.st_mode)   ? t_description::regulier
-         : S_ISLNK(s.st_mode) ? t_description::lien
-                              : t_description::autre,
-         static_cast<std::uint64_t>(s.st_nlink),
-         static_cast<std::uint32_t>(s.st_mode & 07777),
-         static_cast<std::int64_t>(s.st_uid),
-         static_cast<std::int64_t>(s.st_gid),
-         static_cast<std::int64_t>(s.st_size),
-         static_cast<std::uint64_t>(s.st_dev),
-         static_cast<std::uint64_t>(s.st_ino)};
+    d = description_de(s);
+    return 0;
+}
+int decrire_ouvert_systeme(int f, t_description &d) {
+    struct stat s;
+    if (fstat(f, &s) != 0) {
+        return -1;
+    }
+    d = description_de(s);
     return 0;
 }
 std::int64_t lire_lien_systeme(const char *chemin, char *cible, std::size_t n) {
@@ -256,6 +279,7 @@ constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme,
                                              &reserver_systeme,
                                              &positionner_systeme,
                                              &decrire_systeme,
+                                             &decrire_ouvert_systeme,
                                              &lire_lien_systeme,
                                              &changer_droits_systeme,
                                              &changer_proprietaire_systeme,

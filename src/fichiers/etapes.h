@@ -20,6 +20,8 @@ inline constexpr int MODE_PERIPHERIQUE = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TE
 inline constexpr int MODE_ECRITURE = _O_WRONLY | _O_TEXT;
 inline constexpr int MODE_NOUVEAU = _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT;
 inline constexpr int MODE_LECTURE = _O_RDONLY | _O_BINARY;
+inline constexpr int MODE_LECTURE_SANS_ATTENTE = MODE_LECTURE;
+inline constexpr int MODE_VERROU = _O_RDWR | _O_CREAT | _O_BINARY;
 #else
 // Opened without waiting, so that a FIFO that nobody reads fails at once instead of hanging;
 // the writes then wait as any others do.
@@ -27,6 +29,10 @@ inline constexpr int MODE_PERIPHERIQUE = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXE
 inline constexpr int MODE_ECRITURE = O_WRONLY | O_CLOEXEC;
 inline constexpr int MODE_NOUVEAU = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 inline constexpr int MODE_LECTURE = O_RDONLY | O_CLOEXEC;
+// For what must be a regular file: a FIFO or a device in its place is then seen for what it is,
+// at once, and never becomes the program's terminal.
+inline constexpr int MODE_LECTURE_SANS_ATTENTE = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+inline constexpr int MODE_VERROU = O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 #endif
 
 // Windows takes at most an unsigned int at a time.
@@ -68,6 +74,9 @@ bool ecrire_tout(int descripteur, std::string_view octets);
 // The whole of a file, at most `maximum` bytes (and one more, to tell that it is longer); under
 // a shared lock when `partage`.
 t_lecture_entiere lire_entier(const char *c, std::string &octets, std::size_t maximum, int &erreur,
+                              bool partage);
+// The same from the descriptor `f`, open for reading, which it closes.
+t_lecture_entiere lire_ouvert(int f, std::string &octets, std::size_t maximum, int &erreur,
                               bool partage);
 
 // How a replacement in one step ended: done, failed with nothing changed, or to be written in

@@ -199,6 +199,11 @@ int decrire(const char *chemin, bool, t_description &d) {
     return 0;
 }
 
+int decrire_ouvert(int d, t_description &description) {
+    const t_ouvert *const o = ouvert(d);
+    return o == nullptr ? -1 : decrire(o->chemin.c_str(), true, description);
+}
+
 std::int64_t lire_lien(const char *, char *, std::size_t) {
     errno = EINVAL;
     return -1;
@@ -255,6 +260,7 @@ constexpr t_appels_fichiers appels = {&ouvrir,
                                       &reserver,
                                       &positionner,
                                       &decrire,
+                                      &decrire_ouvert,
                                       &lire_lien,
                                       &changer_droits,
                                       &changer_proprietaire,

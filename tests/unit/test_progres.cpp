@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,13 +228,70 @@ TEST(Progres, LesRecordsSontGardesEtFusionnes) {
     EXPECT_EQ(lire(f.parent_path() / "defis.illisible"), "abîmé");
     ASSERT_TRUE(lire_progres(lire(f), relu));
     EXPECT_EQ(relu.meilleurs.size(), 4u);
-    // No file is left beside it but the one put aside.
+    // No file is left beside it but the one put aside, and the lock that the saves wait on.
     std::vector<std::string> noms;
     for (const auto &e : fs::directory_iterator(f.parent_path())) {
         noms.push_back(e.path().filename().string());
     }
     std::sort(noms.begin(), noms.end());
-    EXPECT_EQ(noms, (std::vector<std::string>{"defis", "defis.illisible"}));
+    EXPECT_EQ(noms, (std::vector<std::string>{"defis", "defis.illisible", "defis.verrou"}));
+    fs::remove_all(d);
+}
+
+// Games that win at the same moment, each of which read the file when it started: every one's
+// record is kept, whatever the order in which their reads and saves fall. Two games, then four,
+// 200 times, with the rest of the pack already kept so that each read and save takes a while.
+TEST(Progres, DesJeuxQuiGagnentEnsembleGardentChacunLeurRecord) {
+    const fs::path d = dossier("ensemble");
+    const fs::path f = d / "plateau" / "defis";
+    const std::int32_t taille_du_pack = static_cast<std::int32_t>(pack_de_defis().size());
+    ASSERT_GT(taille_du_pack, 8);
+    t_progres deja;
+    for (std::int32_t n = 5; n <= taille_du_pack; ++n) {
+        deja.meilleurs[code_du_pack(n)] = n;
+    }
+    const std::string avant = texte_du_progres(deja);
+    std::vector<std::string> codes;
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        codes.push_back(code_du_pack(n));
+    }
+    for (const int jeux : {2, 4}) {
+        for (int tour = 0; tour < 200 && !HasFailure(); ++tour) {
+            ecrire(f, avant);
+            // The games start, read the file, and wait for the end of this pipe to win.
+            int depart[2];
+            ASSERT_EQ(pipe(depart), 0);
+            std::fflush(nullptr);
+            std::vector<pid_t> enfants;
+            for (int j = 0; j < jeux; ++j) {
+                const pid_t enfant = fork();
+                if (enfant == 0) {
+                    close(depart[1]);
+                    t_progres p;
+                    const bool lu = charger_progres(p, f.string()).empty() && p.gardable;
+                    char rien = 0;
+                    const bool parti = read(depart[0], &rien, 1) == 0;
+                    std::_Exit(lu && parti && noter_reussite(p, codes[j], 3 + j).empty() ? 0 : 1);
+                }
+                ASSERT_GT(enfant, 0);
+                enfants.push_back(enfant);
+            }
+            close(depart[0]);
+            close(depart[1]);
+            for (const pid_t enfant : enfants) {
+                int statut = 0;
+                ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+                EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+            }
+            t_progres relu;
+            ASSERT_TRUE(lire_progres(lire(f), relu)) << jeux << " games, round " << tour;
+            for (int j = 0; j < jeux; ++j) {
+                EXPECT_EQ(meilleur(relu, codes[j]), 3 + j)
+                    << jeux << " games, round " << tour << ": game " << j << "'s record is lost";
+            }
+            EXPECT_EQ(relu.meilleurs.size(), deja.meilleurs.size() + jeux);
+        }
+    }
     fs::remove_all(d);
 }
 
