@@ -90,17 +90,9 @@ bool chemin_pour(std::string_view nom, std::string &chemin) {
     }
     // The page's file system in memory takes any length; a real one refuses a name over 255
     // bytes, and so does the page, rather than keep a name that no disk would.
-    std::size_t debut = 0;
-    for (std::size_t barre = chemin.find('/');; barre = chemin.find('/', debut)) {
-        const std::size_t fin = barre == std::string::npos ? chemin.size() : barre;
-        if (fin - debut > 255) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        if (barre == std::string::npos) {
-            break;
-        }
-        debut = barre + 1;
+    if (!noms_de_longueur_permise(chemin)) {
+        errno = ENAMETOOLONG;
+        return false;
     }
 #endif
     return true;
@@ -221,6 +213,20 @@ bool suivre_les_liens(std::string &c, int &descripteur, bool &par_le_systeme) {
 #endif
 
 } // namespace etapes
+
+bool noms_de_longueur_permise(std::string_view chemin) {
+    std::size_t debut = 0;
+    for (std::size_t barre = chemin.find('/');; barre = chemin.find('/', debut)) {
+        const std::size_t fin = barre == std::string_view::npos ? chemin.size() : barre;
+        if (fin - debut > 255) {
+            return false;
+        }
+        if (barre == std::string_view::npos) {
+            return true;
+        }
+        debut = barre + 1;
+    }
+}
 
 bool nom_existe(std::string_view nom) {
     std::string chemin;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,62 @@ TEST(Progres, UnFichierAbimeEstMisDeCote) {
     EXPECT_EQ(noter_reussite(p, code_du_pack(3), 5), "");
     EXPECT_EQ(lire(f), "plateau-defis 1\n" + code_du_pack(3) + " 5\n");
     EXPECT_TRUE(fs::exists(f.parent_path() / "defis.illisible"));
+    fs::remove_all(d);
+}
+
+// What is no file in its place is never opened to wait on: a FIFO, or a link to a device, is put
+// aside as it is; a link to a good file is the file.
+TEST(Progres, CeQuiNEstPasUnFichierEstMisDeCote) {
+    const fs::path d = dossier("pas_un_fichier");
+    const fs::path f = d / "plateau" / "defis";
+    const fs::path bon = d / "bon";
+    const std::string tube = f.string() + "-tube";
+    ecrire(bon, "plateau-defis 1\n" + code_du_pack(2) + " 4\n");
+    enum t_sorte { tube_, lien_vers_un_peripherique, lien_vers_un_tube, lien_vers_un_fichier };
+    const struct {
+        const char *nom;
+        t_sorte sorte;
+        bool mis_de_cote;
+    } cas[] = {
+        {"a FIFO", tube_, true},
+        {"a link to a device", lien_vers_un_peripherique, true},
+        {"a link to a FIFO", lien_vers_un_tube, true},
+        {"a link to a good file", lien_vers_un_fichier, false},
+    };
+    for (const auto &c : cas) {
+        fs::remove_all(f.parent_path());
+        fs::create_directories(f.parent_path());
+        switch (c.sorte) {
+        case tube_:
+            ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+            break;
+        case lien_vers_un_peripherique:
+            fs::create_symlink("/dev/null", f);
+            break;
+        case lien_vers_un_tube:
+            ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+            fs::create_symlink(tube, f);
+            break;
+        case lien_vers_un_fichier:
+            fs::create_symlink(bon, f);
+            break;
+        }
+        const fs::file_type avant = fs::symlink_status(f).type();
+        t_progres p;
+        const std::string message = charger_progres(p, f.string());
+        EXPECT_TRUE(p.gardable) << c.nom;
+        if (c.mis_de_cote) {
+            EXPECT_NE(message.find("n'était pas un fichier ordinaire"), std::string::npos)
+                << c.nom << ": " << message;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(f))) << c.nom;
+            EXPECT_EQ(fs::symlink_status(f.string() + ".illisible").type(), avant)
+                << c.nom << ": not put aside as it was";
+            EXPECT_TRUE(p.meilleurs.empty()) << c.nom;
+        } else {
+            EXPECT_EQ(message, "") << c.nom;
+            EXPECT_EQ(meilleur(p, code_du_pack(2)), 4) << c.nom;
+        }
+    }
     fs::remove_all(d);
 }
 
