@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -90,36 +89,6 @@ t_relu relire(const std::string &chemin, t_lecture_reguliere lu, int erreur,
     return t_relu::mis_de_cote;
 }
 
-// The folders down to `dossier`, those made here for the user alone.
-bool creer_dossiers(const std::filesystem::path &dossier, std::string &message) {
-    std::error_code e;
-    const auto etat = std::filesystem::status(dossier, e);
-    if (std::filesystem::is_directory(etat)) {
-        return true;
-    }
-    int erreur = 0;
-    if (std::filesystem::exists(etat)) {
-        erreur = ENOTDIR;
-    } else {
-        const std::filesystem::path parent = dossier.parent_path();
-        if (!parent.empty() && parent != dossier && !creer_dossiers(parent, message)) {
-            return false;
-        }
-        std::filesystem::create_directory(dossier, e);
-        if (!e) {
-            std::filesystem::permissions(dossier, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace, e);
-        }
-        if (!e) {
-            return true;
-        }
-        erreur = e.value();
-    }
-    message = "Le dossier des progrès des défis n'a pas pu être créé (" + dossier.string() + " : " +
-              raison_systeme(erreur) + ").";
-    return false;
-}
-
 // A decimal count without sign or leading zero, from 1 to 2^31 - 1.
 bool compte(std::string_view texte, std::int32_t &n) {
     if (texte.empty() || texte.front() < '1' || texte.front() > '9') {
@@ -132,13 +101,8 @@ bool compte(std::string_view texte, std::int32_t &n) {
 } // namespace
 
 std::string chemin_du_progres(const char *xdg_state_home, const char *home) {
-    if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-        return std::string(xdg_state_home) + "/plateau/defis";
-    }
-    if (home != nullptr && home[0] != '\0') {
-        return std::string(home) + "/.local/state/plateau/defis";
-    }
-    return {};
+    const std::string dossier = dossier_d_etat(xdg_state_home, home);
+    return dossier.empty() ? dossier : dossier + "/defis";
 }
 
 std::string texte_du_progres(const t_progres &p) {
@@ -191,7 +155,8 @@ std::string charger_progres(t_progres &p, std::string chemin) {
     p.meilleurs.clear();
     p.gardable = false;
     if (p.chemin.empty()) {
-        return "Sans XDG_STATE_HOME ni HOME, les progrès des défis ne sont pas gardés.";
+        return "Sans XDG_STATE_HOME ni HOME où les garder, les progrès des défis ne sont pas "
+               "gardés.";
     }
     // Read under the lock that the saves take, so that a damaged file is never put aside just
     // after another game replaced it with a good one.
@@ -227,8 +192,10 @@ std::string noter_reussite(t_progres &p, std::string_view code, std::int32_t cou
         return {};
     }
     std::string echec;
-    if (!creer_dossiers(std::filesystem::path(p.chemin).parent_path(), echec)) {
-        return echec;
+    const std::string dossier = p.chemin.substr(0, p.chemin.rfind('/'));
+    if (!dossier.empty() && dossier != p.chemin && !creer_dossiers(dossier)) {
+        return "Le dossier des progrès des défis n'a pas pu être créé (" + dossier + " : " +
+               raison_systeme(errno) + ").";
     }
     // Another game may have solved some since this one read the file: both are kept. Under the
     // lock from the read to the save, so that another game's win between the two is never lost.

@@ -16,6 +16,7 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include <direct.h>
 #include <io.h>
 #include <process.h>
 #include <windows.h>
@@ -43,7 +44,9 @@ int tronquer_systeme(int d, std::int64_t taille) {
 int reserver_systeme(int, std::int64_t) { return 0; } // the write itself finds a full disk
 std::int64_t positionner_systeme(int d, std::int64_t p) { return _lseeki64(d, p, SEEK_SET); }
 t_description description_de(const struct _stat64 &s) {
-    return {(s.st_mode & _S_IFMT) == _S_IFREG ? t_description::regulier : t_description::autre,
+    return {(s.st_mode & _S_IFMT) == _S_IFREG   ? t_description::regulier
+            : (s.st_mode & _S_IFMT) == _S_IFDIR ? t_description::dossier
+                                                : t_description::autre,
             static_cast<std::uint64_t>(s.st_nlink),
             static_cast<std::uint32_t>(s.st_mode & 0777),
             0,
@@ -89,6 +92,7 @@ int lister_systeme(const char *, std::string &noms) {
     noms.clear();
     return 0;
 }
+int creer_dossier_systeme(const char *chemin) { return _mkdir(chemin); }
 bool processus_existe_systeme(std::int64_t) { return true; }
 int rendre_bloquant_systeme(int) { return 0; }
 } // namespace
@@ -129,6 +133,7 @@ t_description description_de(const struct stat &s) {
     return {S_ISREG(s.st_mode)    ? t_description::regulier
             : S_ISLNK(s.st_mode)  ? t_description::lien
             : S_ISFIFO(s.st_mode) ? t_description::tube
+            : S_ISDIR(s.st_mode)  ? t_description::dossier
                                   : t_description::autre,
             static_cast<std::uint64_t>(s.st_nlink),
             static_cast<std::uint32_t>(s.st_mode & 07777),
@@ -248,6 +253,7 @@ int lister_systeme(const char *dossier, std::string &noms) {
     return erreur == 0 ? 0 : -1;
 }
 #endif
+int creer_dossier_systeme(const char *chemin) { return mkdir(chemin, 0700); }
 bool processus_existe_systeme(std::int64_t numero) {
     // 0 and below would name process groups; no such number is a process's own.
     if (numero <= 0 || numero > 0x7fffffff) {
@@ -289,6 +295,7 @@ constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme,
                                              &creer_anonyme_systeme,
                                              &nommer_systeme,
                                              &lister_systeme,
+                                             &creer_dossier_systeme,
                                              &processus_existe_systeme,
                                              &rendre_bloquant_systeme};
 // The one plug point: the calls that every file operation goes through, and the names' translation.

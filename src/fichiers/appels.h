@@ -9,9 +9,9 @@
 
 // What the layer needs to know of a name.
 struct t_description {
-    enum { regulier, lien, tube, autre } sorte; // tube: a FIFO; autre: a folder, a device...
-    std::uint64_t liens;                        // hard links
-    std::uint32_t mode;                         // permission bits
+    enum { regulier, lien, tube, dossier, autre } sorte; // tube: a FIFO; autre: a device...
+    std::uint64_t liens;                                 // hard links
+    std::uint32_t mode;                                  // permission bits
     std::int64_t proprietaire, groupe;
     std::int64_t taille;
     std::uint64_t peripherique, noeud; // which file it is
@@ -48,6 +48,8 @@ struct t_appels_fichiers {
     int (*nommer)(int descripteur, const char *chemin);
     // The names in `dossier`, each followed by a NUL byte.
     int (*lister)(const char *dossier, std::string &noms);
+    // A new folder, for the user alone.
+    int (*creer_dossier)(const char *chemin);
     // Whether the process of that number may still be running.
     bool (*processus_existe)(std::int64_t numero);
     // Writes that wait again, for a descriptor opened without waiting.

@@ -214,6 +214,50 @@ bool suivre_les_liens(std::string &c, int &descripteur, bool &par_le_systeme) {
 
 } // namespace etapes
 
+std::string dossier_d_etat(const char *xdg_state_home, const char *home) {
+    if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
+        return std::string(xdg_state_home) + "/plateau";
+    }
+    t_description d{};
+    if (home == nullptr || home[0] != '/' || etapes::appels().decrire(home, true, d) != 0 ||
+        d.sorte != t_description::dossier) {
+        return {};
+    }
+    return std::string(home) + "/.local/state/plateau";
+}
+
+bool creer_dossiers(const std::string &dossier) {
+    t_description d{};
+    if (etapes::appels().decrire(dossier.c_str(), true, d) == 0) {
+        if (d.sorte == t_description::dossier) {
+            return true;
+        }
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno != ENOENT) {
+        return false;
+    }
+    // The folder above first; "/" and the working folder are always there.
+    const std::size_t barre = dossier.find_last_not_of('/') == std::string::npos
+                                  ? std::string::npos
+                                  : dossier.rfind('/', dossier.find_last_not_of('/'));
+    if (barre != std::string::npos && barre > 0 && !creer_dossiers(dossier.substr(0, barre))) {
+        return false;
+    }
+    if (etapes::appels().creer_dossier(dossier.c_str()) == 0) {
+        return true;
+    }
+    // Another program may have made it meanwhile.
+    const int erreur = errno;
+    if (erreur == EEXIST && etapes::appels().decrire(dossier.c_str(), true, d) == 0 &&
+        d.sorte == t_description::dossier) {
+        return true;
+    }
+    errno = erreur;
+    return false;
+}
+
 bool noms_de_longueur_permise(std::string_view chemin) {
     std::size_t debut = 0;
     for (std::size_t barre = chemin.find('/');; barre = chemin.find('/', debut)) {

@@ -244,6 +244,9 @@ int lister(const char *dossier, std::string &noms) {
     return 0;
 }
 
+// Folders are only the start of names here: any can be made.
+int creer_dossier(const char *) { return 0; }
+
 // No other process: none of the files left was left by one that is gone.
 bool processus_existe(std::int64_t) { return true; }
 
@@ -270,6 +273,7 @@ constexpr t_appels_fichiers appels = {&ouvrir,
                                       &creer_anonyme,
                                       &nommer,
                                       &lister,
+                                      &creer_dossier,
                                       &processus_existe,
                                       &rendre_bloquant};
 

@@ -14,7 +14,8 @@ Usage: ecran_defis.py PROGRAM PACK_DIR
   its code or its file, and one that is not the pack's;
 - a damaged progress file put aside and said so, one that cannot be read left alone; a FIFO, or
   a link to the terminal, to standard input or to standard error, in its place: the first screen
-  within a second, the thing put aside and said so;
+  within a second, the thing put aside and said so; no XDG_STATE_HOME nor HOME to keep it in
+  (unset, empty, relative, a home that does not exist): said, nothing made, the game played;
 - a refused challenge, no terminal, quitting as in free play, too small a window.
 """
 
@@ -445,6 +446,27 @@ def progres_hostile(jeu):
                      "%s: afterwards %r" % (nom, lire(fichier) if os.path.isfile(fichier) else None))
 
 
+def sans_maison(jeu):
+    """Nowhere to keep the progress: said at once, and the game plays; no folder is made for a
+    home that is missing, empty or relative."""
+    absente = os.path.join(jeu.dossier, "maison-absente")
+    avant = sorted(os.listdir(jeu.dossier))
+    for nom, env in (("no HOME", {"HOME": None, "XDG_STATE_HOME": None}),
+                     ("an empty HOME", {"HOME": "", "XDG_STATE_HOME": None}),
+                     ("a relative HOME", {"HOME": "maison", "XDG_STATE_HOME": None}),
+                     ("a relative XDG_STATE_HOME", {"HOME": None, "XDG_STATE_HOME": "etat"}),
+                     ("a HOME that does not exist", {"HOME": absente, "XDG_STATE_HOME": None})):
+        t = jeu.lancer(["--defi", jeu.fichier(1)], jeu.etat(), environnement=env)
+        verifier(t.attendre(lambda: "ne sont pas gardés" in message(t)),
+                 "%s: the message %r" % (nom, message(t)))
+        fin = resoudre_par_indices(t)
+        verifier(fin.startswith("Défi réussi en 1 coup !"), "%s: solving says %r" % (nom, fin))
+        t.touches("q")
+        verifier(t.finir()[0] == 0, "%s: did not end" % nom)
+        verifier(sorted(os.listdir(jeu.dossier)) == avant,
+                 "%s: made %s" % (nom, sorted(set(os.listdir(jeu.dossier)) - set(avant))))
+
+
 def refus(jeu):
     etat = jeu.etat()
     for argument in ("AAAAAAAAAAAAAAAAAAAA", "absent.xml", jeu.fichier(1)[:-4]):
@@ -470,6 +492,7 @@ def main():
         indices_et_codes(jeu)
         progres_abime(jeu)
         progres_hostile(jeu)
+        sans_maison(jeu)
         refus(jeu)
         restes = [n for n in os.listdir(d) if not n.startswith("etat")]
         verifier(restes == [], "the runs left %s" % restes)

@@ -50,24 +50,38 @@ fs::path dossier(const std::string &nom) {
 }
 
 TEST(Progres, OuIlEstGarde) {
+    // A home that exists; the state folder need not.
+    const fs::path d = dossier("maison");
+    fs::create_directories(d);
+    const std::string maison = d.string();
+    const std::string absente = (d / "absente").string();
+    const std::string fichier = (d / "fichier").string();
+    std::ofstream(fichier) << "x";
     struct t_cas {
         const char *xdg;
         const char *home;
         std::string attendu;
     };
     const t_cas cas[] = {
-        {"/etat", "/maison", "/etat/plateau/defis"},
-        {nullptr, "/maison", "/maison/.local/state/plateau/defis"},
-        {"", "/maison", "/maison/.local/state/plateau/defis"},
-        {"relatif/etat", "/maison", "/maison/.local/state/plateau/defis"},
+        {"/etat", maison.c_str(), "/etat/plateau/defis"},
+        {nullptr, maison.c_str(), maison + "/.local/state/plateau/defis"},
+        {"", maison.c_str(), maison + "/.local/state/plateau/defis"},
+        {"relatif/etat", maison.c_str(), maison + "/.local/state/plateau/defis"},
         {"/etat", nullptr, "/etat/plateau/defis"},
+        {"/etat/absent", absente.c_str(), "/etat/absent/plateau/defis"}, // made when needed
         {nullptr, nullptr, ""},
         {"relatif", "", ""},
+        {nullptr, "", ""},
+        {"relatif/etat", nullptr, ""},
+        {nullptr, "maison", ""},        // a relative home counts for none either
+        {nullptr, absente.c_str(), ""}, // a home is never made
+        {nullptr, fichier.c_str(), ""},
     };
     for (const t_cas &c : cas) {
         EXPECT_EQ(chemin_du_progres(c.xdg, c.home), c.attendu)
             << (c.xdg ? c.xdg : "(rien)") << " " << (c.home ? c.home : "(rien)");
     }
+    fs::remove_all(d);
 }
 
 TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
