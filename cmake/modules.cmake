@@ -7,17 +7,18 @@ cmake_path(NORMAL_PATH PLATEAU_SOURCES)
 
 # The modules that each may use, itself included: the one table of the arrows, which the build's
 # include paths and tests/outils/directions.py both read. The record and the text helpers at the
-# bottom, the console (standard input and output, which only the front ends and the entry point
-# use) and the file layer beside them; the rules on them, the state file (whose loader rebuilds
+# bottom, the file layer beside them, and the console (standard input and output, which only the
+# front ends and the entry point use) on those; the rules on them, the state file (whose loader rebuilds
 # boards by the rules) and the pictures on those; the challenges on the rules and the state file;
 # the session on all of these; the front ends on top.
 set(PLATEAU_VOIT_state state)
 # Pure helpers of text that print nothing: blanks, numbers from words, buffers, quoting.
 set(PLATEAU_VOIT_texte texte)
-set(PLATEAU_VOIT_console console texte)
 # The file layer: saves that never lose the file they replace, locks, copies, reading, and the
-# system's reasons for its errors.
-set(PLATEAU_VOIT_fichiers fichiers console texte)
+# system's reasons for its errors. It prints nothing: a caller's output that must go before a
+# save is the caller's to send.
+set(PLATEAU_VOIT_fichiers fichiers)
+set(PLATEAU_VOIT_console console texte fichiers)
 set(PLATEAU_VOIT_board board state texte)
 set(PLATEAU_VOIT_statefile statefile state texte fichiers board)
 set(PLATEAU_VOIT_images images state board)

@@ -1,7 +1,7 @@
 // Buffered standard input and output, flushed only when the program may have to wait.
 #include "console.h"
 
-#include "interruption.h"
+#include "fichiers/interruption.h"
 #include "texte/blancs.h"
 #include "texte/nombres.h"
 #include "texte/sans_suivi.h"

@@ -6,11 +6,11 @@
 #include "fichiers/noms.h"
 #include "fichiers/raisons.h"
 #include "fichiers/sauvegarde.h"
+#include "fichiers/verrou.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -40,72 +40,53 @@ bool nom_de_cote(const std::string &chemin, std::string &cote) {
     return false;
 }
 
-// What the file holds now, in `lus`. A damaged file is renamed aside; `message` says what the
-// player should know.
-t_relu relire(const std::string &chemin, t_progres &lus, std::string &message) {
-    std::string octets;
-    int erreur = 0;
-    const t_lecture_entiere r = lire_fichier_entier(chemin, octets, TAILLE_MAX, erreur);
-    if (r == t_lecture_entiere::ouverture_impossible && erreur == ENOENT) {
+// What the file holds, as read under the lock (`lu`, `erreur`, `octets`), in `lus`. A damaged
+// file, a FIFO in its place or a link to anything but a file (a device, say) is renamed aside;
+// a folder or a device itself there is left alone, and the progress not kept. `message` says
+// what the player should know.
+t_relu relire(const std::string &chemin, t_lecture_reguliere lu, int erreur,
+              const std::string &octets, t_progres &lus, std::string &message) {
+    switch (lu) {
+    case t_lecture_reguliere::absent:
         return t_relu::absent;
-    }
-    if (r == t_lecture_entiere::ouverture_impossible ||
-        r == t_lecture_entiere::lecture_impossible) {
+    case t_lecture_reguliere::impossible:
         message = "Les progrès des défis n'ont pas pu être lus dans " + chemin + " : " +
                   raison_systeme(erreur) + " ; ils ne sont pas gardés pendant ce jeu.";
         return t_relu::impossible;
+    case t_lecture_reguliere::autre:
+        message = "Les progrès des défis n'ont pas pu être lus dans " + chemin +
+                  " : ce n'est pas un fichier ordinaire ; ils ne sont pas gardés pendant ce jeu.";
+        return t_relu::impossible;
+    case t_lecture_reguliere::lu:
+        if (lire_progres(octets, lus)) {
+            return t_relu::lu;
+        }
+        break;
+    case t_lecture_reguliere::lien:
+    case t_lecture_reguliere::tube:
+    case t_lecture_reguliere::trop_long:
+        break;
     }
-    if (r == t_lecture_entiere::lu && lire_progres(octets, lus)) {
-        return t_relu::lu;
-    }
+    const bool ordinaire = lu != t_lecture_reguliere::lien && lu != t_lecture_reguliere::tube;
+    const std::string_view quoi = ordinaire ? " est abîmé" : " n'est pas un fichier ordinaire";
     std::string cote;
     if (!nom_de_cote(chemin, cote)) {
-        message = "Le fichier des progrès des défis " + chemin +
-                  " est abîmé, et tous les noms pour le mettre de côté sont pris : les progrès "
-                  "ne sont pas gardés pendant ce jeu.";
+        message = "Le fichier des progrès des défis " + chemin + std::string(quoi) +
+                  ", et tous les noms pour le mettre de côté sont pris : les progrès ne sont pas "
+                  "gardés pendant ce jeu.";
         return t_relu::impossible;
     }
     if (std::rename(chemin.c_str(), cote.c_str()) != 0) {
-        message = "Le fichier des progrès des défis " + chemin +
-                  " est abîmé et n'a pas pu être mis de côté (" + raison_systeme(errno) +
+        message = "Le fichier des progrès des défis " + chemin + std::string(quoi) +
+                  " et n'a pas pu être mis de côté (" + raison_systeme(errno) +
                   ") : les progrès ne sont pas gardés pendant ce jeu.";
         return t_relu::impossible;
     }
     // The name last: a long one is what the message line cuts, not what happened.
-    message = "Le fichier des progrès des défis était abîmé : les progrès repartent de zéro, et "
-              "il est mis de côté dans " +
-              cote + ".";
+    message = std::string("Le fichier des progrès des défis ") +
+              (ordinaire ? "était abîmé" : "n'était pas un fichier ordinaire") +
+              " : les progrès repartent de zéro, et il est mis de côté dans " + cote + ".";
     return t_relu::mis_de_cote;
-}
-
-// The folders down to `dossier`, those made here for the user alone.
-bool creer_dossiers(const std::filesystem::path &dossier, std::string &message) {
-    std::error_code e;
-    const auto etat = std::filesystem::status(dossier, e);
-    if (std::filesystem::is_directory(etat)) {
-        return true;
-    }
-    int erreur = 0;
-    if (std::filesystem::exists(etat)) {
-        erreur = ENOTDIR;
-    } else {
-        const std::filesystem::path parent = dossier.parent_path();
-        if (!parent.empty() && parent != dossier && !creer_dossiers(parent, message)) {
-            return false;
-        }
-        std::filesystem::create_directory(dossier, e);
-        if (!e) {
-            std::filesystem::permissions(dossier, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace, e);
-        }
-        if (!e) {
-            return true;
-        }
-        erreur = e.value();
-    }
-    message = "Le dossier des progrès des défis n'a pas pu être créé (" + dossier.string() + " : " +
-              raison_systeme(erreur) + ").";
-    return false;
 }
 
 // A decimal count without sign or leading zero, from 1 to 2^31 - 1.
@@ -120,13 +101,8 @@ bool compte(std::string_view texte, std::int32_t &n) {
 } // namespace
 
 std::string chemin_du_progres(const char *xdg_state_home, const char *home) {
-    if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-        return std::string(xdg_state_home) + "/plateau/defis";
-    }
-    if (home != nullptr && home[0] != '\0') {
-        return std::string(home) + "/.local/state/plateau/defis";
-    }
-    return {};
+    const std::string dossier = dossier_d_etat(xdg_state_home, home);
+    return dossier.empty() ? dossier : dossier + "/defis";
 }
 
 std::string texte_du_progres(const t_progres &p) {
@@ -179,10 +155,22 @@ std::string charger_progres(t_progres &p, std::string chemin) {
     p.meilleurs.clear();
     p.gardable = false;
     if (p.chemin.empty()) {
-        return "Sans XDG_STATE_HOME ni HOME, les progrès des défis ne sont pas gardés.";
+        return "Sans XDG_STATE_HOME ni HOME où les garder, les progrès des défis ne sont pas "
+               "gardés.";
     }
+    // Read under the lock that the saves take, so that a damaged file is never put aside just
+    // after another game replaced it with a good one.
     std::string message;
-    const t_relu r = relire(p.chemin, p, message);
+    t_relu r = t_relu::impossible;
+    const t_resultat_ecriture e = changer_sous_verrou(
+        p.chemin, TAILLE_MAX, [&](t_lecture_reguliere lu, int erreur, std::string &texte) {
+            r = relire(p.chemin, lu, erreur, texte, p, message);
+            return false;
+        });
+    if (e.issue != t_issue_ecriture::faite) {
+        return "Les progrès des défis n'ont pas pu être lus dans " + p.chemin + " : " +
+               raison_systeme(e.erreur) + " ; ils ne sont pas gardés pendant ce jeu.";
+    }
     p.gardable = r != t_relu::impossible;
     return message;
 }
@@ -203,25 +191,34 @@ std::string noter_reussite(t_progres &p, std::string_view code, std::int32_t cou
     if (!p.gardable) {
         return {};
     }
-    // Another game may have solved some since this one read the file: both are kept.
-    t_progres disque;
+    std::string echec;
+    const std::string dossier = p.chemin.substr(0, p.chemin.rfind('/'));
+    if (!dossier.empty() && dossier != p.chemin && !creer_dossiers(dossier)) {
+        return "Le dossier des progrès des défis n'a pas pu être créé (" + dossier + " : " +
+               raison_systeme(errno) + ").";
+    }
+    // Another game may have solved some since this one read the file: both are kept. Under the
+    // lock from the read to the save, so that another game's win between the two is never lost.
     std::string message;
-    const t_relu r = relire(p.chemin, disque, message);
-    if (r == t_relu::impossible) {
-        p.gardable = false;
+    const t_resultat_ecriture e = changer_sous_verrou(
+        p.chemin, TAILLE_MAX, [&](t_lecture_reguliere lu, int erreur, std::string &texte) {
+            t_progres disque;
+            if (relire(p.chemin, lu, erreur, texte, disque, message) == t_relu::impossible) {
+                p.gardable = false;
+                return false;
+            }
+            for (const auto &[autre, n] : disque.meilleurs) {
+                const auto [ici, nouveau] = p.meilleurs.emplace(autre, n);
+                if (!nouveau && n < ici->second) {
+                    ici->second = n;
+                }
+            }
+            texte = texte_du_progres(p);
+            return true;
+        });
+    if (!p.gardable) {
         return message;
     }
-    for (const auto &[autre, n] : disque.meilleurs) {
-        const auto [ici, nouveau] = p.meilleurs.emplace(autre, n);
-        if (!nouveau && n < ici->second) {
-            ici->second = n;
-        }
-    }
-    std::string echec;
-    if (!creer_dossiers(std::filesystem::path(p.chemin).parent_path(), echec)) {
-        return message.empty() ? echec : message + " " + echec;
-    }
-    const t_resultat_ecriture e = remplacer_fichier(p.chemin, texte_du_progres(p));
     if (e.issue != t_issue_ecriture::faite) {
         echec = "Les progrès des défis n'ont pas pu être enregistrés dans " + p.chemin + " : " +
                 raison_systeme(e.erreur) + ".";

@@ -17,7 +17,8 @@ struct t_progres {
 };
 
 // The file: $XDG_STATE_HOME/plateau/defis, else $HOME/.local/state/plateau/defis; empty when
-// there is neither. A relative XDG_STATE_HOME counts for none, as the convention has it.
+// there is neither (see dossier_d_etat: a relative path counts for none, and a HOME that does not
+// exist is never made).
 std::string chemin_du_progres(const char *xdg_state_home, const char *home);
 
 // The file's text: a first line that says what it is, then each challenge solved, by its code,

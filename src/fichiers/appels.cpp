@@ -1,8 +1,8 @@
 // The platform's own file calls, and the one point where a run plugs others in their place.
 #include "appels.h"
 
-#include "console/interruption.h"
 #include "etapes.h"
+#include "interruption.h"
 
 #include <array>
 #include <cerrno>
@@ -16,6 +16,7 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include <direct.h>
 #include <io.h>
 #include <process.h>
 #include <windows.h>
@@ -42,19 +43,32 @@ int tronquer_systeme(int d, std::int64_t taille) {
 }
 int reserver_systeme(int, std::int64_t) { return 0; } // the write itself finds a full disk
 std::int64_t positionner_systeme(int d, std::int64_t p) { return _lseeki64(d, p, SEEK_SET); }
+t_description description_de(const struct _stat64 &s) {
+    return {(s.st_mode & _S_IFMT) == _S_IFREG   ? t_description::regulier
+            : (s.st_mode & _S_IFMT) == _S_IFDIR ? t_description::dossier
+                                                : t_description::autre,
+            static_cast<std::uint64_t>(s.st_nlink),
+            static_cast<std::uint32_t>(s.st_mode & 0777),
+            0,
+            0,
+            s.st_size,
+            0,
+            0};
+}
 int decrire_systeme(const char *chemin, bool, t_description &d) {
     struct _stat64 s;
     if (_stat64(chemin, &s) != 0) {
         return -1;
     }
-    d = {(s.st_mode & _S_IFMT) == _S_IFREG ? t_description::regulier : t_description::autre,
-         static_cast<std::uint64_t>(s.st_nlink),
-         static_cast<std::uint32_t>(s.st_mode & 0777),
-         0,
-         0,
-         s.st_size,
-         0,
-         0};
+    d = description_de(s);
+    return 0;
+}
+int decrire_ouvert_systeme(int f, t_description &d) {
+    struct _stat64 s;
+    if (_fstat64(f, &s) != 0) {
+        return -1;
+    }
+    d = description_de(s);
     return 0;
 }
 std::int64_t lire_lien_systeme(const char *, char *, std::size_t) {
@@ -78,6 +92,7 @@ int lister_systeme(const char *, std::string &noms) {
     noms.clear();
     return 0;
 }
+int creer_dossier_systeme(const char *chemin) { return _mkdir(chemin); }
 bool processus_existe_systeme(std::int64_t) { return true; }
 int rendre_bloquant_systeme(int) { return 0; }
 } // namespace
@@ -114,21 +129,34 @@ int reserver_systeme(int d, std::int64_t taille) {
 #endif
 }
 std::int64_t positionner_systeme(int d, std::int64_t p) { return lseek(d, p, SEEK_SET); }
+t_description description_de(const struct stat &s) {
+    return {S_ISREG(s.st_mode)    ? t_description::regulier
+            : S_ISLNK(s.st_mode)  ? t_description::lien
+            : S_ISFIFO(s.st_mode) ? t_description::tube
+            : S_ISDIR(s.st_mode)  ? t_description::dossier
+                                  : t_description::autre,
+            static_cast<std::uint64_t>(s.st_nlink),
+            static_cast<std::uint32_t>(s.st_mode & 07777),
+            static_cast<std::int64_t>(s.st_uid),
+            static_cast<std::int64_t>(s.st_gid),
+            static_cast<std::int64_t>(s.st_size),
+            static_cast<std::uint64_t>(s.st_dev),
+            static_cast<std::uint64_t>(s.st_ino)};
+}
 int decrire_systeme(const char *chemin, bool suivre, t_description &d) {
     struct stat s;
     if ((suivre ? stat(chemin, &s) : lstat(chemin, &s)) != 0) {
         return -1;
     }
-    d = {S_ISREG(s.st_mode)   ? t_description::regulier
-         : S_ISLNK(s.st_mode) ? t_description::lien
-                              : t_description::autre,
-         static_cast<std::uint64_t>(s.st_nlink),
-         static_cast<std::uint32_t>(s.st_mode & 07777),
-         static_cast<std::int64_t>(s.st_uid),
-         static_cast<std::int64_t>(s.st_gid),
-         static_cast<std::int64_t>(s.st_size),
-         static_cast<std::uint64_t>(s.st_dev),
-         static_cast<std::uint64_t>(s.st_ino)};
+    d = description_de(s);
+    return 0;
+}
+int decrire_ouvert_systeme(int f, t_description &d) {
+    struct stat s;
+    if (fstat(f, &s) != 0) {
+        return -1;
+    }
+    d = description_de(s);
     return 0;
 }
 std::int64_t lire_lien_systeme(const char *chemin, char *cible, std::size_t n) {
@@ -156,8 +184,7 @@ int verrouiller_systeme(int d, bool exclusif) {
 int creer_anonyme_systeme(const char *dossier) {
 #if defined(__linux__) && defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     // Such a file takes its name through /proc, without which it never could.
-    static const bool proc = access("/proc/self/fd", X_OK) == 0;
-    if (proc) {
+    if (access("/proc/self/fd", X_OK) == 0) {
         const int f = open(dossier, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         // A kernel or a file system without such files says so in one of these ways.
         if (f >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
@@ -182,15 +209,15 @@ int nommer_systeme(int d, const char *chemin) {
 #endif
 }
 #if defined(__linux__) && defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
-// Read straight from the system into a buffer kept from call to call: opendir would allocate
-// its own at every save.
+// Read straight from the system into a buffer on the stack: opendir would allocate its own at
+// every save.
 int lister_systeme(const char *dossier, std::string &noms) {
     noms.clear();
     const int d = open(dossier, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d < 0) {
         return -1;
     }
-    alignas(dirent64) static std::array<char, std::size_t{1} << 15> entrees;
+    alignas(dirent64) std::array<char, std::size_t{1} << 15> entrees;
     ssize_t n = 0;
     while ((n = getdents64(d, entrees.data(), entrees.size())) > 0) {
         for (ssize_t i = 0; i < n;) {
@@ -226,6 +253,7 @@ int lister_systeme(const char *dossier, std::string &noms) {
     return erreur == 0 ? 0 : -1;
 }
 #endif
+int creer_dossier_systeme(const char *chemin) { return mkdir(chemin, 0700); }
 bool processus_existe_systeme(std::int64_t numero) {
     // 0 and below would name process groups; no such number is a process's own.
     if (numero <= 0 || numero > 0x7fffffff) {
@@ -257,6 +285,7 @@ constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme,
                                              &reserver_systeme,
                                              &positionner_systeme,
                                              &decrire_systeme,
+                                             &decrire_ouvert_systeme,
                                              &lire_lien_systeme,
                                              &changer_droits_systeme,
                                              &changer_proprietaire_systeme,
@@ -266,6 +295,7 @@ constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme,
                                              &creer_anonyme_systeme,
                                              &nommer_systeme,
                                              &lister_systeme,
+                                             &creer_dossier_systeme,
                                              &processus_existe_systeme,
                                              &rendre_bloquant_systeme};
 // The one plug point: the calls that every file operation goes through, and the names' translation.

@@ -9,9 +9,9 @@
 
 // What the layer needs to know of a name.
 struct t_description {
-    enum { regulier, lien, autre } sorte;
-    std::uint64_t liens; // hard links
-    std::uint32_t mode;  // permission bits
+    enum { regulier, lien, tube, dossier, autre } sorte; // tube: a FIFO; autre: a device...
+    std::uint64_t liens;                                 // hard links
+    std::uint32_t mode;                                  // permission bits
     std::int64_t proprietaire, groupe;
     std::int64_t taille;
     std::uint64_t peripherique, noeud; // which file it is
@@ -30,8 +30,9 @@ struct t_appels_fichiers {
     int (*tronquer)(int descripteur, std::int64_t taille);
     int (*reserver)(int descripteur, std::int64_t taille); // the room for `taille` bytes
     std::int64_t (*positionner)(int descripteur, std::int64_t position);
-    // stat (`suivre`) or lstat
+    // stat (`suivre`) or lstat, and fstat
     int (*decrire)(const char *chemin, bool suivre, t_description &description);
+    int (*decrire_ouvert)(int descripteur, t_description &description);
     std::int64_t (*lire_lien)(const char *chemin, char *cible, std::size_t n);
     int (*changer_droits)(int descripteur, std::uint32_t mode);
     int (*changer_proprietaire)(int descripteur, std::int64_t proprietaire, std::int64_t groupe);
@@ -47,6 +48,8 @@ struct t_appels_fichiers {
     int (*nommer)(int descripteur, const char *chemin);
     // The names in `dossier`, each followed by a NUL byte.
     int (*lister)(const char *dossier, std::string &noms);
+    // A new folder, for the user alone.
+    int (*creer_dossier)(const char *chemin);
     // Whether the process of that number may still be running.
     bool (*processus_existe)(std::int64_t numero);
     // Writes that wait again, for a descriptor opened without waiting.

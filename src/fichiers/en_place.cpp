@@ -11,12 +11,6 @@ using namespace etapes;
 
 namespace {
 
-// Reused from call to call.
-std::string chemin;
-std::string ancien;
-std::string copie;
-std::string octets_copie;
-
 // Written over from the start and cut to the text's length, then flushed.
 bool ecrire_par_dessus(int f, std::string_view octets) {
     return appels().positionner(f, 0) == 0 && ecrire_tout(f, octets) &&
@@ -32,7 +26,10 @@ bool ecrire_par_dessus(int f, std::string_view octets) {
 // beginning was left by a save that did not end, and may be the only whole one: it stays as it
 // is. `gardee` says whether there is a copy to take away once the file is whole; false, with
 // `erreur`, when the save must stop, nothing changed.
-bool garder_copie(const std::string &c, const t_description &avant, bool &gardee, int &erreur) {
+bool garder_copie(const std::string &c, const t_description &avant, bool &gardee, int &erreur,
+                  t_sauvegardes &s) {
+    const std::string &ancien = s.ancien;
+    std::string &copie = s.copie;
     gardee = false;
     copie.assign(c);
     copie += '~';
@@ -46,7 +43,7 @@ bool garder_copie(const std::string &c, const t_description &avant, bool &gardee
             return true; // not a copy that this layer made: left alone
         }
         const t_lecture_entiere l =
-            lire_entier(copie.c_str(), octets_copie, TAILLE_MAX_EN_PLACE, erreur, false);
+            lire_entier(copie.c_str(), s.octets_copie, TAILLE_MAX_EN_PLACE, erreur, false);
         if (l == t_lecture_entiere::trop_long) {
             return true;
         }
@@ -54,7 +51,7 @@ bool garder_copie(const std::string &c, const t_description &avant, bool &gardee
             return false;
         }
         // A saved text is never the beginning of another one.
-        if (!octets_copie.empty() && !std::string_view(ancien).starts_with(octets_copie)) {
+        if (!s.octets_copie.empty() && !std::string_view(ancien).starts_with(s.octets_copie)) {
             gardee = true;
             return true;
         }
@@ -62,7 +59,7 @@ bool garder_copie(const std::string &c, const t_description &avant, bool &gardee
     if (ancien.empty()) {
         return true; // nothing to keep
     }
-    switch (remplacer_d_un_coup(copie, ancien, &avant, true, erreur)) {
+    switch (remplacer_d_un_coup(copie, ancien, &avant, true, erreur, s)) {
     case t_remplacement::fait:
         gardee = true;
         return true;
@@ -93,7 +90,7 @@ bool garder_copie(const std::string &c, const t_description &avant, bool &gardee
 // The file is whole again: its copy goes, or, in a folder that takes no new file, is emptied for
 // the next save. Neither is checked: a copy left whole is what a kill just before this step
 // leaves too, and the next save takes it as such.
-void retirer_copie() {
+void retirer_copie(const std::string &copie) {
     if (appels().supprimer(copie.c_str()) == 0) {
         return;
     }
@@ -105,11 +102,12 @@ void retirer_copie() {
 }
 #else
 // Saves there keep no copy, as they never did.
-bool garder_copie(const std::string &, const t_description &, bool &gardee, int &) {
+bool garder_copie(const std::string &, const t_description &, bool &gardee, int &,
+                  t_sauvegardes &) {
     gardee = false;
     return true;
 }
-void retirer_copie() {}
+void retirer_copie(const std::string &) {}
 #endif
 
 } // namespace
@@ -119,7 +117,8 @@ namespace etapes {
 // Nothing is cut before the end, so a failure part way leaves old bytes to put back over, not an
 // empty file.
 t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view contenu,
-                                    const t_description &avant, bool avec_copie) {
+                                    const t_description &avant, bool avec_copie, t_sauvegardes &s) {
+    std::string &ancien = s.ancien;
     const int f = ouvrir(c.c_str(), MODE_ECRITURE);
     if (f < 0) {
         return echouee(errno);
@@ -137,7 +136,7 @@ t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view conte
         return echouee(l == t_lecture_entiere::trop_long ? EFBIG : erreur);
     }
     bool gardee = false;
-    if (avec_copie && !garder_copie(c, avant, gardee, erreur)) {
+    if (avec_copie && !garder_copie(c, avant, gardee, erreur, s)) {
         appels().fermer(f);
         return echouee(erreur);
     }
@@ -146,7 +145,7 @@ t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view conte
         appels().reserver(f, static_cast<std::int64_t>(contenu.size())) != 0) {
         erreur = errno;
         if (gardee) {
-            retirer_copie();
+            retirer_copie(s.copie);
         }
         appels().fermer(f);
         return echouee(erreur);
@@ -156,7 +155,7 @@ t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view conte
     const bool remis = !ecrit && ecrire_par_dessus(f, ancien);
     // Once the file is whole, while the lock is held: the copy is then no other save's.
     if (gardee && (ecrit || remis)) {
-        retirer_copie();
+        retirer_copie(s.copie);
     }
     if (!ecrit) {
         appels().fermer(f);
@@ -179,6 +178,7 @@ t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view conte
 } // namespace etapes
 
 bool copie_gardee(std::string_view nom, std::string &chemin_copie) {
+    std::string chemin;
     if (!chemin_pour(nom, chemin)) {
         return false;
     }

@@ -20,6 +20,8 @@ inline constexpr int MODE_PERIPHERIQUE = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TE
 inline constexpr int MODE_ECRITURE = _O_WRONLY | _O_TEXT;
 inline constexpr int MODE_NOUVEAU = _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT;
 inline constexpr int MODE_LECTURE = _O_RDONLY | _O_BINARY;
+inline constexpr int MODE_LECTURE_SANS_ATTENTE = MODE_LECTURE;
+inline constexpr int MODE_VERROU = _O_RDWR | _O_CREAT | _O_BINARY;
 #else
 // Opened without waiting, so that a FIFO that nobody reads fails at once instead of hanging;
 // the writes then wait as any others do.
@@ -27,6 +29,10 @@ inline constexpr int MODE_PERIPHERIQUE = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXE
 inline constexpr int MODE_ECRITURE = O_WRONLY | O_CLOEXEC;
 inline constexpr int MODE_NOUVEAU = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 inline constexpr int MODE_LECTURE = O_RDONLY | O_CLOEXEC;
+// For what must be a regular file: a FIFO or a device in its place is then seen for what it is,
+// at once, and never becomes the program's terminal.
+inline constexpr int MODE_LECTURE_SANS_ATTENTE = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+inline constexpr int MODE_VERROU = O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 #endif
 
 // Windows takes at most an unsigned int at a time.
@@ -46,13 +52,13 @@ bool chemin_pour(std::string_view nom, std::string &chemin);
 // Where the name of `c` starts, after its folder.
 std::size_t debut_du_nom(const std::string &c);
 // A name beside `c`, whatever the length of `c`'s own, unlike any other process's and unlike
-// this one's earlier ones.
-void nom_temporaire(const std::string &c, std::string &nom);
+// this one's earlier ones (`compteur` counts those).
+void nom_temporaire(const std::string &c, std::string &nom, unsigned &compteur);
 // The number of the process that made a file of such a name; 0 for any other name.
 std::int64_t auteur_du_temporaire(std::string_view nom);
 // Removes what killed saves left in the folder of `c`: files of those names whose process is
 // gone, which nobody will ever rename. Those of a process still running are left alone.
-void retirer_les_restes(const std::string &c);
+void retirer_les_restes(const std::string &c, t_sauvegardes &s);
 #ifndef _WIN32
 // Follows symbolic links to the name of the file they lead to, so that the file is replaced and
 // the links stay: as many as the system follows itself, and a loop or a longer chain refused
@@ -69,6 +75,9 @@ bool ecrire_tout(int descripteur, std::string_view octets);
 // a shared lock when `partage`.
 t_lecture_entiere lire_entier(const char *c, std::string &octets, std::size_t maximum, int &erreur,
                               bool partage);
+// The same from the descriptor `f`, open for reading, which it closes.
+t_lecture_entiere lire_ouvert(int f, std::string &octets, std::size_t maximum, int &erreur,
+                              bool partage);
 
 // How a replacement in one step ended: done, failed with nothing changed, or to be written in
 // place instead, which alone keeps what the name is.
@@ -78,11 +87,12 @@ enum class t_remplacement { fait, echoue, en_place };
 // one takes; a `copie` of it, the same mode less the set-id bits, and for the user alone when
 // its owner cannot be given.
 t_remplacement remplacer_d_un_coup(const std::string &c, std::string_view contenu,
-                                   const t_description *avant, bool pour_copie, int &erreur);
+                                   const t_description *avant, bool pour_copie, int &erreur,
+                                   t_sauvegardes &s);
 // A regular file written in place, so that every name of it, its owner and its mount stay, under
 // its exclusive lock: another save waits, and so does a reader. The old bytes are kept first,
 // beside it too where `avec_copie`, and put back on any failure.
 t_resultat_ecriture ecrire_en_place(const std::string &c, std::string_view contenu,
-                                    const t_description &avant, bool avec_copie);
+                                    const t_description &avant, bool avec_copie, t_sauvegardes &s);
 
 } // namespace etapes

@@ -16,6 +16,15 @@ enum class t_lecture_entiere { lu, ouverture_impossible, lecture_impossible, tro
 t_lecture_entiere lire_fichier_entier(std::string_view nom, std::string &octets,
                                       std::size_t maximum, int &erreur);
 
+// The whole of a file that must be a regular one, as lire_fichier_entier reads it. It is opened
+// without waiting, so that anything else in its place is told at once and never read: a symbolic
+// link to anything but a regular file (`lien`), a FIFO (`tube`), a folder, a device or a socket
+// (`autre`). `absent` when nothing has the name; `impossible`, with `erreur`, when it cannot be
+// opened or read.
+enum class t_lecture_reguliere { lu, absent, lien, tube, autre, impossible, trop_long };
+t_lecture_reguliere lire_fichier_regulier(std::string_view nom, std::string &octets,
+                                          std::size_t maximum, int &erreur);
+
 // Bytes read, 0 at the end of the file, -1 on an error.
 std::int64_t lire_fichier(int descripteur, char *octets, std::size_t n);
 bool fermer_fichier(int descripteur);

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Reused from call to call.
-std::string chemin;
-std::string noms;
-std::string reste;
-
 // The names that new files beside a target take: the process's number, so that a later save can
 // tell one that a killed process left, then six signs.
 constexpr std::string_view PREFIXE_TEMPORAIRE = ".plateau-";
@@ -95,17 +90,9 @@ bool chemin_pour(std::string_view nom, std::string &chemin) {
     }
     // The page's file system in memory takes any length; a real one refuses a name over 255
     // bytes, and so does the page, rather than keep a name that no disk would.
-    std::size_t debut = 0;
-    for (std::size_t barre = chemin.find('/');; barre = chemin.find('/', debut)) {
-        const std::size_t fin = barre == std::string::npos ? chemin.size() : barre;
-        if (fin - debut > 255) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        if (barre == std::string::npos) {
-            break;
-        }
-        debut = barre + 1;
+    if (!noms_de_longueur_permise(chemin)) {
+        errno = ENAMETOOLONG;
+        return false;
     }
 #endif
     return true;
@@ -122,8 +109,7 @@ std::size_t debut_du_nom(const std::string &c) {
     return barre == std::string::npos ? 0 : barre + 1;
 }
 
-void nom_temporaire(const std::string &c, std::string &nom) {
-    static unsigned compteur = 0;
+void nom_temporaire(const std::string &c, std::string &nom, unsigned &compteur) {
     constexpr char SIGNES[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uint64_t graine =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) *
@@ -164,7 +150,9 @@ std::int64_t auteur_du_temporaire(std::string_view nom) {
     return numero;
 }
 
-void retirer_les_restes(const std::string &c) {
+void retirer_les_restes(const std::string &c, t_sauvegardes &s) {
+    std::string &noms = s.noms;
+    std::string &reste = s.reste;
     const std::size_t debut = debut_du_nom(c);
     reste.assign(c, 0, debut);
     noms.reserve(std::size_t{1} << 12); // once: a save then allocates nothing, whatever the folder
@@ -226,7 +214,66 @@ bool suivre_les_liens(std::string &c, int &descripteur, bool &par_le_systeme) {
 
 } // namespace etapes
 
+std::string dossier_d_etat(const char *xdg_state_home, const char *home) {
+    if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
+        return std::string(xdg_state_home) + "/plateau";
+    }
+    t_description d{};
+    if (home == nullptr || home[0] != '/' || etapes::appels().decrire(home, true, d) != 0 ||
+        d.sorte != t_description::dossier) {
+        return {};
+    }
+    return std::string(home) + "/.local/state/plateau";
+}
+
+bool creer_dossiers(const std::string &dossier) {
+    t_description d{};
+    if (etapes::appels().decrire(dossier.c_str(), true, d) == 0) {
+        if (d.sorte == t_description::dossier) {
+            return true;
+        }
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno != ENOENT) {
+        return false;
+    }
+    // The folder above first; "/" and the working folder are always there.
+    const std::size_t barre = dossier.find_last_not_of('/') == std::string::npos
+                                  ? std::string::npos
+                                  : dossier.rfind('/', dossier.find_last_not_of('/'));
+    if (barre != std::string::npos && barre > 0 && !creer_dossiers(dossier.substr(0, barre))) {
+        return false;
+    }
+    if (etapes::appels().creer_dossier(dossier.c_str()) == 0) {
+        return true;
+    }
+    // Another program may have made it meanwhile.
+    const int erreur = errno;
+    if (erreur == EEXIST && etapes::appels().decrire(dossier.c_str(), true, d) == 0 &&
+        d.sorte == t_description::dossier) {
+        return true;
+    }
+    errno = erreur;
+    return false;
+}
+
+bool noms_de_longueur_permise(std::string_view chemin) {
+    std::size_t debut = 0;
+    for (std::size_t barre = chemin.find('/');; barre = chemin.find('/', debut)) {
+        const std::size_t fin = barre == std::string_view::npos ? chemin.size() : barre;
+        if (fin - debut > 255) {
+            return false;
+        }
+        if (barre == std::string_view::npos) {
+            return true;
+        }
+        debut = barre + 1;
+    }
+}
+
 bool nom_existe(std::string_view nom) {
+    std::string chemin;
     t_description d{};
     return etapes::chemin_pour(nom, chemin) &&
            etapes::appels().decrire(chemin.c_str(), true, d) == 0;

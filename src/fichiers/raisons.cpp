@@ -61,11 +61,14 @@ std::string raison_systeme(int erreur) {
         }
     }
 #ifndef _WIN32
-    // Made once from the environment, so that a French LC_MESSAGES gives French reasons; the
-    // program's own locale stays C, where numbers and words read the same everywhere.
-    static const locale_t langue = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr));
+    // From the environment, so that a French LC_MESSAGES gives French reasons; the program's own
+    // locale stays C, where numbers and words read the same everywhere. Made at each call: the
+    // reasons of the table above are the ones that a player meets.
+    const locale_t langue = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr));
     if (langue != static_cast<locale_t>(nullptr)) {
-        return strerror_l(erreur, langue);
+        std::string r = strerror_l(erreur, langue);
+        freelocale(langue);
+        return r;
     }
 #endif
     return std::strerror(erreur);

@@ -2,9 +2,8 @@
 // over it; devices, FIFOs and this process's descriptors written as they are.
 #include "sauvegarde.h"
 
-#include "console/console.h"
-#include "console/interruption.h"
 #include "etapes.h"
+#include "interruption.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -22,10 +21,6 @@ using namespace etapes;
 
 namespace {
 
-// Reused from call to call.
-std::string chemin;
-std::string temporaire;
-
 #ifdef _WIN32
 // NUL, CON and the like are devices whatever folder or extension the name carries; the system
 // says so of a handle that only looks at them.
@@ -42,10 +37,13 @@ bool est_un_peripherique(const char *c) {
 #endif
 
 // A device or a FIFO takes the text as it is: no room to reserve, no flush to the disk, which
-// /dev/null refuses, and nothing to put back. What the console printed so far goes out first:
-// the device may be where it prints, and nobody waits on a prompt left in the buffer.
-t_resultat_ecriture ecrire_peripherique(const char *c, std::string_view contenu) {
-    vider_sortie();
+// /dev/null refuses, and nothing to put back. What the caller printed so far goes out first: the
+// device may be where it prints, and nobody waits on a prompt left in a buffer.
+t_resultat_ecriture ecrire_peripherique(const char *c, std::string_view contenu,
+                                        const t_sauvegardes &s) {
+    if (s.avant_flux != nullptr) {
+        s.avant_flux();
+    }
     const int f = ouvrir(c, MODE_PERIPHERIQUE);
     if (f < 0) {
         return echouee(errno); // a FIFO that nobody reads: ENXIO
@@ -60,17 +58,21 @@ t_resultat_ecriture ecrire_peripherique(const char *c, std::string_view contenu)
 }
 
 #ifndef _WIN32
-// One of this process's descriptors takes the text where it stands, after what the console
+// One of this process's descriptors takes the text where it stands, after what the caller
 // printed so far, as any output of the program's; it stays open.
-t_resultat_ecriture ecrire_descripteur(int descripteur, std::string_view contenu) {
-    vider_sortie();
+t_resultat_ecriture ecrire_descripteur(int descripteur, std::string_view contenu,
+                                       const t_sauvegardes &s) {
+    if (s.avant_flux != nullptr) {
+        s.avant_flux();
+    }
     return ecrire_tout(descripteur, contenu) ? faite() : echouee(errno);
 }
 #endif
 
+// A new file in the folder of `c`: one without a name where the system makes such files, so that
 // a kill leaves nothing (`anonyme`), else one of a short name of its own, in `nom`. -1, with
 // errno, when none can be made there.
-int creer_a_cote(const std::string &c, std::string &nom, bool &anonyme) {
+int creer_a_cote(const std::string &c, std::string &nom, unsigned &compteur, bool &anonyme) {
     const std::size_t debut = debut_du_nom(c);
     nom.assign(c, 0, debut);
     const int f =
@@ -80,7 +82,7 @@ int creer_a_cote(const std::string &c, std::string &nom, bool &anonyme) {
         return f;
     }
     for (int essai = 0; essai < 100; ++essai) {
-        nom_temporaire(c, nom);
+        nom_temporaire(c, nom, compteur);
         const int g = ouvrir(nom.c_str(), MODE_NOUVEAU);
         if (g >= 0 || errno != EEXIST) {
             return g;
@@ -100,13 +102,13 @@ void abandonner(int f, bool anonyme, const std::string &nom) {
 
 // Gives the new file `f`, written whole, the name `vers` in one step, and closes it. False, with
 // errno, when a step failed; nothing of it is left then.
-bool installer(int f, bool anonyme, std::string &nom, const std::string &vers) {
+bool installer(int f, bool anonyme, std::string &nom, unsigned &compteur, const std::string &vers) {
     if (anonyme) {
         // The system gives a file without a name a new name only: a short one first, which a
         // kill before the rename leaves for the next save to remove.
         int r = -1;
         for (int essai = 0; essai < 100 && r != 0; ++essai) {
-            nom_temporaire(vers, nom);
+            nom_temporaire(vers, nom, compteur);
             r = appels().nommer(f, nom.c_str());
             if (r != 0 && errno != EEXIST) {
                 break;
@@ -150,10 +152,12 @@ bool ecrire_tout(int descripteur, std::string_view octets) {
 }
 
 t_remplacement remplacer_d_un_coup(const std::string &c, std::string_view contenu,
-                                   const t_description *avant, bool pour_copie, int &erreur) {
-    retirer_les_restes(c);
+                                   const t_description *avant, bool pour_copie, int &erreur,
+                                   t_sauvegardes &s) {
+    std::string &temporaire = s.temporaire;
+    retirer_les_restes(c, s);
     bool anonyme = false;
-    const int f = creer_a_cote(c, temporaire, anonyme);
+    const int f = creer_a_cote(c, temporaire, s.compteur, anonyme);
     if (f < 0) {
         // A folder where no new file can be made still lets the file itself be written. A
         // full disk, a quota or a name too long are failures like any other.
@@ -185,7 +189,7 @@ t_remplacement remplacer_d_un_coup(const std::string &c, std::string_view conten
         abandonner(f, anonyme, temporaire);
         return t_remplacement::echoue;
     }
-    if (!installer(f, anonyme, temporaire, c)) {
+    if (!installer(f, anonyme, temporaire, s.compteur, c)) {
         // A mount point cannot be renamed over (a file mounted on its own, say).
         erreur = errno;
         return avant != nullptr && !pour_copie && (erreur == EBUSY || erreur == EXDEV)
@@ -197,14 +201,16 @@ t_remplacement remplacer_d_un_coup(const std::string &c, std::string_view conten
 
 } // namespace etapes
 
-t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu) {
+t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu,
+                                      t_sauvegardes &s) {
+    std::string &chemin = s.chemin;
     if (!chemin_pour(nom, chemin)) {
         return echouee(errno);
     }
     bool par_le_systeme = false;
 #ifdef _WIN32
     if (est_un_peripherique(chemin.c_str())) {
-        return ecrire_peripherique(chemin.c_str(), contenu);
+        return ecrire_peripherique(chemin.c_str(), contenu, s);
     }
 #else
     int descripteur = -1;
@@ -212,7 +218,7 @@ t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view con
         return echouee(errno);
     }
     if (descripteur >= 0) {
-        return ecrire_descripteur(descripteur, contenu);
+        return ecrire_descripteur(descripteur, contenu, s);
     }
 #endif
     t_description avant{};
@@ -221,7 +227,7 @@ t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view con
         return echouee(errno); // a folder that cannot be searched, a name too long...
     }
     if (existe && avant.sorte != t_description::regulier) {
-        return ecrire_peripherique(chemin.c_str(), contenu);
+        return ecrire_peripherique(chemin.c_str(), contenu, s);
     }
     if (existe) {
         // Only a user who may write the file may replace it, as `echo > file` would say.
@@ -233,11 +239,11 @@ t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view con
         // Every name of the file must see the save: a new file would take only this one. What
         // only the system can reach has no name to rename over, nor a folder for a copy.
         if (avant.liens > 1 || par_le_systeme) {
-            return ecrire_en_place(chemin, contenu, avant, !par_le_systeme);
+            return ecrire_en_place(chemin, contenu, avant, !par_le_systeme, s);
         }
     }
     int erreur = 0;
-    switch (remplacer_d_un_coup(chemin, contenu, existe ? &avant : nullptr, false, erreur)) {
+    switch (remplacer_d_un_coup(chemin, contenu, existe ? &avant : nullptr, false, erreur, s)) {
     case t_remplacement::fait:
         return faite();
     case t_remplacement::echoue:
@@ -245,5 +251,10 @@ t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view con
     case t_remplacement::en_place:
         break;
     }
-    return ecrire_en_place(chemin, contenu, avant, true);
+    return ecrire_en_place(chemin, contenu, avant, true, s);
+}
+
+t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu) {
+    t_sauvegardes s;
+    return remplacer_fichier(nom, contenu, s);
 }

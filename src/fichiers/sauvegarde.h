@@ -22,6 +22,17 @@ struct t_resultat_ecriture {
 // longer file that would have to be written in place is left alone and the save fails.
 inline constexpr std::size_t TAILLE_MAX_EN_PLACE = std::size_t{1} << 20;
 
+// A caller's saves: what runs before one writes to a stream, and what they keep from one to the
+// next, so that a caller that saves again and again (the dialogue) allocates nothing after its
+// first save. One save at a time uses it.
+struct t_sauvegardes {
+    // Sends out the caller's own output so far (nullptr when it has none waiting).
+    void (*avant_flux)() = nullptr;
+    // The path, the new file's name, the old bytes and those of their copy, the folder's names.
+    std::string chemin, temporaire, ancien, copie, octets_copie, noms, reste;
+    unsigned compteur = 0; // new names made so far, so that two made in a row differ
+};
+
 // Puts `contenu` under the name as typed, in text mode where the platform has one.
 // - A regular file, or a name that does not exist yet, is replaced in one step: the text goes to
 //   a new file in the same folder (with no name until it is whole, where the system allows it),
@@ -37,16 +48,20 @@ inline constexpr std::size_t TAILLE_MAX_EN_PLACE = std::size_t{1} << 20;
 //   elsewhere than to the name it holds (/proc's, to a pipe or another process's file) is
 //   written through as it is.
 // - A name that leads to one of this process's descriptors (/dev/stdout, /dev/fd/N,
-//   /proc/self/fd/N) gets the text where that descriptor stands, after the console's output so
-//   far; the descriptor stays open.
+//   /proc/self/fd/N) gets the text where that descriptor stands; the descriptor stays open.
 // - A file with several names, one whose owner cannot be kept, one that cannot be renamed over
 //   (a mount point), and one in a folder where no new file can be made, are written in place,
 //   under the file's exclusive lock: the old bytes are kept first (up to TAILLE_MAX_EN_PLACE)
 //   and, where it can be, in a copy beside it (see copie_gardee) until the file is whole again;
 //   room is reserved without growing the file, the file is written over and cut to length, and
 //   on a failure the old bytes are put back.
-// - Devices and FIFOs are written as they are, after the console's output so far; a FIFO that
-//   nobody reads fails at once.
+// - Devices and FIFOs are written as they are; a FIFO that nobody reads fails at once.
+// - Before the text goes to a device, a FIFO or one of this process's descriptors, the caller's
+//   `avant_flux` runs: its own output so far may be bound for the same place and must come first.
+t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu,
+                                      t_sauvegardes &sauvegardes);
+// The same for a caller that saves now and then, with buffers of its own and nothing to send
+// out before a stream.
 t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu);
 
 // While a save writes a file in place, the old bytes wait beside it under the file's name

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string>
 
-t_session::t_session() : instants_(new t_instant[PROFONDEUR + 1]) {
+t_session::t_session()
+    : instants_(new t_instant[PROFONDEUR + 1]), ecriture_(std::make_unique<t_ecriture_etat>()) {
     remettre_a_neuf(jeu_);
     repartir({});
 }
@@ -150,7 +151,7 @@ bool t_session::modifiee() const { return instant(courant_).numero != numero_enr
 
 t_resultat_ecriture t_session::enregistrer(std::string_view nom_fichier, std::int32_t niveau) {
     coup_enregistrer(jeu_, niveau);
-    const t_resultat_ecriture r = ecrire_etat_xml(jeu_, nom_fichier);
+    const t_resultat_ecriture r = ecrire_etat_xml(jeu_, nom_fichier, *ecriture_);
     // The save's answers are no step: they stay with the present record for undo and redo.
     t_instant &present = instant(courant_);
     present.jeu = jeu_;
@@ -184,7 +185,7 @@ bool t_session::ouvrir_octets(std::string_view octets, t_refus &refus) {
     return ouvrir(ouvrir_etat_octets(octets, lu, refus), lu);
 }
 
-std::string_view t_session::texte_etat() const { return texte_etat_xml(jeu_); }
+std::string_view t_session::texte_etat() const { return texte_etat_xml(jeu_, *ecriture_); }
 
 // The journal, one item a line:
 //   plateau-journal 1
@@ -206,7 +207,7 @@ void ajouter_nombre(std::string &s, std::int64_t n) {
 void ajouter_etat(std::string &s, std::string_view mot, const t_jeu &j) {
     t_jeu fichier = j;
     fichier.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
-    const std::string_view texte = texte_etat_xml(fichier);
+    const std::string texte = texte_etat_xml(fichier);
     s += mot;
     ajouter_nombre(s, j.etat_jeu);
     ajouter_nombre(s, j.action.choix_mode_de_jeu);

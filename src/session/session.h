@@ -85,7 +85,8 @@ class t_session {
     bool ouvrir_fichier(std::string_view nom_fichier, t_refus &refus);
     bool ouvrir_octets(std::string_view octets, t_refus &refus);
 
-    // The state file's text for the record as it is: what a save would write.
+    // The state file's text for the record as it is: what a save would write. The view lasts
+    // until the next save or call.
     std::string_view texte_etat() const;
 
     // The whole game as text, its history included: the record it started from, then each step
@@ -120,4 +121,6 @@ class t_session {
     std::int32_t dernier_ = 0;
     std::uint64_t prochain_numero_ = 1;
     std::uint64_t numero_enregistre_ = 0;
+    // The writer's text and buffers, kept from one save to the next.
+    std::unique_ptr<t_ecriture_etat> ecriture_;
 };

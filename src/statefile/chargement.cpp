@@ -5,16 +5,8 @@
 #include "texte/blancs.h"
 #include "texte/sans_suivi.h"
 
-#include <array>
-
-namespace {
-
-std::array<char, std::size_t{1} << 16> tampon;
-
-} // namespace
-
 PLATEAU_SANS_SUIVI bool parcourir_mots_fichier(std::string_view nom_fichier,
-                                               t_morceau_de_texte texte) {
+                                               t_morceau_de_texte texte, std::span<char> tampon) {
     const int f = ouvrir_en_lecture(nom_fichier);
     if (f < 0) {
         return false;

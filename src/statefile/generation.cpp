@@ -8,11 +8,9 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 namespace {
-
-// The longest file, every number at its widest, takes under 13,000 bytes.
-t_texte<16384> contenu;
 
 // What surrounds the value on an element's line, "<tabs><balise>" and "</balise>\n", put together
 // at compile time: a save then copies three pieces a line.
@@ -82,9 +80,10 @@ PLATEAU_SANS_SUIVI void mettre_piece(t_texte<N> &t, const t_piece &p, std::int32
 
 } // namespace
 
-PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j) {
+PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j, t_ecriture_etat &ecriture) {
     t_texte<64> niveau;
     element(niveau, BORNES_NIVEAU, j.niveau);
+    t_texte<16384> &contenu = ecriture.texte;
     contenu.vider();
     contenu.mettre("<jeu>\n");
     for (std::int32_t i = 0; i < NOMBRE_PIECES; ++i) {
@@ -100,6 +99,17 @@ PLATEAU_SANS_SUIVI std::string_view texte_etat_xml(const t_jeu &j) {
     return contenu.vue();
 }
 
+std::string texte_etat_xml(const t_jeu &j) {
+    const auto e = std::make_unique<t_ecriture_etat>();
+    return std::string(texte_etat_xml(j, *e));
+}
+
+t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier,
+                                    t_ecriture_etat &e) {
+    return remplacer_fichier(nom_fichier, texte_etat_xml(j, e), e.fichiers);
+}
+
 t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier) {
-    return remplacer_fichier(nom_fichier, texte_etat_xml(j));
+    const auto e = std::make_unique<t_ecriture_etat>();
+    return ecrire_etat_xml(j, nom_fichier, *e);
 }

@@ -4,25 +4,42 @@
 
 #include "fichiers/sauvegarde.h"
 #include "state/state.h"
+#include "texte/texte.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+// What the writer keeps from one save to the next, a value of the caller's: the text, the file
+// layer's buffers and what it runs before a stream (see t_sauvegardes), so that a caller that
+// saves again and again (the dialogue) allocates nothing after its first save.
+struct t_ecriture_etat {
+    t_sauvegardes fichiers;
+    t_texte<16384> texte; // the longest file, every number at its widest, takes under 13,000 bytes
+};
+
 // The text of the state file for the record `j`, as a save writes it. The view lasts until the
-// next call.
-std::string_view texte_etat_xml(const t_jeu &j);
+// next use of `e`.
+std::string_view texte_etat_xml(const t_jeu &j, t_ecriture_etat &e);
+// The same, for a caller that needs it now and then.
+std::string texte_etat_xml(const t_jeu &j);
 
 // Writes the record to the file named as typed, replacing it so that it is never lost (see
 // remplacer_fichier). Done once every step succeeded.
+t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier,
+                                    t_ecriture_etat &e);
 t_resultat_ecriture ecrire_etat_xml(const t_jeu &j, std::string_view nom_fichier);
 
 // Hands the file's words to `texte`, in order, each ended by a line end: the white space between
-// words becomes one "\n", the bytes of the words stay as they are. The text comes in pieces as
-// the file is read, so that a word of any length streams through in constant memory. True once
-// the file is read to its end; false when it cannot be opened or read.
+// words becomes one "\n", the bytes of the words stay as they are. The file is read through
+// `tampon`, the caller's, and the text handed over in pieces, so that a word of any length
+// streams through in constant memory. True once the file is read to its end; false when it
+// cannot be opened or read.
 using t_morceau_de_texte = void (*)(std::string_view morceau);
-bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_texte texte);
+bool parcourir_mots_fichier(std::string_view nom_fichier, t_morceau_de_texte texte,
+                            std::span<char> tampon);
 
 // What makes a saved state unusable: the line it is on (from 1; 0 when no line is at fault) and
 // why, in French.

@@ -27,6 +27,9 @@ bool ouvrir(std::string_view octets, t_jeu &jeu) {
     return reconstruire_plateau(jeu).resultat == 1;
 }
 
+// The writer's text, kept from one input to the next as the dialogue keeps it.
+t_ecriture_etat ecriture;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t taille) {
@@ -39,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t ta
                      verifier_plateau(jeu));
         std::abort();
     }
-    const std::string texte(texte_etat_xml(jeu));
-    if (!ouvrir(texte, jeu) || texte_etat_xml(jeu) != texte) {
+    const std::string texte(texte_etat_xml(jeu, ecriture));
+    if (!ouvrir(texte, jeu) || texte_etat_xml(jeu, ecriture) != texte) {
         std::fprintf(stderr, "an accepted state, saved again, does not open as it was\n");
         std::abort();
     }

@@ -199,6 +199,11 @@ int decrire(const char *chemin, bool, t_description &d) {
     return 0;
 }
 
+int decrire_ouvert(int d, t_description &description) {
+    const t_ouvert *const o = ouvert(d);
+    return o == nullptr ? -1 : decrire(o->chemin.c_str(), true, description);
+}
+
 std::int64_t lire_lien(const char *, char *, std::size_t) {
     errno = EINVAL;
     return -1;
@@ -239,6 +244,9 @@ int lister(const char *dossier, std::string &noms) {
     return 0;
 }
 
+// Folders are only the start of names here: any can be made.
+int creer_dossier(const char *) { return 0; }
+
 // No other process: none of the files left was left by one that is gone.
 bool processus_existe(std::int64_t) { return true; }
 
@@ -255,6 +263,7 @@ constexpr t_appels_fichiers appels = {&ouvrir,
                                       &reserver,
                                       &positionner,
                                       &decrire,
+                                      &decrire_ouvert,
                                       &lire_lien,
                                       &changer_droits,
                                       &changer_proprietaire,
@@ -264,6 +273,7 @@ constexpr t_appels_fichiers appels = {&ouvrir,
                                       &creer_anonyme,
                                       &nommer,
                                       &lister,
+                                      &creer_dossier,
                                       &processus_existe,
                                       &rendre_bloquant};
 

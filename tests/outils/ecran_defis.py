@@ -12,7 +12,10 @@ Usage: ecran_defis.py PROGRAM PACK_DIR
   progress file written with the fewest moves, kept across games, a record bettered or not;
 - the hint that names the piece to take off first; the code on the message line; a challenge by
   its code or its file, and one that is not the pack's;
-- a damaged progress file put aside and said so, one that cannot be read left alone;
+- a damaged progress file put aside and said so, one that cannot be read left alone; a FIFO, or
+  a link to the terminal, to standard input or to standard error, in its place: the first screen
+  within a second, the thing put aside and said so; no XDG_STATE_HOME nor HOME to keep it in
+  (unset, empty, relative, a home that does not exist): said, nothing made, the game played;
 - a refused challenge, no terminal, quitting as in free play, too small a window.
 """
 
@@ -408,6 +411,63 @@ def progres_abime(jeu):
              "unreadable: the folder was touched")
 
 
+def progres_hostile(jeu):
+    """What no file is in the progress file's place: never opened so as to wait on it, put aside
+    as it is, and the game plays at once."""
+    code = jeu.code(jeu.fichier(1))
+    for nom, faire in (("a FIFO", os.mkfifo),
+                       ("a link to the terminal", lambda f: os.symlink("/dev/tty", f)),
+                       ("a link to standard input", lambda f: os.symlink("/dev/stdin", f)),
+                       ("a link to standard error", lambda f: os.symlink("/proc/self/fd/2", f))):
+        etat = jeu.etat()
+        fichier = os.path.join(etat, "plateau", "defis")
+        os.makedirs(os.path.dirname(fichier))
+        faire(fichier)
+        t = jeu.lancer(["--defi", jeu.fichier(1)], etat, attendre=False)
+        verifier(t.voir("q quitter", au_plus=1.0), "%s: no screen within a second" % nom)
+        cote = fichier + ".illisible"
+        attendu = "".join(("Le fichier des progrès des défis n'était pas un fichier ordinaire : les "
+                           "progrès repartent de zéro, et il est mis de côté dans %s." % cote)
+                          .split())
+
+        def dit():
+            vu = "".join(message(t).split())
+            return vu == attendu or (vu.endswith("…") and len(vu) > 60 and attendu.startswith(vu[:-1]))
+        verifier(t.attendre(dit), "%s: the message %r" % (nom, message(t)))
+        verifier(not os.path.lexists(fichier) and os.path.lexists(cote),
+                 "%s: not put aside" % nom)
+        if nom == "a FIFO":
+            fin = resoudre_par_indices(t)
+            verifier(fin.startswith("Défi réussi en 1 coup"), "%s: solving says %r" % (nom, fin))
+        t.touches("q")
+        verifier(t.finir()[0] == 0, "%s: did not end" % nom)
+        if nom == "a FIFO":
+            # Read only once it is a file: a FIFO still there would hang this test instead.
+            verifier(os.path.isfile(fichier) and lire(fichier) == "plateau-defis 1\n%s 1\n" % code,
+                     "%s: afterwards %r" % (nom, lire(fichier) if os.path.isfile(fichier) else None))
+
+
+def sans_maison(jeu):
+    """Nowhere to keep the progress: said at once, and the game plays; no folder is made for a
+    home that is missing, empty or relative."""
+    absente = os.path.join(jeu.dossier, "maison-absente")
+    avant = sorted(os.listdir(jeu.dossier))
+    for nom, env in (("no HOME", {"HOME": None, "XDG_STATE_HOME": None}),
+                     ("an empty HOME", {"HOME": "", "XDG_STATE_HOME": None}),
+                     ("a relative HOME", {"HOME": "maison", "XDG_STATE_HOME": None}),
+                     ("a relative XDG_STATE_HOME", {"HOME": None, "XDG_STATE_HOME": "etat"}),
+                     ("a HOME that does not exist", {"HOME": absente, "XDG_STATE_HOME": None})):
+        t = jeu.lancer(["--defi", jeu.fichier(1)], jeu.etat(), environnement=env)
+        verifier(t.attendre(lambda: "ne sont pas gardés" in message(t)),
+                 "%s: the message %r" % (nom, message(t)))
+        fin = resoudre_par_indices(t)
+        verifier(fin.startswith("Défi réussi en 1 coup"), "%s: solving says %r" % (nom, fin))
+        t.touches("q")
+        verifier(t.finir()[0] == 0, "%s: did not end" % nom)
+        verifier(sorted(os.listdir(jeu.dossier)) == avant,
+                 "%s: made %s" % (nom, sorted(set(os.listdir(jeu.dossier)) - set(avant))))
+
+
 def refus(jeu):
     etat = jeu.etat()
     for argument in ("AAAAAAAAAAAAAAAAAAAA", "absent.xml", jeu.fichier(1)[:-4]):
@@ -432,6 +492,8 @@ def main():
         progres(jeu)
         indices_et_codes(jeu)
         progres_abime(jeu)
+        progres_hostile(jeu)
+        sans_maison(jeu)
         refus(jeu)
         restes = [n for n in os.listdir(d) if not n.startswith("etat")]
         verifier(restes == [], "the runs left %s" % restes)

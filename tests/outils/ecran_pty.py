@@ -29,10 +29,11 @@ GAUCHE, DROITE, HAUT, BAS = ESC + "OD", ESC + "OC", ESC + "OA", ESC + "OB"
 
 class Terminal:
     """`plateau ARGS` in a pseudo-terminal of `colonnes` x `lignes` (TERM `term`, NO_COLOR when
-    `couleur` is false), in folder `dossier`, its state under `etat` when it is not None."""
+    `couleur` is false), in folder `dossier`, its state under `etat` when it is not None;
+    `environnement` changes the environment after that (a variable None is taken away)."""
 
     def __init__(self, programme, args, dossier, etat=None, colonnes=80, lignes=24,
-                 term="xterm-256color", couleur=True):
+                 term="xterm-256color", couleur=True, environnement=None):
         self.maitre, self.esclave = os.openpty()
         self.taille(colonnes, lignes, signaler=False)
         self.modes_avant = termios.tcgetattr(self.esclave)
@@ -43,6 +44,11 @@ class Terminal:
             env.update(XDG_STATE_HOME=etat, HOME=etat)
         if not couleur:
             env["NO_COLOR"] = "1"
+        for nom, valeur in (environnement or {}).items():
+            if valeur is None:
+                env.pop(nom, None)
+            else:
+                env[nom] = valeur
 
         def terminal_de_controle():
             os.setsid()

@@ -20,7 +20,9 @@ once everything printed before it is out.
 
 As root it runs in a mount namespace of its own where /dev is read only (it saves to
 /dev/stdout, and mounts a file on its own name), the closed folder's saves made by the
-unprivileged user 65534, for whom a folder of mode 0555 truly takes no new file. --sans-copie
+unprivileged user 65534, for whom a folder of mode 0555 truly takes no new file. That user runs a
+copy of the program in the test's own folder, by a name relative to the folder it saves in: the
+folders above (a clone's, or a temporary folder that only root can enter) may be closed to it. --sans-copie
 measures, and does not judge, the closed folder where no copy exists: how many kills tear the
 file there.
 """
@@ -57,6 +59,8 @@ NOMMEE = "; l'état d'avant est gardé dans \"f.xml~\"".encode("cp1252")
 PROTEGER = ["unshare", "-m", "--propagation", "private", "sh", "-c",
             "mount --rbind /dev /dev && mount -o remount,bind,ro /dev && exec \"$@\"", "sh"]
 ORDINAIRE = 65534
+# The copy of the program that the ordinary user runs, set once the test's folder is made.
+COPIE_ORDINAIRE = None
 
 
 def tour(k):
@@ -117,8 +121,12 @@ class Chemin:
         return noms
 
     def lancer(self, arguments, **options):
-        """The program in the folder, as the user who saves there."""
-        avant = devenir_ordinaire if self.ferme and os.geteuid() == 0 else None
+        """The program in the folder, as the user who saves there: for the ordinary user, its copy
+        by a name that needs no way through the folders above the test's."""
+        avant = None
+        if self.ferme and os.geteuid() == 0:
+            avant = devenir_ordinaire
+            arguments = [os.path.relpath(COPIE_ORDINAIRE, self.dossier)] + arguments[1:]
         return subprocess.Popen(arguments, cwd=self.dossier, preexec_fn=avant, **options)
 
     def octets(self):
@@ -380,8 +388,14 @@ def main():
         return subprocess.run(PROTEGER + [sys.executable] + sys.argv,
                               env=environnement).returncode
     alea = random.Random(options.graine)
+    global COPIE_ORDINAIRE
     with tempfile.TemporaryDirectory(prefix="plateau-disputes-") as d:
         os.chmod(d, 0o755)  # the ordinary user works in a folder below it
+        if racine:
+            os.makedirs(os.path.join(d, "programme"))
+            COPIE_ORDINAIRE = os.path.join(d, "programme", os.path.basename(programme))
+            shutil.copyfile(programme, COPIE_ORDINAIRE)
+            os.chmod(COPIE_ORDINAIRE, 0o755)
         etats = []
         for k in range(len(ETATS)):
             ici = os.path.join(d, "etat%d" % k)

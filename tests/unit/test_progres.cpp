@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,24 +50,38 @@ fs::path dossier(const std::string &nom) {
 }
 
 TEST(Progres, OuIlEstGarde) {
+    // A home that exists; the state folder need not.
+    const fs::path d = dossier("maison");
+    fs::create_directories(d);
+    const std::string maison = d.string();
+    const std::string absente = (d / "absente").string();
+    const std::string fichier = (d / "fichier").string();
+    std::ofstream(fichier) << "x";
     struct t_cas {
         const char *xdg;
         const char *home;
         std::string attendu;
     };
     const t_cas cas[] = {
-        {"/etat", "/maison", "/etat/plateau/defis"},
-        {nullptr, "/maison", "/maison/.local/state/plateau/defis"},
-        {"", "/maison", "/maison/.local/state/plateau/defis"},
-        {"relatif/etat", "/maison", "/maison/.local/state/plateau/defis"},
+        {"/etat", maison.c_str(), "/etat/plateau/defis"},
+        {nullptr, maison.c_str(), maison + "/.local/state/plateau/defis"},
+        {"", maison.c_str(), maison + "/.local/state/plateau/defis"},
+        {"relatif/etat", maison.c_str(), maison + "/.local/state/plateau/defis"},
         {"/etat", nullptr, "/etat/plateau/defis"},
+        {"/etat/absent", absente.c_str(), "/etat/absent/plateau/defis"}, // made when needed
         {nullptr, nullptr, ""},
         {"relatif", "", ""},
+        {nullptr, "", ""},
+        {"relatif/etat", nullptr, ""},
+        {nullptr, "maison", ""},        // a relative home counts for none either
+        {nullptr, absente.c_str(), ""}, // a home is never made
+        {nullptr, fichier.c_str(), ""},
     };
     for (const t_cas &c : cas) {
         EXPECT_EQ(chemin_du_progres(c.xdg, c.home), c.attendu)
             << (c.xdg ? c.xdg : "(rien)") << " " << (c.home ? c.home : "(rien)");
     }
+    fs::remove_all(d);
 }
 
 TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
@@ -157,6 +177,62 @@ TEST(Progres, UnFichierAbimeEstMisDeCote) {
     fs::remove_all(d);
 }
 
+// What is no file in its place is never opened to wait on: a FIFO, or a link to a device, is put
+// aside as it is; a link to a good file is the file.
+TEST(Progres, CeQuiNEstPasUnFichierEstMisDeCote) {
+    const fs::path d = dossier("pas_un_fichier");
+    const fs::path f = d / "plateau" / "defis";
+    const fs::path bon = d / "bon";
+    const std::string tube = f.string() + "-tube";
+    ecrire(bon, "plateau-defis 1\n" + code_du_pack(2) + " 4\n");
+    enum t_sorte { tube_, lien_vers_un_peripherique, lien_vers_un_tube, lien_vers_un_fichier };
+    const struct {
+        const char *nom;
+        t_sorte sorte;
+        bool mis_de_cote;
+    } cas[] = {
+        {"a FIFO", tube_, true},
+        {"a link to a device", lien_vers_un_peripherique, true},
+        {"a link to a FIFO", lien_vers_un_tube, true},
+        {"a link to a good file", lien_vers_un_fichier, false},
+    };
+    for (const auto &c : cas) {
+        fs::remove_all(f.parent_path());
+        fs::create_directories(f.parent_path());
+        switch (c.sorte) {
+        case tube_:
+            ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+            break;
+        case lien_vers_un_peripherique:
+            fs::create_symlink("/dev/null", f);
+            break;
+        case lien_vers_un_tube:
+            ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+            fs::create_symlink(tube, f);
+            break;
+        case lien_vers_un_fichier:
+            fs::create_symlink(bon, f);
+            break;
+        }
+        const fs::file_type avant = fs::symlink_status(f).type();
+        t_progres p;
+        const std::string message = charger_progres(p, f.string());
+        EXPECT_TRUE(p.gardable) << c.nom;
+        if (c.mis_de_cote) {
+            EXPECT_NE(message.find("n'était pas un fichier ordinaire"), std::string::npos)
+                << c.nom << ": " << message;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(f))) << c.nom;
+            EXPECT_EQ(fs::symlink_status(f.string() + ".illisible").type(), avant)
+                << c.nom << ": not put aside as it was";
+            EXPECT_TRUE(p.meilleurs.empty()) << c.nom;
+        } else {
+            EXPECT_EQ(message, "") << c.nom;
+            EXPECT_EQ(meilleur(p, code_du_pack(2)), 4) << c.nom;
+        }
+    }
+    fs::remove_all(d);
+}
+
 TEST(Progres, CeQuiNePeutEtreLuNEstJamaisEcrase) {
     const fs::path d = dossier("illisible");
     // A folder where the file should be: it cannot be read, nor is it touched.
@@ -223,13 +299,70 @@ TEST(Progres, LesRecordsSontGardesEtFusionnes) {
     EXPECT_EQ(lire(f.parent_path() / "defis.illisible"), "abîmé");
     ASSERT_TRUE(lire_progres(lire(f), relu));
     EXPECT_EQ(relu.meilleurs.size(), 4u);
-    // No file is left beside it but the one put aside.
+    // No file is left beside it but the one put aside, and the lock that the saves wait on.
     std::vector<std::string> noms;
     for (const auto &e : fs::directory_iterator(f.parent_path())) {
         noms.push_back(e.path().filename().string());
     }
     std::sort(noms.begin(), noms.end());
-    EXPECT_EQ(noms, (std::vector<std::string>{"defis", "defis.illisible"}));
+    EXPECT_EQ(noms, (std::vector<std::string>{"defis", "defis.illisible", "defis.verrou"}));
+    fs::remove_all(d);
+}
+
+// Games that win at the same moment, each of which read the file when it started: every one's
+// record is kept, whatever the order in which their reads and saves fall. Two games, then four,
+// 200 times, with the rest of the pack already kept so that each read and save takes a while.
+TEST(Progres, DesJeuxQuiGagnentEnsembleGardentChacunLeurRecord) {
+    const fs::path d = dossier("ensemble");
+    const fs::path f = d / "plateau" / "defis";
+    const std::int32_t taille_du_pack = static_cast<std::int32_t>(pack_de_defis().size());
+    ASSERT_GT(taille_du_pack, 8);
+    t_progres deja;
+    for (std::int32_t n = 5; n <= taille_du_pack; ++n) {
+        deja.meilleurs[code_du_pack(n)] = n;
+    }
+    const std::string avant = texte_du_progres(deja);
+    std::vector<std::string> codes;
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        codes.push_back(code_du_pack(n));
+    }
+    for (const int jeux : {2, 4}) {
+        for (int tour = 0; tour < 200 && !HasFailure(); ++tour) {
+            ecrire(f, avant);
+            // The games start, read the file, and wait for the end of this pipe to win.
+            int depart[2];
+            ASSERT_EQ(pipe(depart), 0);
+            std::fflush(nullptr);
+            std::vector<pid_t> enfants;
+            for (int j = 0; j < jeux; ++j) {
+                const pid_t enfant = fork();
+                if (enfant == 0) {
+                    close(depart[1]);
+                    t_progres p;
+                    const bool lu = charger_progres(p, f.string()).empty() && p.gardable;
+                    char rien = 0;
+                    const bool parti = read(depart[0], &rien, 1) == 0;
+                    std::_Exit(lu && parti && noter_reussite(p, codes[j], 3 + j).empty() ? 0 : 1);
+                }
+                ASSERT_GT(enfant, 0);
+                enfants.push_back(enfant);
+            }
+            close(depart[0]);
+            close(depart[1]);
+            for (const pid_t enfant : enfants) {
+                int statut = 0;
+                ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+                EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+            }
+            t_progres relu;
+            ASSERT_TRUE(lire_progres(lire(f), relu)) << jeux << " games, round " << tour;
+            for (int j = 0; j < jeux; ++j) {
+                EXPECT_EQ(meilleur(relu, codes[j]), 3 + j)
+                    << jeux << " games, round " << tour << ": game " << j << "'s record is lost";
+            }
+            EXPECT_EQ(relu.meilleurs.size(), deja.meilleurs.size() + jeux);
+        }
+    }
     fs::remove_all(d);
 }
 

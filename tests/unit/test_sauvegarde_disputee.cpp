@@ -524,6 +524,19 @@ TEST_F(SauvegardeDisputee, FichierMonteSurLuiMeme) {
     }));
 }
 
+// Where a lock that the layer asks for is held by another, a byte down this pipe says so before
+// the wait: a test then knows that the layer waits, without waiting a while to see.
+int attente_signalee = -1;
+int verrouiller_en_le_disant(int d, bool exclusif) {
+    if (flock(d, (exclusif ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+        return 0;
+    }
+    if (errno == EWOULDBLOCK && write(attente_signalee, "!", 1) != 1) {
+        return -1;
+    }
+    return natifs().verrouiller(d, exclusif);
+}
+
 // The lock of an in-place save: while another holds the file, a save waits and a reader waits,
 // and neither ever sees the bytes that the holder has half written.
 TEST_F(SauvegardeDisputee, VerrousDeLEcritureEnPlace) {
@@ -551,10 +564,17 @@ TEST_F(SauvegardeDisputee, VerrousDeLEcritureEnPlace) {
         if (c.verrou == LOCK_EX) {
             ASSERT_EQ(pwrite(f, moitie.data(), moitie.size(), 0), static_cast<ssize_t>(3000));
         }
+        int attente[2];
+        ASSERT_EQ(pipe2(attente, O_CLOEXEC), 0);
         std::fflush(nullptr);
         const pid_t p = fork();
         if (p == 0) {
             close(f); // the lock is the open file's: a copy of it here would hold it too
+            close(attente[0]);
+            attente_signalee = attente[1];
+            t_appels_fichiers a = natifs();
+            a.verrouiller = &verrouiller_en_le_disant;
+            fichiers_brancher(&a);
             if (c.lire) {
                 t_refus refus;
                 t_jeu j{};
@@ -566,10 +586,13 @@ TEST_F(SauvegardeDisputee, VerrousDeLEcritureEnPlace) {
             std::_Exit(remplacer_fichier(cible.string(), e.c).issue == t_issue_ecriture::faite ? 0
                                                                                                : 1);
         }
-        // Time enough for a child that does not wait to be done, and to be seen done.
-        usleep(200000);
+        // The child's word that it waits for the lock; the end of the pipe, when it ended
+        // without.
+        close(attente[1]);
+        char mot = 0;
+        EXPECT_EQ(read(attente[0], &mot, 1), 1) << c.commentaire << ": it did not wait";
+        close(attente[0]);
         int statut = 0;
-        EXPECT_EQ(waitpid(p, &statut, WNOHANG), 0) << c.commentaire << ": it did not wait";
         if (c.verrou == LOCK_EX) {
             // The holder's save ends: B whole, written through the lock it holds.
             ASSERT_EQ(pwrite(f, e.b.data(), e.b.size(), 0), static_cast<ssize_t>(e.b.size()));
@@ -608,7 +631,7 @@ TEST_F(SauvegardeDisputee, RienNeGranditAvantLEcriture) {
 }
 
 // Where a name leads to one of this process's descriptors, the text goes where it stands, after
-// what the console printed, and it stays open; nothing is made or replaced on the way.
+// what the caller printed, and it stays open; nothing is made or replaced on the way.
 TEST_F(SauvegardeDisputee, DescripteursDuProcessus) {
     if (geteuid() == 0 && !peut_faire_un_espace_prive()) {
         GTEST_SKIP() << "root without a mount namespace: /dev would be unprotected";
@@ -641,7 +664,10 @@ TEST_F(SauvegardeDisputee, DescripteursDuProcessus) {
                 }
                 console_brancher(nullptr, nullptr);
                 ecrire("avant\n");
-                const bool r = remplacer_fichier(c.nom, "ETAT").issue == t_issue_ecriture::faite;
+                // What the caller printed goes first, as the dialogue has it.
+                t_sauvegardes s;
+                s.avant_flux = &vider_sortie;
+                const bool r = remplacer_fichier(c.nom, "ETAT", s).issue == t_issue_ecriture::faite;
                 ecrire("apres\n");
                 vider_sortie();
                 return r && fcntl(1, F_GETFD) != -1;
@@ -707,7 +733,7 @@ TEST_F(SauvegardeDisputee, DescripteurDUnAutreProcessus) {
     close(tube[0]);
 }
 
-// A FIFO: with nobody reading it the save fails at once, the console's output out before; with a
+// A FIFO: with nobody reading it the save fails at once, the caller's output out before; with a
 // reader, it gets the text.
 std::string sorti_a_l_ouverture;
 int ouvrir_note(const char *c, int d) {
@@ -727,7 +753,9 @@ TEST_F(SauvegardeDisputee, TubeNomme) {
         t_resultat_ecriture r{};
         aide::executer("", [&] {
             ecrire("Niveau : ");
-            r = remplacer_fichier(tube.string(), etats().a);
+            t_sauvegardes s;
+            s.avant_flux = &vider_sortie;
+            r = remplacer_fichier(tube.string(), etats().a, s);
         });
         return r.issue == t_issue_ecriture::echouee && r.erreur == ENXIO &&
                sorti_a_l_ouverture == "Niveau : ";
