@@ -45,8 +45,13 @@ bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison) {
                  "cube, les escaliers) qui dessinent la silhouette, puis enregistrez";
         return false;
     }
+    if (j.etat_jeu != ETAT_JEU_EN_JEU) {
+        // Pieces of play are laid in game mode only: a record in another mode with some on its
+        // board is none that the rules made.
+        raison = "ce n'est pas un défi : des pièces de jeu sont posées hors du mode en jeu";
+        return false;
+    }
     d = {j, silhouette};
-    d.etat.etat_jeu = ETAT_JEU_EN_JEU;
     return true;
 }
 

@@ -37,7 +37,8 @@ enum class t_sorte : std::int32_t { simple, deux_temps };
 
 struct t_defi {
     // The state as saved: the layout and the pieces of play of one solution on the board, in
-    // game mode. Its `niveau` is the challenge's number.
+    // game mode. Its `niveau` is whatever the file said (0 from a code): no part of the
+    // challenge, which is its layout, its silhouette and its kind.
     t_jeu etat;
     t_cases silhouette; // what the pieces of play of `etat` cover
     t_sorte sorte = t_sorte::simple;
@@ -48,7 +49,8 @@ struct t_defi {
 t_jeu disposition(const t_defi &d);
 
 // A record taken as a challenge: false, and a sentence that says how to make one, when no piece
-// of play lies on its board (a file saved in piece-choice mode has none).
+// of play lies on its board (a file saved in piece-choice mode has none) or when it is not in
+// game mode (where the rules alone lay pieces of play).
 bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison);
 
 // A challenge from a command line's argument or a link: a saved state's file, or else a code.
@@ -99,14 +101,22 @@ struct t_indice {
 };
 t_indice indice(const t_defi &d, const t_jeu &j);
 
-// The code of a challenge: 20 characters of A-Z a-z 0-9 - _ holding its number, its layout, the
-// pieces of play of `etat` and a check that catches any single changed character.
+// The code of a challenge: 20 characters of A-Z a-z 0-9 - _ holding its kind, its layout, the
+// pieces of play of `etat` and a check that catches any single changed character. Made from the
+// challenge's canonical form, so that every save of one board gives one code: the two towers,
+// the two cubes with an appendage and the two small staircases are each one kind, a staircase is
+// known by its footprint (upright or lying, where), not its rotation, and the level is left out.
 inline constexpr std::size_t LONGUEUR_CODE = 20;
 std::string code_du_defi(const t_defi &d);
-// A code read back: the same number, layout and pieces of play, rebuilt by the rules. False with
-// one line that says what is wrong: a wrong length, character, check or value, or a layout or
-// pieces that placements could not build.
+// A code read back: the same kind, layout and pieces of play, rebuilt by the rules as a player
+// would (the layout, game mode, the pieces of play), at level 0. The codes of the first version
+// (which held a number, now dropped) read as simple challenges. False with one line that says
+// what is wrong: a wrong length, character, check, version or kind, a value out of range, bits
+// that must be 0, or a layout or pieces that placements could not build.
 bool defi_du_code(std::string_view code, t_defi &d, std::string &raison);
+// Any code that reads back, of either version, as the code that its challenge has today: what
+// progress and packs know a challenge by. False with defi_du_code's reason.
+bool code_canonique(std::string_view code, std::string &canonique, std::string &raison);
 
 // Challenges with one solution each, of difficulty `difficulte` (1..3; 0 for as many of each,
 // the easiest first), numbered from `premier`, the same for the same `graine`. Fewer than asked
