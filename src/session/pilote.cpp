@@ -375,7 +375,10 @@ t_effet nouvelle_partie(t_pilote &p) {
 }
 
 t_effet jouer_defi(t_pilote &p, const t_defi &d) {
-    const std::int32_t numero = numero_dans_le_pack(d);
+    if (!p.pack) {
+        p.pack = pack_livre();
+    }
+    const std::int32_t numero = numero_dans_le_pack(*p.pack, d);
     const std::int32_t difficulte =
         numero > 0 ? difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size()))
                    : resoudre(d).difficulte;

@@ -29,6 +29,9 @@ struct t_pilote {
     std::int32_t piece = -1;  // the chosen piece, one of the mode's, or -1 when none is
     std::int32_t rotation = R_HAUT_GAUCHE; // the chosen staircase's rotation
     std::optional<t_defi_en_cours> defi;   // none in free play
+    // The pack that comes with the game, by which a challenge is known as one of it; made at the
+    // first challenge played.
+    std::optional<t_pack> pack;
 };
 
 // What a command leaves to the front end itself: asking for a file name and a level, choosing

@@ -583,8 +583,8 @@ TEST(Defis, UnFichierOuUnCode) {
     ASSERT_TRUE(lire_defi(code_du_defi(d), du_code, raison)) << raison;
     EXPECT_EQ(du_fichier.silhouette, du_code.silhouette);
     EXPECT_EQ(texte_resolution(resoudre(du_fichier)), texte_resolution(resoudre(du_code)));
-    EXPECT_FALSE(lire_defi("absent.xml", du_fichier, raison));
-    EXPECT_NE(raison.find("ouverture impossible"), std::string::npos) << raison;
+    EXPECT_FALSE(lire_defi("absent.xml", du_fichier, raison)); // no file, and no code
+    EXPECT_NE(raison.find("ni un fichier qui existe ni un code"), std::string::npos) << raison;
     EXPECT_FALSE(lire_defi("AAAA", du_fichier, raison)); // made like a code, and no file
     EXPECT_NE(raison.find("20 caractères"), std::string::npos) << raison;
     std::remove("d.xml");
