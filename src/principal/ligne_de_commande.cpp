@@ -31,9 +31,16 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage : plateau [OPTION]... [FICHIER]\n"
     "        plateau --ecran [FICHIER]\n"
+    "        plateau --defi [DEFI] [--sorte SORTE]\n"
     "Jeu de pièces à empiler sur un plateau de 6 x 6, en dialogue sur l'entrée et la sortie\n"
     "standard. Sans FICHIER, la partie part de l'état de départ ; avec FICHIER, de l'état\n"
     "qu'une sauvegarde (choix 4 du menu) y a écrit.\n"
+    "\n"
+    "Une pièce tombe dans les colonnes qu'elle couvre jusqu'à reposer sur ce qui s'y trouve.\n"
+    "Un petit escalier couché repose sur sa case pleine : la colonne sous elle est au moins\n"
+    "aussi haute que celle sous son bout, qui peut rester au-dessus du vide. Le grand escalier\n"
+    "couché repose sur sa case du milieu, ou sur ses deux bords s'ils sont à la même hauteur,\n"
+    "jamais sur un seul bord.\n"
     "\n"
     "      --ecran    le jeu en plein écran dans un terminal (80 x 24 au moins) ; ses\n"
     "                 touches sont plus bas\n"
@@ -44,22 +51,35 @@ constexpr std::string_view USAGE =
     "      --commandes  écrit en JSON les commandes de --ecran et de la page, leurs touches,\n"
     "                 les noms des pièces et les règles, sans dialogue\n"
     "\n"
-    "Les défis (DEFI : un état enregistré en jeu avec des pièces de jeu posées, ou son code) :\n"
-    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu\n"
+    "Les défis (DEFI : un état enregistré en jeu avec des pièces de jeu posées, son code, ou\n"
+    "le numéro d'un défi livré avec le jeu ; un fichier de ce nom passe avant le numéro) :\n"
+    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu ;\n"
+    "                 DEFI peut aussi être un pack (un fichier d'un code par ligne, # pour\n"
+    "                 un commentaire) ou un dossier de défis (son pack.txt, sinon ses\n"
+    "                 defi-N.xml)\n"
     "      --resoudre DEFI  écrit le nombre de solutions, la difficulté (1 à 3) et les poses\n"
     "                 d'une solution (pièce, rotation, colonne)\n"
-    "      --code DEFI  écrit le code du défi, qui se partage et se donne partout à la place\n"
-    "                 du fichier\n"
+    "      --code DEFI  écrit le code du défi, le même pour toutes ses sauvegardes, qui se\n"
+    "                 partage et se donne partout à la place du fichier\n"
     "      --image --defi DEFI  écrit l'image SVG du défi : la disposition et la silhouette\n"
     "      --generer N DOSSIER [--difficulte D] [--graine S]  écrit N défis à solution unique\n"
-    "                 dans DOSSIER (defi-01.xml...), de difficulté D (sinon autant de chaque),\n"
-    "                 les mêmes pour la même graine ; n'écrase jamais un fichier\n"
+    "                 dans DOSSIER (defi-01.xml... et pack.txt, leurs codes), de difficulté D\n"
+    "                 (sinon autant de chaque), les mêmes pour la même graine ; n'écrase\n"
+    "                 jamais un fichier\n"
+    "      --sorte SORTE  la sorte des défis que prennent ces options : simple, ou\n"
+    "                 deux-temps (le chevalier, la princesse et les tours à leurs marques,\n"
+    "                 les cubes avec appendice puis les pièces de jeu dans une seule\n"
+    "                 silhouette) ; sans elle, un code garde sa sorte, un fichier est simple\n"
+    "\n"
     "  -h, --help     affiche cette aide et termine\n"
     "      --version  affiche la version et termine\n"
     "  --             la suite est le nom du fichier, même s'il commence par -\n"
+    "Le mot qui suit une option à argument est son argument, même s'il commence par - ;\n"
+    "--option=ARGUMENT le donne aussi.\n"
     "\n"
-    "État de sortie : 0 à la fin de l'entrée (ou l'image écrite), 1 si FICHIER est refusé ou\n"
-    "si la sortie standard n'a pas pu être écrite, 2 si la ligne de commande est fausse.\n";
+    "État de sortie : 0 à la fin de l'entrée (ou l'image écrite), 1 si FICHIER ou DEFI est\n"
+    "refusé ou si la sortie standard n'a pas pu être écrite, 2 si la ligne de commande est\n"
+    "fausse.\n";
 
 // The keys of the full-screen game and of the page, from the table they both use: one line a
 // command, its keys by name, then what it does.
@@ -89,24 +109,32 @@ std::string touches_de_l_ecran() {
 }
 
 void ecrire_usage(bool erreur) {
-    const std::string touches = touches_de_l_ecran();
+    const std::string texte = texte_du_programme(std::string(USAGE) + touches_de_l_ecran());
     if (erreur) {
-        ecrire_erreur(texte_local(USAGE));
-        ecrire_erreur(texte_local(touches));
+        ecrire_erreur(texte);
     } else {
-        ecrire(texte_local(USAGE));
-        ecrire(texte_local(touches));
+        ecrire(texte);
     }
 }
 
-void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
+// An argument quoted in a refusal: whole when short, else its start, so that a code of 100,000
+// characters does not come back whole.
+std::string cite(std::string_view argument) { return citer(argument, 100); }
+
+// A line on standard error, in the locale's character set.
+void dire_erreur(const std::string &ligne) { ecrire_erreur(texte_du_programme(ligne + "\n")); }
+
+// A state file that the dialogue or a picture starts from, refused: the file, the line, why.
+void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison,
+             bool dialogue) {
     std::string message = "plateau: " + citer(nom_fichier) + ": ";
     if (ligne > 0) {
         message += "ligne " + std::to_string(ligne) + ": ";
     }
     message.append(raison);
     message += "\n";
-    ecrire_erreur(texte_local(message));
+    // The dialogue's messages keep the bytes they always had.
+    ecrire_erreur(dialogue ? texte_local(message) : texte_du_programme(message));
 }
 
 // Output that could not be written is a failure of the whole run, told on standard error.
@@ -128,28 +156,25 @@ int statut_final(int statut) {
 // A command line that is wrong: the reason, a blank line and the usage on standard error; the
 // exit status, 2.
 int erreur_de_commande(std::string_view pourquoi) {
-    std::string message = "plateau: ";
-    message.append(pourquoi);
-    message += "\n\n";
-    ecrire_erreur(texte_local(message));
+    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n"));
     ecrire_usage(true);
     return 2;
 }
-
-} // namespace
-
-namespace {
 
 // What the command line asks for, one at a time.
 enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
 
 struct t_commande_lue {
     t_mode mode = t_mode::dialogue;
-    bool image = false; // with --defi: its picture
-    std::vector<const char *> noms;
+    bool image = false;              // with --defi: its picture
+    const char *defi = nullptr;      // the argument of --resoudre, --code or --defi
+    std::vector<const char *> noms;  // the words that are no option's: FICHIER
+    const char *nombre = nullptr;    // --generer's N
+    const char *dossier = nullptr;   // and DOSSIER
     std::int32_t difficulte = 0;
-    bool graine_donnee = false;
-    std::uint64_t graine = 0;
+    std::optional<std::uint64_t> graine;
+    std::optional<t_sorte> sorte;
+    bool autres_qu_ecran = false;    // an option that --ecran does not take
 };
 
 bool entier(std::string_view texte, std::uint64_t &valeur) {
@@ -157,83 +182,159 @@ bool entier(std::string_view texte, std::uint64_t &valeur) {
     return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
 }
 
-// A challenge named on the command line, or the line that refuses it (status 1).
-bool defi_nomme(const char *nom, t_defi &d) {
+// The options, and how many words each takes after it; --defi's is optional.
+struct t_option {
+    std::string_view nom;
+    std::int32_t arguments;
+    bool facultatif = false;
+};
+constexpr t_option OPTIONS[] = {
+    {"-h", 0},         {"--help", 0},       {"--version", 0},    {"--commandes", 0},
+    {"--ecran", 0},    {"--dessin", 0},     {"--image", 0},      {"--resoudre", 1},
+    {"--code", 1},     {"--defi", 1, true}, {"--generer", 2},    {"--difficulte", 1},
+    {"--graine", 1},   {"--sorte", 1},
+};
+
+const t_option *option_nommee(std::string_view nom) {
+    for (const t_option &o : OPTIONS) {
+        if (o.nom == nom) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a word is an option of the line (and not an optional argument before it).
+bool est_une_option(std::string_view mot) {
+    return mot == "--" || option_nommee(mot.substr(0, mot.find('='))) != nullptr;
+}
+
+// A challenge named on the command line, or the line that refuses it (status 1): one challenge
+// (a file, a code, a number of the pack that comes with the game), not a pack. `numero`, when
+// asked, gets its number in that pack, 0 when it is none of it.
+bool defi_nomme(const t_commande_lue &c, const char *nom, t_defi &d,
+                std::int32_t *numero = nullptr) {
+    t_defis_choisis choix;
     std::string raison;
-    if (!lire_defi(nom, d, raison)) {
-        ecrire_erreur(texte_local("plateau: " + citer(nom) + ": " + raison + "\n"));
+    if (!choisir_les_defis(nom, c.sorte, choix, raison)) {
+        dire_erreur("plateau: " + cite(nom) + ": " + raison);
         return false;
+    }
+    using t_quoi = t_defis_choisis::t_quoi;
+    if (choix.quoi != t_quoi::un_defi && choix.quoi != t_quoi::defi_du_pack) {
+        dire_erreur("plateau: " + cite(nom) + ": c'est un pack de " +
+                    std::to_string(choix.pack.pack.defis.size()) +
+                    " défis ; un seul défi se donne ici (un fichier, un code ou un numéro)");
+        return false;
+    }
+    d = choix.defi;
+    if (numero != nullptr) {
+        *numero = choix.quoi == t_quoi::defi_du_pack ? choix.numero
+                                                     : numero_dans_le_pack(pack_livre(), d);
     }
     return true;
 }
 
-int resoudre_defi(const char *nom, bool code) {
+int resoudre_defi(const t_commande_lue &c) {
     t_defi d;
-    if (!defi_nomme(nom, d)) {
+    if (!defi_nomme(c, c.defi, d)) {
         return 1;
     }
-    ecrire(code ? code_du_defi(d) + "\n" : texte_resolution(resoudre(d)));
+    ecrire(texte_du_programme(c.mode == t_mode::code ? code_du_defi(d) + "\n"
+                                                     : texte_resolution(resoudre(d))));
     return statut_final(0);
 }
 
-// The challenges asked, written into the folder; nothing written when a name they would take is
-// there already.
+int image_du_defi(const t_commande_lue &c, const char *nom) {
+    t_defi d;
+    std::int32_t numero = 0;
+    if (!defi_nomme(c, nom, d, &numero)) {
+        return 1;
+    }
+    // Drawn as its code gives it back, so that every save of one challenge draws the same
+    // (which tower is the first is none of it); numbered as in the pack, else as its file says.
+    t_defi canonique;
+    std::string raison;
+    if (!defi_du_code(code_du_defi(d), canonique, raison)) {
+        canonique = d; // none that the rules built fails to come back
+    }
+    std::string svg;
+    image_svg_defi(disposition(canonique), canonique.silhouette,
+                   numero > 0 ? numero : d.etat.niveau, resoudre(canonique).difficulte, svg);
+    ecrire(svg);
+    return statut_final(0);
+}
+
+// The challenges asked, written into the folder with their pack.txt; nothing written when a
+// name they would take is there already.
 int generer(const t_commande_lue &c) {
     std::uint64_t nombre = 0;
-    if (!entier(c.noms[0], nombre) || nombre < 1 || nombre > 999) {
-        return erreur_de_commande("--generer demande un nombre de defis de 1 a 999, pas " +
-                                  citer(c.noms[0]));
+    if (!entier(c.nombre, nombre) || nombre < 1 || nombre > 999) {
+        return erreur_de_commande("--generer demande un nombre de défis de 1 à 999, pas " +
+                                  cite(c.nombre));
     }
-    const std::string dossier = c.noms[1];
+    if (c.sorte == t_sorte::deux_temps) {
+        dire_erreur("plateau: --generer ne fait encore que des défis simples");
+        return 2;
+    }
+    const std::string dossier = c.dossier;
     std::error_code erreur;
     if (!std::filesystem::is_directory(dossier, erreur) &&
         !std::filesystem::create_directory(dossier, erreur)) {
-        ecrire_erreur(texte_local(
-            "plateau: " + citer(dossier) +
-            ": le dossier n'a pas pu etre cree: " + raison_systeme(erreur.value()) + "\n"));
+        dire_erreur("plateau: " + citer(dossier) + ": le dossier n'a pas pu être créé : " +
+                    raison_systeme(erreur.value()));
         return 1;
     }
     const auto n = static_cast<std::int32_t>(nombre);
     std::vector<std::string> chemins;
-    for (std::int32_t k = 1; k <= n; ++k) {
-        chemins.push_back((std::filesystem::path(dossier) / nom_de_fichier_defi(k, n)).string());
+    for (std::int32_t k = 1; k <= n + 1; ++k) {
+        chemins.push_back((std::filesystem::path(dossier) /
+                           (k <= n ? nom_de_fichier_defi(k, n) : std::string("pack.txt")))
+                              .string());
         if (nom_existe(chemins.back())) {
-            ecrire_erreur(texte_local("plateau: " + citer(chemins.back()) +
-                                      " existe deja: aucun defi n'est ecrit, rien n'est ecrase\n"));
+            dire_erreur("plateau: " + citer(chemins.back()) +
+                        " existe déjà : aucun défi n'est écrit, rien n'est écrasé");
             return 1;
         }
     }
     const std::uint64_t graine =
-        c.graine_donnee ? c.graine
-                        : static_cast<std::uint64_t>(
-                              std::chrono::system_clock::now().time_since_epoch().count());
+        c.graine ? *c.graine
+                 : static_cast<std::uint64_t>(
+                       std::chrono::system_clock::now().time_since_epoch().count());
     const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
+    std::vector<std::string> codes;
     for (std::size_t k = 0; k < defis.size(); ++k) {
         const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
         if (r.issue != t_issue_ecriture::faite) {
-            ecrire_erreur(texte_local("plateau: " + citer(chemins[k]) +
-                                      ": l'ecriture a echoue: " + raison_systeme(r.erreur) + "\n"));
+            dire_erreur("plateau: " + citer(chemins[k]) +
+                        ": l'écriture a échoué : " + raison_systeme(r.erreur));
             return 1;
         }
+        codes.push_back(code_du_defi(defis[k]));
     }
-    if (defis.size() < chemins.size()) {
-        ecrire_erreur(texte_local("plateau: seulement " + std::to_string(defis.size()) +
-                                  " defis sur " + std::to_string(n) +
-                                  " trouves pour cette difficulte\n"));
+    const std::string entete = std::to_string(codes.size()) + " défis de plateau, du plus facile " +
+                               "au plus difficile (graine " + std::to_string(graine) + ")";
+    const t_resultat_ecriture r = remplacer_fichier(chemins.back(), texte_du_pack(codes, entete));
+    if (r.issue != t_issue_ecriture::faite) {
+        dire_erreur("plateau: " + citer(chemins.back()) +
+                    ": l'écriture a échoué : " + raison_systeme(r.erreur));
         return 1;
     }
-    ecrire(std::to_string(n) + (n > 1 ? " defis ecrits" : " defi ecrit") + " dans " + dossier +
-           " (graine " + std::to_string(graine) + ")\n");
+    if (defis.size() < static_cast<std::size_t>(n)) {
+        dire_erreur("plateau: seulement " + std::to_string(defis.size()) + " défis sur " +
+                    std::to_string(n) + " trouvés pour cette difficulté");
+        return 1;
+    }
+    ecrire(texte_du_programme(std::to_string(n) + (n > 1 ? " défis écrits" : " défi écrit") +
+                              " dans " + dossier + ", avec pack.txt (graine " +
+                              std::to_string(graine) + ")\n"));
     return statut_final(0);
 }
 
-} // namespace
-
-int programme(int argc, const char *const *argv) {
-    console_preparer();
-    t_commande_lue c;
-    bool options_finies = false;
-    int autres_qu_ecran = 0; // what --ecran does not take: the other options
+// Reads the line into `c`, as getopt does: the word after an option that takes an argument is
+// that argument, whatever it starts with; "--option=ARGUMENT" gives it too. 0 when the line is
+// read, else the status to end with (the help and the version end there, with 0).
+std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_lue &c) {
     auto choisir = [&](t_mode m) {
         const bool image_du_defi = (c.mode == t_mode::image && m == t_mode::defi) ||
                                    (c.mode == t_mode::defi && m == t_mode::image);
@@ -248,77 +349,131 @@ int programme(int argc, const char *const *argv) {
         c.mode = m;
         return true;
     };
+    bool options_finies = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!options_finies && argument.size() > 1 && argument.front() == '-') {
-            if (argument == "--") {
-                options_finies = true;
-                continue;
-            }
-            if (argument == "--ecran") {
-                if (!choisir(t_mode::ecran)) {
-                    return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
-                }
-                continue;
-            }
-            ++autres_qu_ecran;
-            std::optional<t_mode> mode;
-            if (argument == "-h" || argument == "--help") {
-                ecrire_usage(false);
-                return statut_final(0);
-            } else if (argument == "--dessin") {
-                dessin_actif = true;
-            } else if (argument == "--image") {
-                mode = t_mode::image;
-            } else if (argument == "--resoudre") {
-                mode = t_mode::resoudre;
-            } else if (argument == "--code") {
-                mode = t_mode::code;
-            } else if (argument == "--generer") {
-                mode = t_mode::generer;
-            } else if (argument == "--defi") {
-                mode = t_mode::defi;
-            } else if (argument == "--difficulte" || argument == "--graine") {
-                std::uint64_t valeur = 0;
-                if (i + 1 >= argc || !entier(argv[i + 1], valeur) ||
-                    (argument == "--difficulte" && (valeur < 1 || valeur > 3))) {
-                    return erreur_de_commande(std::string(argument) +
-                                              (argument == "--difficulte"
-                                                   ? " demande 1, 2 ou 3"
-                                                   : " demande un nombre entier positif"));
-                }
-                ++i;
-                if (argument == "--difficulte") {
-                    c.difficulte = static_cast<std::int32_t>(valeur);
-                } else {
-                    c.graine = valeur;
-                    c.graine_donnee = true;
-                }
-            } else if (argument == "--commandes") {
-                ecrire(textes_json());
-                ecrire("\n");
-                return statut_final(0);
-            } else if (argument == "--version") {
-                ecrire("plateau " PLATEAU_VERSION "\n");
-                return statut_final(0);
-            } else {
-                return erreur_de_commande("option inconnue : " + std::string(argument));
-            }
-            if (mode && !choisir(*mode)) {
-                return erreur_de_commande(std::string(argument) +
-                                          " ne se donne pas avec l'option d'avant");
-            }
+        const std::string_view mot = argv[i];
+        if (options_finies || mot.size() < 2 || mot.front() != '-') {
+            c.noms.push_back(argv[i]);
             continue;
         }
-        c.noms.push_back(argv[i]);
+        if (mot == "--") {
+            options_finies = true;
+            continue;
+        }
+        const std::size_t egal = mot.starts_with("--") ? mot.find('=') : std::string_view::npos;
+        const std::string_view nom = mot.substr(0, egal);
+        const t_option *o = option_nommee(nom);
+        if (o == nullptr) {
+            return erreur_de_commande("option inconnue : " + cite(mot));
+        }
+        if (egal != std::string_view::npos && o->arguments == 0) {
+            return erreur_de_commande(std::string(nom) + " ne prend pas d'argument");
+        }
+        // Its arguments: after "=", then the words that follow.
+        std::vector<const char *> arguments;
+        if (egal != std::string_view::npos) {
+            arguments.push_back(argv[i] + egal + 1);
+        }
+        while (static_cast<std::int32_t>(arguments.size()) < o->arguments && i + 1 < argc &&
+               !(o->facultatif && est_une_option(argv[i + 1]))) {
+            arguments.push_back(argv[++i]);
+        }
+        if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif) {
+            return erreur_de_commande(nom == "--generer" ? std::string("--generer prend N et DOSSIER")
+                                      : nom == "--resoudre" || nom == "--code"
+                                          ? std::string(nom) + " demande un DEFI"
+                                          : std::string(nom) + " demande un argument");
+        }
+        c.autres_qu_ecran = c.autres_qu_ecran || nom != "--ecran";
+        std::optional<t_mode> mode;
+        if (nom == "-h" || nom == "--help") {
+            ecrire_usage(false);
+            return statut_final(0);
+        } else if (nom == "--version") {
+            ecrire("plateau " PLATEAU_VERSION "\n");
+            return statut_final(0);
+        } else if (nom == "--commandes") {
+            ecrire(textes_json());
+            ecrire("\n");
+            return statut_final(0);
+        } else if (nom == "--ecran") {
+            if (!choisir(t_mode::ecran)) {
+                return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
+            }
+        } else if (nom == "--dessin") {
+            dessin_actif = true;
+        } else if (nom == "--image") {
+            mode = t_mode::image;
+        } else if (nom == "--resoudre" || nom == "--code" || nom == "--defi") {
+            mode = nom == "--resoudre" ? t_mode::resoudre
+                   : nom == "--code"   ? t_mode::code
+                                       : t_mode::defi;
+            if (!arguments.empty()) {
+                if (c.defi != nullptr) {
+                    return erreur_de_commande("un seul DEFI à la fois");
+                }
+                c.defi = arguments[0];
+            }
+        } else if (nom == "--generer") {
+            mode = t_mode::generer;
+            c.nombre = arguments[0];
+            c.dossier = arguments[1];
+        } else if (nom == "--sorte") {
+            const std::string_view sorte = arguments[0];
+            if (sorte != "simple" && sorte != "deux-temps") {
+                // One line: the usage would bury it.
+                dire_erreur("plateau: --sorte prend simple ou deux-temps, pas " + cite(sorte));
+                return 2;
+            }
+            c.sorte = sorte == "simple" ? t_sorte::simple : t_sorte::deux_temps;
+        } else {
+            std::uint64_t valeur = 0;
+            const bool difficulte = nom == "--difficulte";
+            if (!entier(arguments[0], valeur) || (difficulte && (valeur < 1 || valeur > 3))) {
+                return erreur_de_commande(std::string(nom) +
+                                          (difficulte ? " demande 1, 2 ou 3"
+                                                      : " demande un nombre entier positif"));
+            }
+            if (difficulte) {
+                c.difficulte = static_cast<std::int32_t>(valeur);
+            } else {
+                c.graine = valeur;
+            }
+        }
+        if (mode && !choisir(*mode)) {
+            return erreur_de_commande(std::string(nom) + " ne se donne pas avec l'option d'avant");
+        }
     }
-    const std::size_t noms_voulus = c.mode == t_mode::generer ? 2 : 1;
-    if (c.noms.size() > noms_voulus) {
+    return std::nullopt;
+}
+
+} // namespace
+
+int programme(int argc, const char *const *argv) {
+    console_preparer();
+    t_commande_lue c;
+    if (const std::optional<int> fin = lire_la_ligne(argc, argv, c)) {
+        return *fin;
+    }
+    // A DEFI comes after its option, or as the one FICHIER of --defi.
+    if (c.mode == t_mode::defi && c.defi == nullptr && !c.noms.empty()) {
+        c.defi = c.noms.front();
+        c.noms.erase(c.noms.begin());
+    }
+    if (!c.noms.empty() && (c.mode == t_mode::resoudre || c.mode == t_mode::code ||
+                            c.mode == t_mode::defi || c.mode == t_mode::generer)) {
         return erreur_de_commande(c.mode == t_mode::generer ? "--generer prend N et DOSSIER"
-                                                            : "un seul FICHIER a la fois");
+                                                            : "un seul DEFI à la fois");
     }
-    if ((c.difficulte != 0 || c.graine_donnee) && c.mode != t_mode::generer) {
+    if (c.noms.size() > 1) {
+        return erreur_de_commande("un seul FICHIER à la fois");
+    }
+    if ((c.difficulte != 0 || c.graine) && c.mode != t_mode::generer) {
         return erreur_de_commande("--difficulte et --graine vont avec --generer");
+    }
+    if (c.sorte && (c.mode == t_mode::dialogue || c.mode == t_mode::ecran ||
+                    c.mode == t_mode::image)) {
+        return erreur_de_commande("--sorte va avec --resoudre, --code, --defi ou --generer");
     }
     if (dessin_actif && c.mode != t_mode::dialogue) {
         return erreur_de_commande("--dessin va avec le dialogue");
@@ -326,37 +481,23 @@ int programme(int argc, const char *const *argv) {
     const char *fichier = c.noms.empty() ? nullptr : c.noms[0];
     switch (c.mode) {
     case t_mode::ecran:
-        if (autres_qu_ecran > 0) {
+        if (c.autres_qu_ecran) {
             return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
         }
         return jouer_a_l_ecran(fichier);
     case t_mode::defi:
         if (c.image) {
-            if (fichier == nullptr) {
+            if (c.defi == nullptr) {
                 return erreur_de_commande("--image --defi demande un DEFI");
             }
-            t_defi d;
-            if (!defi_nomme(fichier, d)) {
-                return 1;
-            }
-            std::string svg;
-            image_svg_defi(disposition(d), d.silhouette, d.etat.niveau, resoudre(d).difficulte,
-                           svg);
-            ecrire(svg);
-            return statut_final(0);
+            return image_du_defi(c, c.defi);
         }
-        return jouer_un_defi_a_l_ecran(fichier);
+        // The screen reads DEFI itself, once: a FIFO gives its bytes a single time.
+        return jouer_un_defi_a_l_ecran(c.defi);
     case t_mode::resoudre:
     case t_mode::code:
-        if (fichier == nullptr) {
-            return erreur_de_commande(
-                std::string(c.mode == t_mode::code ? "--code" : "--resoudre") + " demande un DEFI");
-        }
-        return resoudre_defi(fichier, c.mode == t_mode::code);
+        return resoudre_defi(c);
     case t_mode::generer:
-        if (c.noms.size() != 2) {
-            return erreur_de_commande("--generer prend N et DOSSIER");
-        }
         return generer(c);
     case t_mode::image:
         if (fichier == nullptr) {
@@ -372,7 +513,7 @@ int programme(int argc, const char *const *argv) {
         init();
         t_refus refus;
         if (ouvrir_etat(fichier, refus) != 1) {
-            refuser(fichier, refus.ligne, refus.raison);
+            refuser(fichier, refus.ligne, refus.raison, c.mode == t_mode::dialogue);
             return 1;
         }
         if (c.mode == t_mode::image) {

@@ -383,7 +383,12 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d) {
         numero > 0 ? difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size()))
                    : resoudre(d).difficulte;
     p.session.commencer(disposition(d));
-    p.defi = t_defi_en_cours{d, numero, difficulte, code_du_defi(d), false};
+    // A code carries no number: a challenge of the pack takes its number there.
+    t_defi numerote = d;
+    if (numero > 0) {
+        numerote.etat.niveau = numero;
+    }
+    p.defi = t_defi_en_cours{numerote, numero, difficulte, code_du_defi(d), false};
     p.curseur = 0;
     p.piece = -1;
     garder_un_choix(p);
