@@ -376,9 +376,9 @@ void console_preparer() {
     // are read the same in every locale.
     if (std::setlocale(LC_CTYPE, "") != nullptr) {
         const char *jeu_de_caracteres = nl_langinfo(CODESET);
-        locale_utf8 = jeu_de_caracteres != nullptr &&
-                      (std::strcmp(jeu_de_caracteres, "UTF-8") == 0 ||
-                       std::strcmp(jeu_de_caracteres, "utf8") == 0);
+        locale_utf8 =
+            jeu_de_caracteres != nullptr && (std::strcmp(jeu_de_caracteres, "UTF-8") == 0 ||
+                                             std::strcmp(jeu_de_caracteres, "utf8") == 0);
     }
     std::setlocale(LC_CTYPE, "C");
     // The dialogue writes UTF-8 only at a terminal: on a pipe its bytes are the described ones.

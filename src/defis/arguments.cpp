@@ -60,8 +60,8 @@ bool defi_des_octets(std::string_view nom, std::string_view octets, t_defi &d,
         if (copie_gardee(nom, copie)) {
             refus.raison += "; l'état d'avant est gardé dans " + citer(copie);
         }
-        raison = (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
-                 refus.raison;
+        raison =
+            (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") + refus.raison;
         return false;
     }
     return defi_de_l_etat(j, d, raison);
@@ -69,8 +69,8 @@ bool defi_des_octets(std::string_view nom, std::string_view octets, t_defi &d,
 
 // A number written in decimal digits alone, as a pack's challenge is named.
 bool numero_ecrit(std::string_view texte, std::int32_t &numero) {
-    if (texte.empty() || !std::all_of(texte.begin(), texte.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; })) {
+    if (texte.empty() ||
+        !std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), numero);

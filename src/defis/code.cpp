@@ -43,7 +43,7 @@ constexpr std::int32_t BITS_DISPOSITION = 30;
 constexpr std::int32_t BITS_JEU = 23;
 constexpr std::int32_t BITS_VIDES_2 = BITS_VERIFIES - 4 - BITS_SORTE - BITS_DISPOSITION - BITS_JEU;
 static_assert(PLACES * PLACES * paires(PLACES) * paires(PLACES) <= std::uint64_t{1}
-                                                                         << BITS_DISPOSITION);
+                                                                       << BITS_DISPOSITION);
 static_assert(PLACES * paires(EMPREINTES) * EMPREINTES <= std::uint64_t{1} << BITS_JEU);
 static_assert(BITS_VIDES_2 == 43);
 
@@ -176,9 +176,10 @@ void ajouter_empreinte(std::vector<t_a_poser> &pieces, std::int32_t piece, std::
     // Lying, the small staircase rests with its end on the right over a lower or level column,
     // on the left over a higher one; the large one lies the same either way.
     const std::array<std::int32_t, 2> rotations =
-        !couche                        ? std::array<std::int32_t, 2>{R_HAUT_GAUCHE, R_HAUT_GAUCHE}
-        : piece == ID_GRAND_ESCALIER ? std::array<std::int32_t, 2>{R_DROITE_GAUCHE, R_DROITE_GAUCHE}
-                                       : std::array<std::int32_t, 2>{R_DROITE_GAUCHE, R_GAUCHE_GAUCHE};
+        !couche ? std::array<std::int32_t, 2>{R_HAUT_GAUCHE, R_HAUT_GAUCHE}
+        : piece == ID_GRAND_ESCALIER
+            ? std::array<std::int32_t, 2>{R_DROITE_GAUCHE, R_DROITE_GAUCHE}
+            : std::array<std::int32_t, 2>{R_DROITE_GAUCHE, R_GAUCHE_GAUCHE};
     const std::int32_t cellule = n % CASES;
     pieces.push_back({piece, rotations, cellule % TAILLE_PLATEAU, cellule / TAILLE_PLATEAU});
 }
@@ -316,10 +317,8 @@ bool lire_version_1(t_bits &b, t_defi &d, std::string &raison) {
             const auto n = static_cast<std::int32_t>(p - 1);
             const std::int32_t rotation = 1 + n / CASES;
             const std::int32_t cellule = n % CASES;
-            de_jeu.push_back({k,
-                              {rotation, rotation},
-                              cellule % TAILLE_PLATEAU,
-                              cellule / TAILLE_PLATEAU});
+            de_jeu.push_back(
+                {k, {rotation, rotation}, cellule % TAILLE_PLATEAU, cellule / TAILLE_PLATEAU});
         }
     }
     if (!disposition.fini() || !jeu.fini()) {

@@ -137,7 +137,8 @@ std::string lien_du_pack(std::span<const std::string> codes) {
 
 bool lire_lien_de_pack(std::string_view texte, t_pack_lu &lu, std::string &raison) {
     if (const std::size_t n = caracteres(texte); n > LONGUEUR_LIEN_DE_PACK_MAX) {
-        raison = "ce lien de pack a " + std::to_string(n) + " caractères ; un lien de pack en a au plus " +
+        raison = "ce lien de pack a " + std::to_string(n) +
+                 " caractères ; un lien de pack en a au plus " +
                  std::to_string(LONGUEUR_LIEN_DE_PACK_MAX);
         return false;
     }

@@ -166,15 +166,15 @@ enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
 
 struct t_commande_lue {
     t_mode mode = t_mode::dialogue;
-    bool image = false;              // with --defi: its picture
-    const char *defi = nullptr;      // the argument of --resoudre, --code or --defi
-    std::vector<const char *> noms;  // the words that are no option's: FICHIER
-    const char *nombre = nullptr;    // --generer's N
-    const char *dossier = nullptr;   // and DOSSIER
+    bool image = false;             // with --defi: its picture
+    const char *defi = nullptr;     // the argument of --resoudre, --code or --defi
+    std::vector<const char *> noms; // the words that are no option's: FICHIER
+    const char *nombre = nullptr;   // --generer's N
+    const char *dossier = nullptr;  // and DOSSIER
     std::int32_t difficulte = 0;
     std::optional<std::uint64_t> graine;
     std::optional<t_sorte> sorte;
-    bool autres_qu_ecran = false;    // an option that --ecran does not take
+    bool autres_qu_ecran = false; // an option that --ecran does not take
 };
 
 bool entier(std::string_view texte, std::uint64_t &valeur) {
@@ -189,10 +189,10 @@ struct t_option {
     bool facultatif = false;
 };
 constexpr t_option OPTIONS[] = {
-    {"-h", 0},         {"--help", 0},       {"--version", 0},    {"--commandes", 0},
-    {"--ecran", 0},    {"--dessin", 0},     {"--image", 0},      {"--resoudre", 1},
-    {"--code", 1},     {"--defi", 1, true}, {"--generer", 2},    {"--difficulte", 1},
-    {"--graine", 1},   {"--sorte", 1},
+    {"-h", 0},       {"--help", 0},       {"--version", 0}, {"--commandes", 0},
+    {"--ecran", 0},  {"--dessin", 0},     {"--image", 0},   {"--resoudre", 1},
+    {"--code", 1},   {"--defi", 1, true}, {"--generer", 2}, {"--difficulte", 1},
+    {"--graine", 1}, {"--sorte", 1},
 };
 
 const t_option *option_nommee(std::string_view nom) {
@@ -281,8 +281,8 @@ int generer(const t_commande_lue &c) {
     std::error_code erreur;
     if (!std::filesystem::is_directory(dossier, erreur) &&
         !std::filesystem::create_directory(dossier, erreur)) {
-        dire_erreur("plateau: " + citer(dossier) + ": le dossier n'a pas pu être créé : " +
-                    raison_systeme(erreur.value()));
+        dire_erreur("plateau: " + citer(dossier) +
+                    ": le dossier n'a pas pu être créé : " + raison_systeme(erreur.value()));
         return 1;
     }
     const auto n = static_cast<std::int32_t>(nombre);
@@ -379,7 +379,8 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
             arguments.push_back(argv[++i]);
         }
         if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif) {
-            return erreur_de_commande(nom == "--generer" ? std::string("--generer prend N et DOSSIER")
+            return erreur_de_commande(nom == "--generer"
+                                          ? std::string("--generer prend N et DOSSIER")
                                       : nom == "--resoudre" || nom == "--code"
                                           ? std::string(nom) + " demande un DEFI"
                                           : std::string(nom) + " demande un argument");
@@ -430,9 +431,9 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
             std::uint64_t valeur = 0;
             const bool difficulte = nom == "--difficulte";
             if (!entier(arguments[0], valeur) || (difficulte && (valeur < 1 || valeur > 3))) {
-                return erreur_de_commande(std::string(nom) +
-                                          (difficulte ? " demande 1, 2 ou 3"
-                                                      : " demande un nombre entier positif"));
+                return erreur_de_commande(
+                    std::string(nom) +
+                    (difficulte ? " demande 1, 2 ou 3" : " demande un nombre entier positif"));
             }
             if (difficulte) {
                 c.difficulte = static_cast<std::int32_t>(valeur);
@@ -471,8 +472,8 @@ int programme(int argc, const char *const *argv) {
     if ((c.difficulte != 0 || c.graine) && c.mode != t_mode::generer) {
         return erreur_de_commande("--difficulte et --graine vont avec --generer");
     }
-    if (c.sorte && (c.mode == t_mode::dialogue || c.mode == t_mode::ecran ||
-                    c.mode == t_mode::image)) {
+    if (c.sorte &&
+        (c.mode == t_mode::dialogue || c.mode == t_mode::ecran || c.mode == t_mode::image)) {
         return erreur_de_commande("--sorte va avec --resoudre, --code, --defi ou --generer");
     }
     if (dessin_actif && c.mode != t_mode::dialogue) {

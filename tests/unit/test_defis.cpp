@@ -436,7 +436,8 @@ TEST(Defis, CodesAuxChampsFaux) {
         << raison;
     EXPECT_EQ(d.etat.niveau, 0);
     EXPECT_EQ(d.silhouette, case_seule(0, 0));
-    EXPECT_EQ(code_du_defi(d), code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}));
+    EXPECT_EQ(code_du_defi(d),
+              code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}));
 
     const struct {
         const char *commentaire;

@@ -63,8 +63,8 @@ t_defi sauve_autrement(const t_defi &d) {
         if (p.piece_de_depart == NON && j.etat_jeu != ETAT_JEU_EN_JEU) {
             coup_mode_jeu(j);
         }
-        const std::int32_t r = p.rotation_possible == OUI ? p.rotation + (p.rotation % 2 == 1 ? 1 : -1)
-                                                          : R_AUCUNE;
+        const std::int32_t r =
+            p.rotation_possible == OUI ? p.rotation + (p.rotation % 2 == 1 ? 1 : -1) : R_AUCUNE;
         EXPECT_EQ(coup_poser(j, autre(k), r, p.colonne).refus, t_refus_pose::aucun) << k;
     }
     t_defi r;
@@ -204,8 +204,8 @@ TEST(Packs, UnLienDePack) {
     EXPECT_TRUE(lu.refusees.empty());
 
     // A bad code is named by its rank; the others are kept.
-    ASSERT_TRUE(lire_lien_de_pack(c[0] + ".." + change_un_caractere(c[1]) + "." + c[2] + "%00",
-                                  lu, raison))
+    ASSERT_TRUE(
+        lire_lien_de_pack(c[0] + ".." + change_un_caractere(c[1]) + "." + c[2] + "%00", lu, raison))
         << raison;
     EXPECT_EQ(lu.pack.codes, std::vector<std::string>{c[0]});
     ASSERT_EQ(lu.refusees.size(), 3u);
