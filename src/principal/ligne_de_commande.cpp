@@ -1,6 +1,8 @@
 // The command line: help, version, the drawing and the picture, the full-screen game, a saved
-// state to start from.
+// state to start from, and which tool of the challenges runs.
 #include "principal.h"
+
+#include "commande.h"
 
 #include "console/citation.h"
 #include "console/console.h"
@@ -117,13 +119,6 @@ void ecrire_usage(bool erreur) {
     }
 }
 
-// An argument quoted in a refusal: whole when short, else its start, so that a code of 100,000
-// characters does not come back whole.
-std::string cite(std::string_view argument) { return citer(argument, 100); }
-
-// A line on standard error, in the locale's character set.
-void dire_erreur(const std::string &ligne) { ecrire_erreur(texte_du_programme(ligne + "\n")); }
-
 // A state file that the dialogue or a picture starts from, refused: the file, the line, why.
 void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison,
              bool dialogue) {
@@ -135,51 +130,6 @@ void refuser(std::string_view nom_fichier, std::int32_t ligne, std::string_view 
     message += "\n";
     // The dialogue's messages keep the bytes they always had.
     ecrire_erreur(dialogue ? texte_local(message) : texte_du_programme(message));
-}
-
-// Output that could not be written is a failure of the whole run, told on standard error.
-int statut_final(int statut) {
-    int erreur = 0;
-    if (!sortie_perdue_definitivement(erreur)) {
-        return statut;
-    }
-    std::string message = "plateau: la sortie standard n'a pas pu etre ecrite";
-    if (erreur != 0) {
-        message += ": ";
-        message += raison_systeme(erreur);
-    }
-    message += "\n";
-    ecrire_erreur(texte_local(message));
-    return 1;
-}
-
-// A command line that is wrong: the reason, a blank line and the usage on standard error; the
-// exit status, 2.
-int erreur_de_commande(std::string_view pourquoi) {
-    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n"));
-    ecrire_usage(true);
-    return 2;
-}
-
-// What the command line asks for, one at a time.
-enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
-
-struct t_commande_lue {
-    t_mode mode = t_mode::dialogue;
-    bool image = false;             // with --defi: its picture
-    const char *defi = nullptr;     // the argument of --resoudre, --code or --defi
-    std::vector<const char *> noms; // the words that are no option's: FICHIER
-    const char *nombre = nullptr;   // --generer's N
-    const char *dossier = nullptr;  // and DOSSIER
-    std::int32_t difficulte = 0;
-    std::optional<std::uint64_t> graine;
-    std::optional<t_sorte> sorte;
-    bool autres_qu_ecran = false; // an option that --ecran does not take
-};
-
-bool entier(std::string_view texte, std::uint64_t &valeur) {
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
-    return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
 }
 
 // The options, and how many words each takes after it; --defi's is optional.
@@ -207,128 +157,6 @@ const t_option *option_nommee(std::string_view nom) {
 // Whether a word is an option of the line (and not an optional argument before it).
 bool est_une_option(std::string_view mot) {
     return mot == "--" || option_nommee(mot.substr(0, mot.find('='))) != nullptr;
-}
-
-// A challenge named on the command line, or the line that refuses it (status 1): one challenge
-// (a file, a code, a number of the pack that comes with the game), not a pack. `numero`, when
-// asked, gets its number in that pack, 0 when it is none of it.
-bool defi_nomme(const t_commande_lue &c, const char *nom, t_defi &d,
-                std::int32_t *numero = nullptr) {
-    t_defis_choisis choix;
-    std::string raison;
-    if (!choisir_les_defis(nom, c.sorte, choix, raison)) {
-        dire_erreur("plateau: " + cite(nom) + ": " + raison);
-        return false;
-    }
-    using t_quoi = t_defis_choisis::t_quoi;
-    if (choix.quoi != t_quoi::un_defi && choix.quoi != t_quoi::defi_du_pack) {
-        dire_erreur("plateau: " + cite(nom) + ": c'est un pack de " +
-                    std::to_string(choix.pack.pack.defis.size()) +
-                    " défis ; un seul défi se donne ici (un fichier, un code ou un numéro)");
-        return false;
-    }
-    d = choix.defi;
-    if (numero != nullptr) {
-        *numero = choix.quoi == t_quoi::defi_du_pack ? choix.numero
-                                                     : numero_dans_le_pack(pack_livre(), d);
-    }
-    return true;
-}
-
-int resoudre_defi(const t_commande_lue &c) {
-    t_defi d;
-    if (!defi_nomme(c, c.defi, d)) {
-        return 1;
-    }
-    ecrire(texte_du_programme(c.mode == t_mode::code ? code_du_defi(d) + "\n"
-                                                     : texte_resolution(resoudre(d))));
-    return statut_final(0);
-}
-
-int image_du_defi(const t_commande_lue &c, const char *nom) {
-    t_defi d;
-    std::int32_t numero = 0;
-    if (!defi_nomme(c, nom, d, &numero)) {
-        return 1;
-    }
-    // Drawn as its code gives it back, so that every save of one challenge draws the same
-    // (which tower is the first is none of it); numbered as in the pack, else as its file says.
-    t_defi canonique;
-    std::string raison;
-    if (!defi_du_code(code_du_defi(d), canonique, raison)) {
-        canonique = d; // none that the rules built fails to come back
-    }
-    std::string svg;
-    image_svg_defi(disposition(canonique), canonique.silhouette,
-                   numero > 0 ? numero : d.etat.niveau, resoudre(canonique).difficulte, svg);
-    ecrire(svg);
-    return statut_final(0);
-}
-
-// The challenges asked, written into the folder with their pack.txt; nothing written when a
-// name they would take is there already.
-int generer(const t_commande_lue &c) {
-    std::uint64_t nombre = 0;
-    if (!entier(c.nombre, nombre) || nombre < 1 || nombre > 999) {
-        return erreur_de_commande("--generer demande un nombre de défis de 1 à 999, pas " +
-                                  cite(c.nombre));
-    }
-    if (c.sorte == t_sorte::deux_temps) {
-        dire_erreur("plateau: --generer ne fait encore que des défis simples");
-        return 2;
-    }
-    const std::string dossier = c.dossier;
-    std::error_code erreur;
-    if (!std::filesystem::is_directory(dossier, erreur) &&
-        !std::filesystem::create_directory(dossier, erreur)) {
-        dire_erreur("plateau: " + citer(dossier) +
-                    ": le dossier n'a pas pu être créé : " + raison_systeme(erreur.value()));
-        return 1;
-    }
-    const auto n = static_cast<std::int32_t>(nombre);
-    std::vector<std::string> chemins;
-    for (std::int32_t k = 1; k <= n + 1; ++k) {
-        chemins.push_back((std::filesystem::path(dossier) /
-                           (k <= n ? nom_de_fichier_defi(k, n) : std::string("pack.txt")))
-                              .string());
-        if (nom_existe(chemins.back())) {
-            dire_erreur("plateau: " + citer(chemins.back()) +
-                        " existe déjà : aucun défi n'est écrit, rien n'est écrasé");
-            return 1;
-        }
-    }
-    const std::uint64_t graine =
-        c.graine ? *c.graine
-                 : static_cast<std::uint64_t>(
-                       std::chrono::system_clock::now().time_since_epoch().count());
-    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
-    std::vector<std::string> codes;
-    for (std::size_t k = 0; k < defis.size(); ++k) {
-        const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
-        if (r.issue != t_issue_ecriture::faite) {
-            dire_erreur("plateau: " + citer(chemins[k]) +
-                        ": l'écriture a échoué : " + raison_systeme(r.erreur));
-            return 1;
-        }
-        codes.push_back(code_du_defi(defis[k]));
-    }
-    const std::string entete = std::to_string(codes.size()) + " défis de plateau, du plus facile " +
-                               "au plus difficile (graine " + std::to_string(graine) + ")";
-    const t_resultat_ecriture r = remplacer_fichier(chemins.back(), texte_du_pack(codes, entete));
-    if (r.issue != t_issue_ecriture::faite) {
-        dire_erreur("plateau: " + citer(chemins.back()) +
-                    ": l'écriture a échoué : " + raison_systeme(r.erreur));
-        return 1;
-    }
-    if (defis.size() < static_cast<std::size_t>(n)) {
-        dire_erreur("plateau: seulement " + std::to_string(defis.size()) + " défis sur " +
-                    std::to_string(n) + " trouvés pour cette difficulté");
-        return 1;
-    }
-    ecrire(texte_du_programme(std::to_string(n) + (n > 1 ? " défis écrits" : " défi écrit") +
-                              " dans " + dossier + ", avec pack.txt (graine " +
-                              std::to_string(graine) + ")\n"));
-    return statut_final(0);
 }
 
 // Reads the line into `c`, as getopt does: the word after an option that takes an argument is
@@ -450,6 +278,36 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
 
 } // namespace
 
+std::string cite(std::string_view argument) { return citer(argument, 100); }
+
+void dire_erreur(const std::string &ligne) { ecrire_erreur(texte_du_programme(ligne + "\n")); }
+
+int statut_final(int statut) {
+    int erreur = 0;
+    if (!sortie_perdue_definitivement(erreur)) {
+        return statut;
+    }
+    std::string message = "plateau: la sortie standard n'a pas pu etre ecrite";
+    if (erreur != 0) {
+        message += ": ";
+        message += raison_systeme(erreur);
+    }
+    message += "\n";
+    ecrire_erreur(texte_local(message));
+    return 1;
+}
+
+int erreur_de_commande(std::string_view pourquoi) {
+    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n"));
+    ecrire_usage(true);
+    return 2;
+}
+
+bool entier(std::string_view texte, std::uint64_t &valeur) {
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
+    return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
+}
+
 int programme(int argc, const char *const *argv) {
     console_preparer();
     t_commande_lue c;
@@ -491,15 +349,14 @@ int programme(int argc, const char *const *argv) {
             if (c.defi == nullptr) {
                 return erreur_de_commande("--image --defi demande un DEFI");
             }
-            return image_du_defi(c, c.defi);
+            return outil_des_defis(c);
         }
         // The screen reads DEFI itself, once: a FIFO gives its bytes a single time.
         return jouer_un_defi_a_l_ecran(c.defi);
     case t_mode::resoudre:
     case t_mode::code:
-        return resoudre_defi(c);
     case t_mode::generer:
-        return generer(c);
+        return outil_des_defis(c);
     case t_mode::image:
         if (fichier == nullptr) {
             return erreur_de_commande("--image demande un FICHIER");
