@@ -18,16 +18,6 @@ void echec(const char *quoi) {
     std::abort();
 }
 
-t_cases cases_occupees(const t_jeu &j) {
-    t_cases c = 0;
-    for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
-        for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
-            c |= j.matrice_etat[ligne][colonne] != M_VIDE ? case_seule(ligne, colonne) : 0;
-        }
-    }
-    return c;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t taille) {

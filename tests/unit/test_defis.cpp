@@ -4,6 +4,7 @@
 #include "aide.h"
 #include "board/coups.h"
 #include "defis/defis.h"
+#include "invariant.h"
 #include "session/session.h"
 #include "statefile/statefile.h"
 
@@ -28,17 +29,6 @@ std::vector<t_defi> quelques_defis() {
         defis.push_back(d);
     }
     return defis;
-}
-
-// The cells that hold something.
-t_cases cases_occupees(const t_jeu &j) {
-    t_cases c = 0;
-    for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
-        for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
-            c |= j.matrice_etat[ligne][colonne] != M_VIDE ? case_seule(ligne, colonne) : 0;
-        }
-    }
-    return c;
 }
 
 // A session from the challenge's layout, where `poses` are played as moves of the game.
