@@ -160,8 +160,8 @@ bool est_une_option(std::string_view mot) {
 }
 
 // Reads the line into `c`, as getopt does: the word after an option that takes an argument is
-// that argument, whatever it starts with; "--option=ARGUMENT" gives it too. 0 when the line is
-// read, else the status to end with (the help and the version end there, with 0).
+// that argument, whatever it starts with; "--option=ARGUMENT" gives it too. Nothing when the
+// line is read, else the status to end with (the help and the version end there, with 0).
 std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_lue &c) {
     auto choisir = [&](t_mode m) {
         const bool image_du_defi = (c.mode == t_mode::image && m == t_mode::defi) ||
