@@ -12,7 +12,8 @@ target_compile_options(plateau_options INTERFACE -Oz)
 set(site ${PROJECT_BINARY_DIR}/site)
 # The page's own code (the module plateau_page, whose objects are all kept: nothing but the page
 # calls them) and the entry point beside it, which runs the console view.
-add_executable(plateau_web ${PLATEAU_SOURCES_PRINCIPAL})
+add_executable(plateau_web ${PLATEAU_SOURCES_PRINCIPAL}
+                           ${PROJECT_SOURCE_DIR}/src/principal/outils_absents.cpp)
 plateau_vue(plateau_web ${PLATEAU_VOIT_principal})
 target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue plateau_ecran)
 set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _page_etat
@@ -24,14 +25,14 @@ set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _pag
 list(JOIN exportees "," exportees)
 # Only the console view's wait for a line needs asyncify's instrumentation: the calls from main
 # down to the page's reader. The runtime's and the library's functions that call through
-# pointers (the allocator's handler, printf, the C++ runtime) and the state file's system calls
+# pointers (the allocator's handler, the C++ runtime) and the state file's system calls
 # never reach that reader, and would otherwise bring every caller of theirs into it, a third of
 # the module. A function named here wrongly costs size, never correctness, as long as none of
 # them reads the console's input.
-set(hors_asyncify "operator new*" "std::*" "__cxxabiv1::*" vsnprintf printf_core pop_arg
-    out pad fmt_fp "dynCall_*" "legalstub*" __funcs_on_exit __stdio_exit close_file "*ecrire_puits*"
-    "nombre_du_mot*" "*ouvrir_etat*" "*analyse_etat_xml*" "*ecrire_etat_xml*"
-    "*synchroniser_systeme*" "nom_existe*" "copie_gardee*" "lire_fichier*")
+set(hors_asyncify "operator new*" "std::*" "__cxxabiv1::*" "dynCall_*" "legalstub*"
+    __funcs_on_exit __stdio_exit close_file "*ecrire_puits*" "nombre_du_mot*" "*ouvrir_etat*"
+    "*analyse_etat_xml*" "*ecrire_etat_xml*" "*synchroniser_systeme*" "copie_gardee*"
+    "lire_fichier*")
 list(JOIN hors_asyncify "," hors_asyncify)
 target_link_options(plateau_web PRIVATE -Oz
                     "-sASYNCIFY_REMOVE=[${hors_asyncify}]"

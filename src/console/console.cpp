@@ -101,9 +101,11 @@ bool sortie_perdue = false;
 int erreur_sortie = 0;     // errno of the write that lost the output, 0 when the sink said nothing
 char dernier_octet = '\n'; // of all the output so far: nothing yet counts as a finished line
 
-// What console_preparer found: standard output is a terminal, whose character set is UTF-8.
+// What console_preparer found: standard output is a terminal, whose character set is UTF-8; the
+// locale's character set is UTF-8.
 bool terminal = false;
 bool terminal_utf8 = false;
+bool locale_utf8 = false;
 bool terminal_declare = false; // a front end said what the sink is: nothing to look at
 
 std::string mot_lu; // a word that spans two fills; kept so that its room is reused
@@ -295,10 +297,10 @@ void ecrire_message(std::string_view texte) {
     }
 }
 
-std::string texte_local(std::string_view utf8) {
-    if (terminal_utf8) {
-        return std::string(utf8);
-    }
+namespace {
+
+// Latin-1's letters are Windows-1252's own bytes; any other character becomes "?".
+std::string en_1252(std::string_view utf8) {
     std::string s;
     s.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -314,11 +316,20 @@ std::string texte_local(std::string_view utf8) {
             const auto suite = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
             point = (suite & 0xC0) == 0x80 ? (point << 6) | (suite & 0x3F) : 0xFFFD;
         }
-        // Latin-1's letters are Windows-1252's own bytes.
         s += point >= 0xA0 && point <= 0xFF ? static_cast<char>(point) : '?';
         i += n;
     }
     return s;
+}
+
+} // namespace
+
+std::string texte_local(std::string_view utf8) {
+    return terminal_utf8 ? std::string(utf8) : en_1252(utf8);
+}
+
+std::string texte_du_programme(std::string_view utf8) {
+    return locale_utf8 ? std::string(utf8) : en_1252(utf8);
 }
 
 void ecrire_nombre(std::int32_t n) {
@@ -352,6 +363,7 @@ void console_declarer_terminal(bool utf8) {
     terminal_declare = true;
     terminal = true;
     terminal_utf8 = utf8;
+    locale_utf8 = utf8;
 }
 
 void console_preparer() {
@@ -360,17 +372,17 @@ void console_preparer() {
     }
     terminal = est_un_terminal();
 #ifndef _WIN32
-    if (terminal) {
-        // Only the character set is taken from the locale, and only to be told it: numbers and
-        // words are read the same in every locale.
-        if (std::setlocale(LC_CTYPE, "") != nullptr) {
-            const char *jeu_de_caracteres = nl_langinfo(CODESET);
-            terminal_utf8 =
-                jeu_de_caracteres != nullptr && (std::strcmp(jeu_de_caracteres, "UTF-8") == 0 ||
-                                                 std::strcmp(jeu_de_caracteres, "utf8") == 0);
-        }
-        std::setlocale(LC_CTYPE, "C");
+    // Only the character set is taken from the locale, and only to be told it: numbers and words
+    // are read the same in every locale.
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        const char *jeu_de_caracteres = nl_langinfo(CODESET);
+        locale_utf8 =
+            jeu_de_caracteres != nullptr && (std::strcmp(jeu_de_caracteres, "UTF-8") == 0 ||
+                                             std::strcmp(jeu_de_caracteres, "utf8") == 0);
     }
+    std::setlocale(LC_CTYPE, "C");
+    // The dialogue writes UTF-8 only at a terminal: on a pipe its bytes are the described ones.
+    terminal_utf8 = terminal && locale_utf8;
 #endif
 #ifdef _WIN32
     // Accented letters are single Windows-1252 bytes; a real console must show them as such.
@@ -379,6 +391,9 @@ void console_preparer() {
     if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0) {
         SetConsoleOutputCP(1252);
     }
+    // The program's own texts follow the console's code page: UTF-8 only where the user made it
+    // so for the output of a pipe or a file.
+    locale_utf8 = GetConsoleOutputCP() == CP_UTF8;
 #endif
 }
 

@@ -43,10 +43,15 @@ constexpr bool accents_connus(std::string_view texte) {
 // file's words, which are written as they came.
 void ecrire_message(std::string_view texte);
 
-// A text of the program's own in UTF-8 (help, reasons), as the output takes it: as it is at a
-// terminal whose character set is UTF-8, else its letters as single Windows-1252 bytes, as the
-// dialogue's messages go; a character that has no such byte becomes "?".
+// A text of the dialogue's own in UTF-8 (its reasons on standard error), as the output takes it:
+// as it is at a terminal whose character set is UTF-8, else its letters as single Windows-1252
+// bytes, as the dialogue's messages go; a character that has no such byte becomes "?".
 std::string texte_local(std::string_view utf8);
+// A text of the program's own in UTF-8 outside the dialogue (help, the tools' output, refusals of
+// the command line), in the locale's character set wherever it goes, a terminal or not: as it
+// is under a UTF-8 locale (on Windows, a console whose code page is UTF-8), else as
+// texte_local's single Windows-1252 bytes.
+std::string texte_du_programme(std::string_view utf8);
 void ecrire_nombre(std::int32_t n);
 // Hands what is buffered to the output now.
 void vider_sortie();
@@ -55,8 +60,9 @@ void vider_sortie();
 // order.
 void ecrire_erreur(std::string_view texte);
 
-// Looks once, before the first output, at what standard output is: a terminal, and in which
-// character set; on Windows a real console is given the code page of the accented letters.
+// Looks once, before the first output, at what standard output is (a terminal or not) and at
+// the locale's character set; on Windows a real console is given the code page of the accented
+// letters.
 void console_preparer();
 
 // For a front end whose plugged sink is a terminal of its own (the page's console view): the

@@ -1,14 +1,18 @@
-// The codes that carry a challenge: 20 characters of A-Z a-z 0-9 - _, 120 bits. In order: the
-// version (4 bits), the number (32), the layout (32: where each of the six starting pieces lies,
-// in base 37), the pieces of play (29: the cube in base 37, each staircase in base 217, its
-// rotation with its place), 7 bits at 0, and a 16-bit check of all that (a CRC, which catches any
-// run of changed bits up to 16 long, so any one changed character).
+// The codes that carry a challenge: 20 characters of A-Z a-z 0-9 - _, 120 bits, the last 16 a
+// check of the others (a CRC, which catches any run of changed bits up to 16 long, so any one
+// changed character). The first 4 bits are the version.
+// - Version 2, written: the kind (4 bits), the layout (30: the knight, the princess, the two
+//   cubes with an appendage as one pair, the two towers as one pair), the pieces of play (23: the
+//   cube, the two small staircases as one pair, the large one; a staircase by its footprint,
+//   upright or lying, not its rotation), 43 bits at 0. Every save of one board gives one code.
+// - Version 1, read only: the number (32), each starting piece's place (32, base 37), each piece
+//   of play's place with its rotation (29), 7 bits at 0; a simple challenge.
 #include "defis.h"
 
 #include "board/board.h"
 #include "board/coups.h"
-#include "state/state.h"
 #include "texte/citation.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <array>
@@ -22,17 +26,36 @@ constexpr std::string_view ALPHABET =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 static_assert(ALPHABET.size() == 64);
 
-constexpr std::uint32_t VERSION = 1;
-constexpr std::int32_t BITS_DONNEES = 4 + 32 + 32 + 29;
-constexpr std::int32_t BITS_VIDES = 7;
-constexpr std::int32_t BITS_VERIFIES = BITS_DONNEES + BITS_VIDES;
+constexpr std::int32_t BITS_VERIFIES = 104; // all but the check
 static_assert(BITS_VERIFIES + 16 == 6 * static_cast<std::int32_t>(LONGUEUR_CODE));
+
+constexpr std::int32_t CASES = TAILLE_PLATEAU * TAILLE_PLATEAU;
+constexpr std::uint64_t PLACES = 1 + CASES; // off, or one of 36 cells
+// A staircase in version 2: off, or upright or lying from one of 36 cells.
+constexpr std::uint64_t EMPREINTES = 1 + 2 * CASES;
+// Two pieces of one shape as one unordered pair of `n` places: n (n + 1) / 2 pairs.
+constexpr std::uint64_t paires(std::uint64_t n) { return n * (n + 1) / 2; }
+
+// Version 2's fields, in bits.
+constexpr std::uint32_t VERSION_2 = 2;
+constexpr std::int32_t BITS_SORTE = 4;
+constexpr std::int32_t BITS_DISPOSITION = 30;
+constexpr std::int32_t BITS_JEU = 23;
+constexpr std::int32_t BITS_VIDES_2 = BITS_VERIFIES - 4 - BITS_SORTE - BITS_DISPOSITION - BITS_JEU;
+static_assert(PLACES * PLACES * paires(PLACES) * paires(PLACES) <= std::uint64_t{1}
+                                                                       << BITS_DISPOSITION);
+static_assert(PLACES * paires(EMPREINTES) * EMPREINTES <= std::uint64_t{1} << BITS_JEU);
+static_assert(BITS_VIDES_2 == 43);
+
+// Version 1's.
+constexpr std::uint32_t VERSION_1 = 1;
+constexpr std::uint64_t PLACES_TOURNEES_1 = 1 + 6 * CASES; // off, or a rotation and a cell
+constexpr std::int32_t BITS_VIDES_1 = 7;
+static_assert(4 + 32 + 32 + 29 + BITS_VIDES_1 == BITS_VERIFIES);
 
 constexpr std::array<std::int32_t, 6> PIECES_DE_DEPART = {
     ID_CHEVALIER, ID_PRINCESSE, ID_CUBE_AVEC_APPENDICE_1, ID_CUBE_AVEC_APPENDICE_2,
     ID_TOUR_1,    ID_TOUR_2};
-constexpr std::uint64_t PLACES = 1 + TAILLE_PLATEAU * TAILLE_PLATEAU; // off, or one of 36 cells
-constexpr std::uint64_t PLACES_TOURNEES = 1 + 6 * TAILLE_PLATEAU * TAILLE_PLATEAU;
 
 // The bits of a code, most significant first.
 class t_bits {
@@ -75,23 +98,114 @@ class t_bits {
     std::int32_t position_ = 0;
 };
 
-std::uint64_t place(const t_piece &p) {
-    return p.dans_le_jeu == OUI
-               ? 1 + static_cast<std::uint64_t>(TAILLE_PLATEAU * p.ligne + p.colonne)
-               : 0;
-}
-
-std::uint64_t place_tournee(const t_piece &p) {
-    return p.dans_le_jeu == OUI
-               ? 1 + static_cast<std::uint64_t>(TAILLE_PLATEAU * TAILLE_PLATEAU * (p.rotation - 1) +
-                                                TAILLE_PLATEAU * p.ligne + p.colonne)
-               : 0;
-}
-
-// A piece to drop as the code places it.
-struct t_a_poser {
-    std::int32_t piece, rotation, colonne, ligne;
+// Digits of a number in mixed bases, least significant first.
+class t_chiffres {
+  public:
+    explicit t_chiffres(std::uint64_t nombre) : reste_(nombre) {}
+    std::uint64_t prendre(std::uint64_t base) {
+        const std::uint64_t chiffre = reste_ % base;
+        reste_ /= base;
+        return chiffre;
+    }
+    bool fini() const { return reste_ == 0; } // else a value beyond every base
+  private:
+    std::uint64_t reste_;
 };
+
+bool sur_le_plateau(const t_piece &p) {
+    return p.dans_le_jeu == OUI && p.ligne >= 0 && p.ligne < TAILLE_PLATEAU && p.colonne >= 0 &&
+           p.colonne < TAILLE_PLATEAU;
+}
+
+// 0 off the board (or where no rule could have left it), else 1 + its cell.
+std::uint64_t place(const t_piece &p) {
+    return sur_le_plateau(p) ? 1 + static_cast<std::uint64_t>(TAILLE_PLATEAU * p.ligne + p.colonne)
+                             : 0;
+}
+
+// A staircase's footprint: 0 off, else 1 + upright or lying (36 each) + its cell. The rules lay
+// the two rotations of a footprint alike, save which side a lying small staircase's end is on,
+// which the cells it rests on decide: the footprint is all that tells two boards apart.
+std::uint64_t empreinte_de(const t_piece &p) {
+    const std::uint64_t c = place(p);
+    return c == 0 ? 0 : c + (est_debout(p.rotation) ? 0 : CASES);
+}
+
+// Two places of one pair in order, "off" last: the first piece of the pair is the one on the
+// board when only one is.
+std::uint64_t rang(std::uint64_t place, std::uint64_t n) { return place == 0 ? n - 1 : place - 1; }
+std::uint64_t place_de_rang(std::uint64_t r, std::uint64_t n) { return r == n - 1 ? 0 : r + 1; }
+
+std::uint64_t paire(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+    std::uint64_t petit = rang(a, n);
+    std::uint64_t grand = rang(b, n);
+    if (petit > grand) {
+        std::swap(petit, grand);
+    }
+    return grand * (grand + 1) / 2 + petit;
+}
+
+std::array<std::uint64_t, 2> de_la_paire(std::uint64_t numero, std::uint64_t n) {
+    std::uint64_t grand = 0;
+    while ((grand + 1) * (grand + 2) / 2 <= numero) {
+        ++grand;
+    }
+    return {place_de_rang(numero - grand * (grand + 1) / 2, n), place_de_rang(grand, n)};
+}
+
+// A piece to drop where a code places it, in the first of its rotations that lands it there.
+struct t_a_poser {
+    std::int32_t piece;
+    std::array<std::int32_t, 2> rotations;
+    std::int32_t colonne, ligne;
+};
+
+void ajouter_place(std::vector<t_a_poser> &pieces, std::int32_t piece, std::uint64_t p) {
+    if (p != 0) {
+        const auto n = static_cast<std::int32_t>(p - 1);
+        pieces.push_back({piece, {R_AUCUNE, R_AUCUNE}, n % TAILLE_PLATEAU, n / TAILLE_PLATEAU});
+    }
+}
+
+void ajouter_empreinte(std::vector<t_a_poser> &pieces, std::int32_t piece, std::uint64_t e) {
+    if (e == 0) {
+        return;
+    }
+    const auto n = static_cast<std::int32_t>(e - 1);
+    const bool couche = n >= CASES;
+    // Lying, the small staircase rests with its end on the right over a lower or level column,
+    // on the left over a higher one; the large one lies the same either way.
+    const std::array<std::int32_t, 2> rotations =
+        !couche ? std::array<std::int32_t, 2>{R_HAUT_GAUCHE, R_HAUT_GAUCHE}
+        : piece == ID_GRAND_ESCALIER
+            ? std::array<std::int32_t, 2>{R_DROITE_GAUCHE, R_DROITE_GAUCHE}
+            : std::array<std::int32_t, 2>{R_DROITE_GAUCHE, R_GAUCHE_GAUCHE};
+    const std::int32_t cellule = n % CASES;
+    pieces.push_back({piece, rotations, cellule % TAILLE_PLATEAU, cellule / TAILLE_PLATEAU});
+}
+
+// The pieces by their everyday names: which of two alike a code placed is no part of it.
+std::string nom_courant(std::int32_t piece) {
+    switch (piece) {
+    case ID_CHEVALIER:
+        return "le chevalier";
+    case ID_PRINCESSE:
+        return "la princesse";
+    case ID_CUBE:
+        return "le cube";
+    case ID_CUBE_AVEC_APPENDICE_1:
+    case ID_CUBE_AVEC_APPENDICE_2:
+        return "un cube avec appendice";
+    case ID_TOUR_1:
+    case ID_TOUR_2:
+        return "une tour";
+    case ID_PETIT_ESCALIER_1:
+    case ID_PETIT_ESCALIER_2:
+        return "un petit escalier";
+    default:
+        return "le grand escalier";
+    }
+}
 
 // Drops the pieces lowest first (a piece only ever rests on what lies below it, so that order
 // builds any board that some order builds): each must land where the code says.
@@ -100,37 +214,140 @@ bool poser_tout(t_jeu &j, std::vector<t_a_poser> pieces, std::string &raison) {
         return a.ligne != b.ligne ? a.ligne < b.ligne : a.piece < b.piece;
     });
     for (const t_a_poser &p : pieces) {
-        const t_pose pose = decider_pose(j.matrice_etat, p.piece, p.rotation, p.colonne);
-        if (pose.refus != t_refus_pose::aucun || pose.ligne != p.ligne) {
-            raison = "code impossible : " + std::string(nom_de(j.piece[p.piece])) +
-                     " ne peut pas se trouver en ligne " + std::to_string(p.ligne) + ", colonne " +
-                     std::to_string(p.colonne) + " : aucune suite de poses ne l'y amène";
+        bool posee = false;
+        for (const std::int32_t rotation : p.rotations) {
+            const t_pose pose = decider_pose(j.matrice_etat, p.piece, rotation, p.colonne);
+            if (pose.refus == t_refus_pose::aucun && pose.ligne == p.ligne) {
+                coup_poser(j, p.piece, rotation, p.colonne);
+                posee = true;
+                break;
+            }
+        }
+        if (!posee) {
+            raison = "code impossible : " + nom_courant(p.piece) + " ne peut pas être en ligne " +
+                     std::to_string(p.ligne) + ", colonne " + std::to_string(p.colonne) +
+                     " : aucune suite de poses ne l'y amène";
             return false;
         }
-        coup_poser(j, p.piece, p.rotation, p.colonne);
     }
     return true;
+}
+
+// The board as a player makes it: the layout in piece-choice mode, then game mode, the pieces of
+// play, and a save; a challenge of kind `sorte`. A decoded board has level 0: a challenge's
+// number is no part of it.
+bool construire(const std::vector<t_a_poser> &depart, const std::vector<t_a_poser> &de_jeu,
+                t_sorte sorte, t_defi &d, std::string &raison) {
+    if (de_jeu.empty()) {
+        raison = "ce code ne pose aucune pièce de jeu : ce n'est pas un défi";
+        return false;
+    }
+    t_jeu j{};
+    remettre_a_neuf(j);
+    if (!poser_tout(j, depart, raison)) {
+        return false;
+    }
+    coup_mode_jeu(j);
+    if (!poser_tout(j, de_jeu, raison)) {
+        return false;
+    }
+    coup_enregistrer(j, 0);
+    if (!defi_de_l_etat(j, d, raison)) {
+        return false;
+    }
+    d.sorte = sorte;
+    return true;
+}
+
+constexpr std::string_view PLACE_INCONNUE = "code impossible : une place de pièce n'existe pas";
+constexpr std::string_view BITS_NON_NULS =
+    "code impossible : des bits qui valent toujours 0 n'y valent pas 0";
+
+bool lire_version_2(t_bits &b, t_defi &d, std::string &raison) {
+    const std::uint64_t sorte = b.lire(BITS_SORTE);
+    t_chiffres disposition(b.lire(BITS_DISPOSITION));
+    t_chiffres jeu(b.lire(BITS_JEU));
+    if (b.lire(BITS_VIDES_2) != 0) {
+        raison = BITS_NON_NULS;
+        return false;
+    }
+    if (sorte > static_cast<std::uint64_t>(t_sorte::deux_temps)) {
+        raison = "ce code est d'une sorte de défi inconnue (" + std::to_string(sorte) + ")";
+        return false;
+    }
+    std::vector<t_a_poser> depart;
+    ajouter_place(depart, ID_CHEVALIER, disposition.prendre(PLACES));
+    ajouter_place(depart, ID_PRINCESSE, disposition.prendre(PLACES));
+    for (const std::int32_t premier : {ID_CUBE_AVEC_APPENDICE_1, ID_TOUR_1}) {
+        const auto deux = de_la_paire(disposition.prendre(paires(PLACES)), PLACES);
+        ajouter_place(depart, premier, deux[0]);
+        ajouter_place(depart, premier + 1, deux[1]);
+    }
+    std::vector<t_a_poser> de_jeu;
+    ajouter_place(de_jeu, ID_CUBE, jeu.prendre(PLACES));
+    const auto petits = de_la_paire(jeu.prendre(paires(EMPREINTES)), EMPREINTES);
+    ajouter_empreinte(de_jeu, ID_PETIT_ESCALIER_1, petits[0]);
+    ajouter_empreinte(de_jeu, ID_PETIT_ESCALIER_2, petits[1]);
+    ajouter_empreinte(de_jeu, ID_GRAND_ESCALIER, jeu.prendre(EMPREINTES));
+    if (!disposition.fini() || !jeu.fini()) {
+        raison = PLACE_INCONNUE;
+        return false;
+    }
+    return construire(depart, de_jeu, static_cast<t_sorte>(sorte), d, raison);
+}
+
+// Version 1: each piece by its own place and rotation, as it was saved; its number is dropped.
+bool lire_version_1(t_bits &b, t_defi &d, std::string &raison) {
+    b.lire(32); // the number
+    t_chiffres disposition(b.lire(32));
+    t_chiffres jeu(b.lire(29));
+    if (b.lire(BITS_VIDES_1) != 0) {
+        raison = BITS_NON_NULS;
+        return false;
+    }
+    std::vector<t_a_poser> depart;
+    for (const std::int32_t k : PIECES_DE_DEPART) {
+        ajouter_place(depart, k, disposition.prendre(PLACES));
+    }
+    std::vector<t_a_poser> de_jeu;
+    ajouter_place(de_jeu, ID_CUBE, jeu.prendre(PLACES));
+    for (const std::int32_t k : {ID_PETIT_ESCALIER_1, ID_PETIT_ESCALIER_2, ID_GRAND_ESCALIER}) {
+        const std::uint64_t p = jeu.prendre(PLACES_TOURNEES_1);
+        if (p != 0) {
+            const auto n = static_cast<std::int32_t>(p - 1);
+            const std::int32_t rotation = 1 + n / CASES;
+            const std::int32_t cellule = n % CASES;
+            de_jeu.push_back(
+                {k, {rotation, rotation}, cellule % TAILLE_PLATEAU, cellule / TAILLE_PLATEAU});
+        }
+    }
+    if (!disposition.fini() || !jeu.fini()) {
+        raison = PLACE_INCONNUE;
+        return false;
+    }
+    return construire(depart, de_jeu, t_sorte::simple, d, raison);
 }
 
 } // namespace
 
 std::string code_du_defi(const t_defi &d) {
     const t_jeu &j = d.etat;
+    const auto &p = j.piece;
+    std::uint64_t disposition = paire(place(p[ID_TOUR_1]), place(p[ID_TOUR_2]), PLACES);
+    disposition = disposition * paires(PLACES) + paire(place(p[ID_CUBE_AVEC_APPENDICE_1]),
+                                                       place(p[ID_CUBE_AVEC_APPENDICE_2]), PLACES);
+    disposition = disposition * PLACES + place(p[ID_PRINCESSE]);
+    disposition = disposition * PLACES + place(p[ID_CHEVALIER]);
+    std::uint64_t jeu = empreinte_de(p[ID_GRAND_ESCALIER]);
+    jeu = jeu * paires(EMPREINTES) + paire(empreinte_de(p[ID_PETIT_ESCALIER_1]),
+                                           empreinte_de(p[ID_PETIT_ESCALIER_2]), EMPREINTES);
+    jeu = jeu * PLACES + place(p[ID_CUBE]);
     t_bits b;
-    b.ecrire(VERSION, 4);
-    b.ecrire(static_cast<std::uint32_t>(j.niveau), 32);
-    std::uint64_t disposition = 0;
-    for (auto k = PIECES_DE_DEPART.size(); k-- > 0;) {
-        disposition = disposition * PLACES + place(j.piece[PIECES_DE_DEPART[k]]);
-    }
-    b.ecrire(disposition, 32);
-    std::uint64_t jeu = 0;
-    for (const std::int32_t k : {ID_GRAND_ESCALIER, ID_PETIT_ESCALIER_2, ID_PETIT_ESCALIER_1}) {
-        jeu = jeu * PLACES_TOURNEES + place_tournee(j.piece[k]);
-    }
-    jeu = jeu * PLACES + place(j.piece[ID_CUBE]);
-    b.ecrire(jeu, 29);
-    b.ecrire(0, BITS_VIDES);
+    b.ecrire(VERSION_2, 4);
+    b.ecrire(static_cast<std::uint64_t>(d.sorte), BITS_SORTE);
+    b.ecrire(disposition, BITS_DISPOSITION);
+    b.ecrire(jeu, BITS_JEU);
+    b.ecrire(0, BITS_VIDES_2);
     b.ecrire(b.verification(BITS_VERIFIES), 16);
     b.aller(0);
     std::string code;
@@ -163,63 +380,22 @@ bool defi_du_code(std::string_view code, t_defi &d, std::string &raison) {
         return false;
     }
     b.aller(0);
-    if (const std::uint64_t version = b.lire(4); version != VERSION) {
+    switch (const std::uint64_t version = b.lire(4); version) {
+    case VERSION_2:
+        return lire_version_2(b, d, raison);
+    case VERSION_1:
+        return lire_version_1(b, d, raison);
+    default:
         raison = "ce code de défi est d'une version inconnue (" + std::to_string(version) + ")";
         return false;
     }
-    const auto niveau = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lire(32)));
-    std::uint64_t disposition = b.lire(32);
-    std::uint64_t jeu = b.lire(29);
-    if (b.lire(BITS_VIDES) != 0) {
-        raison = "code impossible : des bits qui valent toujours 0 n'y valent pas 0";
+}
+
+bool code_canonique(std::string_view code, std::string &canonique, std::string &raison) {
+    t_defi d;
+    if (!defi_du_code(code, d, raison)) {
         return false;
     }
-    std::vector<t_a_poser> depart;
-    for (const std::int32_t k : PIECES_DE_DEPART) {
-        const std::uint64_t p = disposition % PLACES;
-        disposition /= PLACES;
-        if (p != 0) {
-            const auto n = static_cast<std::int32_t>(p - 1);
-            depart.push_back({k, R_AUCUNE, n % TAILLE_PLATEAU, n / TAILLE_PLATEAU});
-        }
-    }
-    std::vector<t_a_poser> de_jeu;
-    const std::uint64_t cube = jeu % PLACES;
-    jeu /= PLACES;
-    if (cube != 0) {
-        const auto n = static_cast<std::int32_t>(cube - 1);
-        de_jeu.push_back({ID_CUBE, R_AUCUNE, n % TAILLE_PLATEAU, n / TAILLE_PLATEAU});
-    }
-    for (const std::int32_t k : {ID_PETIT_ESCALIER_1, ID_PETIT_ESCALIER_2, ID_GRAND_ESCALIER}) {
-        const std::uint64_t p = jeu % PLACES_TOURNEES;
-        jeu /= PLACES_TOURNEES;
-        if (p != 0) {
-            const auto n = static_cast<std::int32_t>(p - 1);
-            const std::int32_t cellule = n % (TAILLE_PLATEAU * TAILLE_PLATEAU);
-            de_jeu.push_back({k, 1 + n / (TAILLE_PLATEAU * TAILLE_PLATEAU),
-                              cellule % TAILLE_PLATEAU, cellule / TAILLE_PLATEAU});
-        }
-    }
-    if (disposition != 0 || jeu != 0) {
-        raison = "code impossible : une place de pièce n'existe pas";
-        return false;
-    }
-    if (de_jeu.empty()) {
-        raison = "ce code ne pose aucune pièce de jeu : ce n'est pas un défi";
-        return false;
-    }
-    // Built as a player would: the layout in piece-choice mode, then the pieces of play in game
-    // mode, then saved with the challenge's number as the level.
-    t_jeu j{};
-    remettre_a_neuf(j);
-    if (!poser_tout(j, depart, raison)) {
-        return false;
-    }
-    coup_mode_jeu(j);
-    if (!poser_tout(j, de_jeu, raison)) {
-        return false;
-    }
-    repondre_niveau(j, niveau);
-    coup_enregistrer(j, niveau);
-    return defi_de_l_etat(j, d, raison);
+    canonique = code_du_defi(d);
+    return true;
 }

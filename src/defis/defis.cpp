@@ -1,8 +1,7 @@
-// A challenge from a saved state or a code, and the record it is played from.
+// A challenge from a saved state, the record it is played from, and the pack's challenges.
 #include "defis.h"
 
 #include "board/board.h"
-#include "fichiers/noms.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
 
@@ -45,8 +44,13 @@ bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison) {
                  "cube, les escaliers) qui dessinent la silhouette, puis enregistrez";
         return false;
     }
+    if (j.etat_jeu != ETAT_JEU_EN_JEU) {
+        // Pieces of play are laid in game mode only: a record in another mode with some on its
+        // board is none that the rules made.
+        raison = "ce n'est pas un défi : des pièces de jeu sont posées hors du mode en jeu";
+        return false;
+    }
     d = {j, silhouette};
-    d.etat.etat_jeu = ETAT_JEU_EN_JEU;
     return true;
 }
 
@@ -63,22 +67,6 @@ bool ressemble_a_un_code(std::string_view texte) {
     return true;
 }
 
-bool lire_defi(std::string_view argument, t_defi &d, std::string &raison) {
-    // A name that is no file and is made like a code is taken as one; anything else is a file.
-    if (!nom_existe(argument) && ressemble_a_un_code(argument)) {
-        return defi_du_code(argument, d, raison);
-    }
-    t_jeu j{};
-    remettre_a_neuf(j);
-    t_refus refus;
-    if (!ouvrir_etat_fichier(argument, j, refus)) {
-        raison =
-            (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") + refus.raison;
-        return false;
-    }
-    return defi_de_l_etat(j, d, raison);
-}
-
 bool defi_du_pack(std::int32_t numero, t_defi &d) {
     const auto pack = pack_de_defis();
     if (numero < 1 || numero > static_cast<std::int32_t>(pack.size())) {
@@ -90,23 +78,4 @@ bool defi_du_pack(std::int32_t numero, t_defi &d) {
     std::string raison;
     return ouvrir_etat_octets(pack[static_cast<std::size_t>(numero - 1)], j, refus) &&
            defi_de_l_etat(j, d, raison);
-}
-
-std::int32_t numero_dans_le_pack(const t_defi &d) {
-    // The pack's codes, made once: a front end asks at every challenge it starts.
-    static const std::vector<std::string> codes = [] {
-        std::vector<std::string> c;
-        for (std::int32_t k = 1; k <= static_cast<std::int32_t>(pack_de_defis().size()); ++k) {
-            t_defi du_pack;
-            c.push_back(defi_du_pack(k, du_pack) ? code_du_defi(du_pack) : std::string());
-        }
-        return c;
-    }();
-    const std::string code = code_du_defi(d);
-    for (std::size_t k = 0; k < codes.size(); ++k) {
-        if (codes[k] == code) {
-            return static_cast<std::int32_t>(k + 1);
-        }
-    }
-    return 0;
 }

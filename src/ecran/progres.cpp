@@ -8,6 +8,7 @@
 #include "fichiers/sauvegarde.h"
 #include "fichiers/verrou.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -122,6 +123,7 @@ bool lire_progres(std::string_view texte, t_progres &p) {
     }
     texte.remove_prefix(ENTETE.size());
     decltype(p.meilleurs) lus;
+    std::string_view precedent; // the line before's code, as written
     while (!texte.empty()) {
         const std::size_t fin = texte.find('\n');
         if (fin == std::string_view::npos) {
@@ -134,17 +136,21 @@ bool lire_progres(std::string_view texte, t_progres &p) {
         }
         const std::string_view code = ligne.substr(0, LONGUEUR_CODE);
         std::int32_t coups = 0;
-        t_defi d;
+        std::string canonique;
         std::string raison;
-        // A code that reads back as a challenge, written as that challenge's code writes.
-        if (!ressemble_a_un_code(code) || !defi_du_code(code, d, raison) ||
-            code_du_defi(d) != code || !compte(ligne.substr(LONGUEUR_CODE + 1), coups)) {
+        // A code that reads back as a challenge, of today's version or the first: kept under the
+        // code its challenge has today, so that what was solved under the first codes stays.
+        if (!ressemble_a_un_code(code) || !code_canonique(code, canonique, raison) ||
+            !compte(ligne.substr(LONGUEUR_CODE + 1), coups)) {
             return false;
         }
-        if (!lus.empty() && code <= lus.rbegin()->first) {
+        if (!precedent.empty() && code <= precedent) {
             return false; // twice, or out of order: not this file's writer
         }
-        lus.emplace_hint(lus.end(), code, coups);
+        precedent = code;
+        // Two codes of the first version may name one challenge: the fewer moves.
+        const auto [ici, nouveau] = lus.emplace(std::move(canonique), coups);
+        ici->second = std::min(ici->second, coups);
     }
     p.meilleurs = std::move(lus);
     return true;

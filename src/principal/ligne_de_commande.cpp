@@ -1,19 +1,20 @@
 // The command line: help, version, the drawing and the picture, the full-screen game, a saved
-// state to start from.
+// state to start from, and which tool of the challenges runs.
 #include "principal.h"
 
+#include "commande.h"
+
+#include "texte/citation.h"
 #include "console/console.h"
+#include "fichiers/raisons.h"
 #include "defis/defis.h"
 #include "dialogue/dialogue.h"
 #include "ecran/ecran.h"
-#include "fichiers/noms.h"
-#include "fichiers/raisons.h"
 #include "images/images.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
-#include "texte/citation.h"
 
 #include <cerrno>
 #include <charconv>
@@ -32,9 +33,16 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage : plateau [OPTION]... [FICHIER]\n"
     "        plateau --ecran [FICHIER]\n"
+    "        plateau --defi [DEFI] [--sorte SORTE]\n"
     "Jeu de pièces à empiler sur un plateau de 6 x 6, en dialogue sur l'entrée et la sortie\n"
     "standard. Sans FICHIER, la partie part de l'état de départ ; avec FICHIER, de l'état\n"
     "qu'une sauvegarde (choix 4 du menu) y a écrit.\n"
+    "\n"
+    "Une pièce tombe dans les colonnes qu'elle couvre jusqu'à reposer sur ce qui s'y trouve.\n"
+    "Un petit escalier couché repose sur sa case pleine : la colonne sous elle est au moins\n"
+    "aussi haute que celle sous son bout, qui peut rester au-dessus du vide. Le grand escalier\n"
+    "couché repose sur sa case du milieu, ou sur ses deux bords s'ils sont à la même hauteur,\n"
+    "jamais sur un seul bord.\n"
     "\n"
     "      --ecran    le jeu en plein écran dans un terminal (80 x 24 au moins) ; ses\n"
     "                 touches sont plus bas\n"
@@ -45,22 +53,35 @@ constexpr std::string_view USAGE =
     "      --commandes  écrit en JSON les commandes de --ecran et de la page, leurs touches,\n"
     "                 les noms des pièces et les règles, sans dialogue\n"
     "\n"
-    "Les défis (DEFI : un état enregistré en jeu avec des pièces de jeu posées, ou son code) :\n"
-    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu\n"
+    "Les défis (DEFI : un état enregistré en jeu avec des pièces de jeu posées, son code, ou\n"
+    "le numéro d'un défi livré avec le jeu ; un fichier de ce nom passe avant le numéro) :\n"
+    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu ;\n"
+    "                 DEFI peut aussi être un pack (un fichier d'un code par ligne, # pour\n"
+    "                 un commentaire) ou un dossier de défis (son pack.txt, sinon ses\n"
+    "                 defi-N.xml)\n"
     "      --resoudre DEFI  écrit le nombre de solutions, la difficulté (1 à 3) et les poses\n"
     "                 d'une solution (pièce, rotation, colonne)\n"
-    "      --code DEFI  écrit le code du défi, qui se partage et se donne partout à la place\n"
-    "                 du fichier\n"
+    "      --code DEFI  écrit le code du défi, le même pour toutes ses sauvegardes, qui se\n"
+    "                 partage et se donne partout à la place du fichier\n"
     "      --image --defi DEFI  écrit l'image SVG du défi : la disposition et la silhouette\n"
     "      --generer N DOSSIER [--difficulte D] [--graine S]  écrit N défis à solution unique\n"
-    "                 dans DOSSIER (defi-01.xml...), de difficulté D (sinon autant de chaque),\n"
-    "                 les mêmes pour la même graine ; n'écrase jamais un fichier\n"
+    "                 dans DOSSIER (defi-01.xml... et pack.txt, leurs codes), de difficulté D\n"
+    "                 (sinon autant de chaque), les mêmes pour la même graine ; n'écrase\n"
+    "                 jamais un fichier\n"
+    "      --sorte SORTE  la sorte des défis que prennent ces options : simple, ou\n"
+    "                 deux-temps (le chevalier, la princesse et les tours à leurs marques,\n"
+    "                 les cubes avec appendice puis les pièces de jeu dans une seule\n"
+    "                 silhouette) ; sans elle, un code garde sa sorte, un fichier est simple\n"
+    "\n"
     "  -h, --help     affiche cette aide et termine\n"
     "      --version  affiche la version et termine\n"
     "  --             la suite est le nom du fichier, même s'il commence par -\n"
+    "Le mot qui suit une option à argument est son argument, même s'il commence par - ;\n"
+    "--option=ARGUMENT le donne aussi.\n"
     "\n"
-    "État de sortie : 0 à la fin de l'entrée (ou l'image écrite), 1 si FICHIER est refusé ou\n"
-    "si la sortie standard n'a pas pu être écrite, 2 si la ligne de commande est fausse.\n";
+    "État de sortie : 0 à la fin de l'entrée (ou l'image écrite), 1 si FICHIER ou DEFI est\n"
+    "refusé ou si la sortie standard n'a pas pu être écrite, 2 si la ligne de commande est\n"
+    "fausse.\n";
 
 // The keys of the full-screen game and of the page, from the table they both use: one line a
 // command, its keys by name, then what it does.
@@ -93,27 +114,177 @@ std::string touches_de_l_ecran() {
 }
 
 void ecrire_usage(bool erreur) {
-    const std::string touches = touches_de_l_ecran();
+    const std::string texte = texte_du_programme(std::string(USAGE) + touches_de_l_ecran());
     if (erreur) {
-        ecrire_erreur(texte_local(USAGE));
-        ecrire_erreur(texte_local(touches));
+        ecrire_erreur(texte);
     } else {
-        ecrire(texte_local(USAGE));
-        ecrire(texte_local(touches));
+        ecrire(texte);
     }
 }
 
-void dire_le_refus(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison) {
+// A state file that the dialogue or a picture starts from, refused: the file, the line, why.
+void dire_le_refus(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison,
+             bool dialogue) {
     std::string message = "plateau: " + citer(nom_fichier) + ": ";
     if (ligne > 0) {
         message += "ligne " + std::to_string(ligne) + ": ";
     }
     message.append(raison);
     message += "\n";
-    ecrire_erreur(texte_local(message));
+    // The dialogue's messages keep the bytes they always had.
+    ecrire_erreur(dialogue ? texte_local(message) : texte_du_programme(message));
 }
 
-// Output that could not be written is a failure of the whole run, told on standard error.
+// The options, and how many words each takes after it; --defi's is optional.
+struct t_option {
+    std::string_view nom;
+    std::int32_t arguments;
+    bool facultatif = false;
+};
+constexpr t_option OPTIONS[] = {
+    {"-h", 0},       {"--help", 0},       {"--version", 0}, {"--commandes", 0},
+    {"--ecran", 0},  {"--dessin", 0},     {"--image", 0},   {"--resoudre", 1},
+    {"--code", 1},   {"--defi", 1, true}, {"--generer", 2}, {"--difficulte", 1},
+    {"--graine", 1}, {"--sorte", 1},
+};
+
+const t_option *option_nommee(std::string_view nom) {
+    for (const t_option &o : OPTIONS) {
+        if (o.nom == nom) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a word is an option of the line (and not an optional argument before it).
+bool est_une_option(std::string_view mot) {
+    return mot == "--" || option_nommee(mot.substr(0, mot.find('='))) != nullptr;
+}
+
+// Reads the line into `c`, as getopt does: the word after an option that takes an argument is
+// that argument, whatever it starts with; "--option=ARGUMENT" gives it too. Nothing when the
+// line is read, else the status to end with (the help and the version end there, with 0).
+std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_lue &c) {
+    auto choisir = [&](t_mode m) {
+        const bool image_du_defi = (c.mode == t_mode::image && m == t_mode::defi) ||
+                                   (c.mode == t_mode::defi && m == t_mode::image);
+        if (image_du_defi) {
+            c.mode = t_mode::defi;
+            c.image = true;
+            return true;
+        }
+        if (c.mode != t_mode::dialogue && c.mode != m) {
+            return false;
+        }
+        c.mode = m;
+        return true;
+    };
+    bool options_finies = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view mot = argv[i];
+        if (options_finies || mot.size() < 2 || mot.front() != '-') {
+            c.noms.push_back(argv[i]);
+            continue;
+        }
+        if (mot == "--") {
+            options_finies = true;
+            continue;
+        }
+        const std::size_t egal = mot.starts_with("--") ? mot.find('=') : std::string_view::npos;
+        const std::string_view nom = mot.substr(0, egal);
+        const t_option *o = option_nommee(nom);
+        if (o == nullptr) {
+            return erreur_de_commande("option inconnue : " + cite(mot));
+        }
+        if (egal != std::string_view::npos && o->arguments == 0) {
+            return erreur_de_commande(std::string(nom) + " ne prend pas d'argument");
+        }
+        // Its arguments: after "=", then the words that follow.
+        std::vector<const char *> arguments;
+        if (egal != std::string_view::npos) {
+            arguments.push_back(argv[i] + egal + 1);
+        }
+        while (static_cast<std::int32_t>(arguments.size()) < o->arguments && i + 1 < argc &&
+               !(o->facultatif && est_une_option(argv[i + 1]))) {
+            arguments.push_back(argv[++i]);
+        }
+        if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif) {
+            return erreur_de_commande(nom == "--generer"
+                                          ? std::string("--generer prend N et DOSSIER")
+                                      : nom == "--resoudre" || nom == "--code"
+                                          ? std::string(nom) + " demande un DEFI"
+                                          : std::string(nom) + " demande un argument");
+        }
+        c.autres_qu_ecran = c.autres_qu_ecran || nom != "--ecran";
+        std::optional<t_mode> mode;
+        if (nom == "-h" || nom == "--help") {
+            ecrire_usage(false);
+            return statut_final(0);
+        } else if (nom == "--version") {
+            ecrire("plateau " PLATEAU_VERSION "\n");
+            return statut_final(0);
+        } else if (nom == "--commandes") {
+            ecrire(textes_json());
+            ecrire("\n");
+            return statut_final(0);
+        } else if (nom == "--ecran") {
+            if (!choisir(t_mode::ecran)) {
+                return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
+            }
+        } else if (nom == "--dessin") {
+            dessin_actif = true;
+        } else if (nom == "--image") {
+            mode = t_mode::image;
+        } else if (nom == "--resoudre" || nom == "--code" || nom == "--defi") {
+            mode = nom == "--resoudre" ? t_mode::resoudre
+                   : nom == "--code"   ? t_mode::code
+                                       : t_mode::defi;
+            if (!arguments.empty()) {
+                if (c.defi != nullptr) {
+                    return erreur_de_commande("un seul DEFI à la fois");
+                }
+                c.defi = arguments[0];
+            }
+        } else if (nom == "--generer") {
+            mode = t_mode::generer;
+            c.nombre = arguments[0];
+            c.dossier = arguments[1];
+        } else if (nom == "--sorte") {
+            const std::string_view sorte = arguments[0];
+            if (sorte != "simple" && sorte != "deux-temps") {
+                // One line: the usage would bury it.
+                dire_erreur("plateau: --sorte prend simple ou deux-temps, pas " + cite(sorte));
+                return 2;
+            }
+            c.sorte = sorte == "simple" ? t_sorte::simple : t_sorte::deux_temps;
+        } else {
+            std::uint64_t valeur = 0;
+            const bool difficulte = nom == "--difficulte";
+            if (!entier(arguments[0], valeur) || (difficulte && (valeur < 1 || valeur > 3))) {
+                return erreur_de_commande(
+                    std::string(nom) +
+                    (difficulte ? " demande 1, 2 ou 3" : " demande un nombre entier positif"));
+            }
+            if (difficulte) {
+                c.difficulte = static_cast<std::int32_t>(valeur);
+            } else {
+                c.graine = valeur;
+            }
+        }
+        if (mode && !choisir(*mode)) {
+            return erreur_de_commande(std::string(nom) + " ne se donne pas avec l'option d'avant");
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string cite(std::string_view argument) { return citer(argument, 100); }
+
+void dire_erreur(const std::string &ligne) { ecrire_erreur(texte_du_programme(ligne + "\n")); }
+
 int statut_final(int statut) {
     int erreur = 0;
     if (!sortie_perdue_definitivement(erreur)) {
@@ -129,200 +300,42 @@ int statut_final(int statut) {
     return 1;
 }
 
-// A command line that is wrong: the reason, a blank line and the usage on standard error; the
-// exit status, 2.
 int erreur_de_commande(std::string_view pourquoi) {
-    std::string message = "plateau: ";
-    message.append(pourquoi);
-    message += "\n\n";
-    ecrire_erreur(texte_local(message));
+    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n"));
     ecrire_usage(true);
     return 2;
 }
-
-} // namespace
-
-namespace {
-
-// What the command line asks for, one at a time.
-enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
-
-struct t_commande_lue {
-    t_mode mode = t_mode::dialogue;
-    bool image = false; // with --defi: its picture
-    std::vector<const char *> noms;
-    std::int32_t difficulte = 0;
-    bool graine_donnee = false;
-    std::uint64_t graine = 0;
-};
 
 bool entier(std::string_view texte, std::uint64_t &valeur) {
     const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
     return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
 }
 
-// A challenge named on the command line, or the line that refuses it (status 1).
-bool defi_nomme(const char *nom, t_defi &d) {
-    std::string raison;
-    if (!lire_defi(nom, d, raison)) {
-        ecrire_erreur(texte_local("plateau: " + citer(nom) + ": " + raison + "\n"));
-        return false;
-    }
-    return true;
-}
-
-int resoudre_defi(const char *nom, bool code) {
-    t_defi d;
-    if (!defi_nomme(nom, d)) {
-        return 1;
-    }
-    ecrire(code ? code_du_defi(d) + "\n" : texte_resolution(resoudre(d)));
-    return statut_final(0);
-}
-
-// The challenges asked, written into the folder; nothing written when a name they would take is
-// there already.
-int generer_des_defis(const t_commande_lue &c) {
-    std::uint64_t nombre = 0;
-    if (!entier(c.noms[0], nombre) || nombre < 1 || nombre > 999) {
-        return erreur_de_commande("--generer demande un nombre de defis de 1 a 999, pas " +
-                                  citer(c.noms[0]));
-    }
-    const std::string dossier = c.noms[1];
-    std::error_code erreur;
-    if (!std::filesystem::is_directory(dossier, erreur) &&
-        !std::filesystem::create_directory(dossier, erreur)) {
-        ecrire_erreur(texte_local(
-            "plateau: " + citer(dossier) +
-            ": le dossier n'a pas pu etre cree: " + raison_systeme(erreur.value()) + "\n"));
-        return 1;
-    }
-    const auto n = static_cast<std::int32_t>(nombre);
-    std::vector<std::string> chemins;
-    for (std::int32_t k = 1; k <= n; ++k) {
-        chemins.push_back((std::filesystem::path(dossier) / nom_de_fichier_defi(k, n)).string());
-        if (nom_existe(chemins.back())) {
-            ecrire_erreur(texte_local("plateau: " + citer(chemins.back()) +
-                                      " existe deja: aucun defi n'est ecrit, rien n'est ecrase\n"));
-            return 1;
-        }
-    }
-    const std::uint64_t graine =
-        c.graine_donnee ? c.graine
-                        : static_cast<std::uint64_t>(
-                              std::chrono::system_clock::now().time_since_epoch().count());
-    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
-    for (std::size_t k = 0; k < defis.size(); ++k) {
-        const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
-        if (r.issue != t_issue_ecriture::faite) {
-            ecrire_erreur(texte_local("plateau: " + citer(chemins[k]) +
-                                      ": l'ecriture a echoue: " + raison_systeme(r.erreur) + "\n"));
-            return 1;
-        }
-    }
-    if (defis.size() < chemins.size()) {
-        ecrire_erreur(texte_local("plateau: seulement " + std::to_string(defis.size()) +
-                                  " defis sur " + std::to_string(n) +
-                                  " trouves pour cette difficulte\n"));
-        return 1;
-    }
-    ecrire(std::to_string(n) + (n > 1 ? " defis ecrits" : " defi ecrit") + " dans " + dossier +
-           " (graine " + std::to_string(graine) + ")\n");
-    return statut_final(0);
-}
-
-} // namespace
-
 int programme(int argc, const char *const *argv) {
     console_preparer();
     t_commande_lue c;
-    bool options_finies = false;
-    int autres_qu_ecran = 0; // what --ecran does not take: the other options
-    auto choisir = [&](t_mode m) {
-        const bool image_du_defi = (c.mode == t_mode::image && m == t_mode::defi) ||
-                                   (c.mode == t_mode::defi && m == t_mode::image);
-        if (image_du_defi) {
-            c.mode = t_mode::defi;
-            c.image = true;
-            return true;
-        }
-        if (c.mode != t_mode::dialogue && c.mode != m) {
-            return false;
-        }
-        c.mode = m;
-        return true;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!options_finies && argument.size() > 1 && argument.front() == '-') {
-            if (argument == "--") {
-                options_finies = true;
-                continue;
-            }
-            if (argument == "--ecran") {
-                if (!choisir(t_mode::ecran)) {
-                    return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
-                }
-                continue;
-            }
-            ++autres_qu_ecran;
-            std::optional<t_mode> mode;
-            if (argument == "-h" || argument == "--help") {
-                ecrire_usage(false);
-                return statut_final(0);
-            } else if (argument == "--dessin") {
-                dessin_actif = true;
-            } else if (argument == "--image") {
-                mode = t_mode::image;
-            } else if (argument == "--resoudre") {
-                mode = t_mode::resoudre;
-            } else if (argument == "--code") {
-                mode = t_mode::code;
-            } else if (argument == "--generer") {
-                mode = t_mode::generer;
-            } else if (argument == "--defi") {
-                mode = t_mode::defi;
-            } else if (argument == "--difficulte" || argument == "--graine") {
-                std::uint64_t valeur = 0;
-                if (i + 1 >= argc || !entier(argv[i + 1], valeur) ||
-                    (argument == "--difficulte" && (valeur < 1 || valeur > 3))) {
-                    return erreur_de_commande(std::string(argument) +
-                                              (argument == "--difficulte"
-                                                   ? " demande 1, 2 ou 3"
-                                                   : " demande un nombre entier positif"));
-                }
-                ++i;
-                if (argument == "--difficulte") {
-                    c.difficulte = static_cast<std::int32_t>(valeur);
-                } else {
-                    c.graine = valeur;
-                    c.graine_donnee = true;
-                }
-            } else if (argument == "--commandes") {
-                ecrire(textes_json());
-                ecrire("\n");
-                return statut_final(0);
-            } else if (argument == "--version") {
-                ecrire("plateau " PLATEAU_VERSION "\n");
-                return statut_final(0);
-            } else {
-                return erreur_de_commande("option inconnue : " + std::string(argument));
-            }
-            if (mode && !choisir(*mode)) {
-                return erreur_de_commande(std::string(argument) +
-                                          " ne se donne pas avec l'option d'avant");
-            }
-            continue;
-        }
-        c.noms.push_back(argv[i]);
+    if (const std::optional<int> fin = lire_la_ligne(argc, argv, c)) {
+        return *fin;
     }
-    const std::size_t noms_voulus = c.mode == t_mode::generer ? 2 : 1;
-    if (c.noms.size() > noms_voulus) {
+    // A DEFI comes after its option, or as the one FICHIER of --defi.
+    if (c.mode == t_mode::defi && c.defi == nullptr && !c.noms.empty()) {
+        c.defi = c.noms.front();
+        c.noms.erase(c.noms.begin());
+    }
+    if (!c.noms.empty() && (c.mode == t_mode::resoudre || c.mode == t_mode::code ||
+                            c.mode == t_mode::defi || c.mode == t_mode::generer)) {
         return erreur_de_commande(c.mode == t_mode::generer ? "--generer prend N et DOSSIER"
-                                                            : "un seul FICHIER a la fois");
+                                                            : "un seul DEFI à la fois");
     }
-    if ((c.difficulte != 0 || c.graine_donnee) && c.mode != t_mode::generer) {
+    if (c.noms.size() > 1) {
+        return erreur_de_commande("un seul FICHIER à la fois");
+    }
+    if ((c.difficulte != 0 || c.graine) && c.mode != t_mode::generer) {
         return erreur_de_commande("--difficulte et --graine vont avec --generer");
+    }
+    if (c.sorte &&
+        (c.mode == t_mode::dialogue || c.mode == t_mode::ecran || c.mode == t_mode::image)) {
+        return erreur_de_commande("--sorte va avec --resoudre, --code, --defi ou --generer");
     }
     if (dessin_actif && c.mode != t_mode::dialogue) {
         return erreur_de_commande("--dessin va avec le dialogue");
@@ -330,38 +343,23 @@ int programme(int argc, const char *const *argv) {
     const char *fichier = c.noms.empty() ? nullptr : c.noms[0];
     switch (c.mode) {
     case t_mode::ecran:
-        if (autres_qu_ecran > 0) {
+        if (c.autres_qu_ecran) {
             return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
         }
         return jouer_a_l_ecran(fichier);
     case t_mode::defi:
         if (c.image) {
-            if (fichier == nullptr) {
+            if (c.defi == nullptr) {
                 return erreur_de_commande("--image --defi demande un DEFI");
             }
-            t_defi d;
-            if (!defi_nomme(fichier, d)) {
-                return 1;
-            }
-            std::string svg;
-            image_svg_defi(disposition(d), d.silhouette, d.etat.niveau, resoudre(d).difficulte,
-                           svg);
-            ecrire(svg);
-            return statut_final(0);
+            return outil_des_defis(c);
         }
-        return jouer_un_defi_a_l_ecran(fichier);
+        // The screen reads DEFI itself, once: a FIFO gives its bytes a single time.
+        return jouer_un_defi_a_l_ecran(c.defi);
     case t_mode::resoudre:
     case t_mode::code:
-        if (fichier == nullptr) {
-            return erreur_de_commande(
-                std::string(c.mode == t_mode::code ? "--code" : "--resoudre") + " demande un DEFI");
-        }
-        return resoudre_defi(fichier, c.mode == t_mode::code);
     case t_mode::generer:
-        if (c.noms.size() != 2) {
-            return erreur_de_commande("--generer prend N et DOSSIER");
-        }
-        return generer_des_defis(c);
+        return outil_des_defis(c);
     case t_mode::image:
         if (fichier == nullptr) {
             return erreur_de_commande("--image demande un FICHIER");
@@ -376,7 +374,7 @@ int programme(int argc, const char *const *argv) {
         init();
         t_refus refus;
         if (ouvrir_etat(fichier, refus) != 1) {
-            dire_le_refus(fichier, refus.ligne, refus.raison);
+            dire_le_refus(fichier, refus.ligne, refus.raison, c.mode == t_mode::dialogue);
             return 1;
         }
         if (c.mode == t_mode::image) {

@@ -52,13 +52,20 @@ template <typename T> bool nombre_ecrit(std::string_view mot, T &n) {
 } // namespace
 
 t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine) {
-    const std::int32_t numero = numero_dans_le_pack(d);
+    if (!p.pack) {
+        p.pack = pack_livre();
+    }
+    const std::int32_t numero = numero_dans_le_pack(*p.pack, d);
     const t_resolution r = resoudre(d);
     const std::int32_t difficulte =
         numero > 0 ? difficulte_du_pack(numero, defis_du_pack()) : r.difficulte;
     p.session.commencer(disposition(d));
     t_defi_en_cours en_cours;
     en_cours.defi = d;
+    // A code carries no number: a challenge of the pack takes its number there.
+    if (numero > 0) {
+        en_cours.defi.etat.niveau = numero;
+    }
     en_cours.numero_du_pack = numero;
     en_cours.difficulte = difficulte;
     en_cours.code = code_du_defi(d);

@@ -51,6 +51,9 @@ struct t_pilote {
     // The piece of the last drop while that drop is the last move, which x takes off when the
     // chosen piece is not on the board; -1 otherwise.
     std::int32_t derniere_posee = -1;
+    // The pack that comes with the game, by which a challenge is known as one of it; made at the
+    // first challenge played.
+    std::optional<t_pack> pack;
 };
 
 // What a command leaves to the front end itself: asking for a file name and a level, choosing

@@ -266,8 +266,15 @@ def generateur(programme, rng, d):
             return
         verifier(r.returncode == 0, "%s: status %d, %r" % (quoi, r.returncode, r.stderr[:200]))
         ecrits = fichiers(premier)
-        verifier(sorted(ecrits) == ["defi-01.xml", "defi-02.xml"], "%s: wrote %r"
+        verifier(sorted(ecrits) == ["defi-01.xml", "defi-02.xml", "pack.txt"], "%s: wrote %r"
                  % (quoi, sorted(ecrits)))
+        # pack.txt lists the files' codes, in order, after its comments.
+        codes = [programme.option(["--code", nom], cwd=premier) for nom in ("defi-01.xml",
+                                                                            "defi-02.xml")]
+        lignes = [l for l in ecrits.get("pack.txt", b"").split(b"\n")
+                  if l and not l.startswith(b"#")]
+        verifier(None in codes or lignes == [r.stdout.strip() for r in codes],
+                 "%s: pack.txt holds %r" % (quoi, lignes))
         programme.generer(2, second, difficulte, graine)
         verifier(fichiers(second) == ecrits, "%s: another run wrote other files" % quoi)
         r = programme.generer(2, premier, difficulte, graine + 1)
@@ -275,6 +282,8 @@ def generateur(programme, rng, d):
                  "%s: into a folder that holds them: status %d, files %s" % (
                      quoi, r.returncode, "the same" if fichiers(premier) == ecrits else "changed"))
         for nom, texte in ecrits.items():
+            if nom == "pack.txt":
+                continue
             n = defis.nombre(texte)
             verifier(n == 1, "%s: %s has %d solutions by the model" % (quoi, nom, n))
             r = programme.resoudre(nom, premier)

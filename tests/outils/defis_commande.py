@@ -1,23 +1,32 @@
 #!/usr/bin/env python3
 """The challenges' command line: a code stands for its file wherever a challenge is taken
-(--resoudre, --code, --image --defi) and says the same; a code that is not one is refused with one
-line and status 1; --generer gives the same bytes for the same seed, challenges that the search
-finds unique, and never overwrites a file; wrong uses give the usage and status 2.
+(--resoudre, --code, --image --defi) and says the same, and so does the pack's number; --sorte
+chooses the kind; an option's argument is the word after it, whatever it starts with; a code
+that is not one, or a name that is neither a file nor a code, is refused with one short line and
+status 1; --generer gives the same bytes for the same seed, challenges that the search finds
+unique with their pack.txt, and never overwrites a file; its messages and the refusals are in
+the locale's character set; wrong uses give the usage and status 2.
 
 Usage: defis_commande.py PROGRAM PACK_DIR
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 from constats import conclure, verifier
 
 
-def lancer(programme, args, dossier):
+UTF8 = dict(os.environ, LC_ALL="C.UTF-8")
+C = dict(os.environ, LC_ALL="C")
+
+
+def lancer(programme, args, dossier, env=UTF8):
     return subprocess.run([programme] + args, capture_output=True, cwd=dossier, timeout=60,
-                          stdin=subprocess.DEVNULL)
+                          stdin=subprocess.DEVNULL, env=env)
 
 
 def main():
@@ -49,15 +58,24 @@ def main():
         # What is no challenge: status 1, nothing on standard output, one line on standard error.
         with open(os.path.join(d, "choix.xml"), "wb"):
             pass
+        with open(os.path.join(d, "pack.txt"), "wb") as f:
+            for n in ("01", "02"):
+                f.write(lancer(programme, ["--code", os.path.join(pack, "defi-%s.xml" % n)],
+                               d).stdout)
         subprocess.run([programme], input=b"0 1 0 2\n4 choix.xml 3\n", cwd=d, capture_output=True)
         code = lancer(programme, ["--code", os.path.join(pack, "defi-01.xml")], d).stdout.strip()
         change = (b"B" if code[:1] != b"B" else b"C") + code[1:]
         for quoi, argument, raison in (
                 ("a state of piece-choice mode", "choix.xml", b"passez en jeu"),
-                ("a missing file", "absent.xml", b"ouverture impossible"),
+                ("a missing file", "absent.xml",
+                 "ni un fichier qui existe ni un code de défi".encode()),
                 ("a code one character off", change.decode(), b"correspond pas"),
                 ("a code too short", code[:-1].decode(), b"20 caract"),
-                ("a code with a character of no code", code[:-1].decode() + "!", b"ouverture")):
+                ("a code with a character of no code", code[:-1].decode() + "!",
+                 "ni un fichier qui existe ni un code de défi".encode()),
+                ("a code of the right characters, the wrong length", "-" + code.decode(),
+                 "un code de défi a 20 caractères, celui-ci en a 21".encode()),
+                ("a pack file", "pack.txt", "c'est un pack de 2 défis".encode())):
             for option in (["--resoudre"], ["--code"], ["--image", "--defi"]):
                 r = lancer(programme, option + [argument], d)
                 verifier(r.returncode == 1 and not r.stdout and r.stderr.count(b"\n") == 1 and
@@ -72,10 +90,18 @@ def main():
         for dossier in (premiers, seconds):
             r = lancer(programme, ["--generer", "3", dossier, "--difficulte", "2", "--graine",
                                    "77"], d)
-            verifier(r.returncode == 0 and b"3 defis ecrits" in r.stdout,
+            verifier(r.returncode == 0 and "3 défis écrits".encode() in r.stdout,
                      "--generer: status %d, %r %r" % (r.returncode, r.stdout, r.stderr))
         noms = sorted(os.listdir(premiers))
-        verifier(noms == ["defi-01.xml", "defi-02.xml", "defi-03.xml"], "--generer wrote %s" % noms)
+        verifier(noms == ["defi-01.xml", "defi-02.xml", "defi-03.xml", "pack.txt"],
+                 "--generer wrote %s" % noms)
+        # pack.txt: comments, then the files' codes in order; the folder reads as that pack.
+        with open(os.path.join(premiers, "pack.txt"), "rb") as f:
+            lignes = [l for l in f.read().split(b"\n") if l and not l.startswith(b"#")]
+        codes = [lancer(programme, ["--code", os.path.join(premiers, nom)], d).stdout.strip()
+                 for nom in noms[:3]]
+        verifier(lignes == codes, "pack.txt holds %r, the files %r" % (lignes, codes))
+        noms.remove("pack.txt")
         for nom in noms:
             with open(os.path.join(premiers, nom), "rb") as a, \
                     open(os.path.join(seconds, nom), "rb") as b:
@@ -88,18 +114,111 @@ def main():
         os.mkdir(plein)
         with open(os.path.join(plein, "defi-02.xml"), "wb") as f:
             f.write(b"a moi")
-        r = lancer(programme, ["--generer", "3", plein, "--graine", "1"], d)
-        verifier(r.returncode == 1 and b"defi-02.xml" in r.stderr and b"existe" in r.stderr,
-                 "--generer over a file: status %d, %r" % (r.returncode, r.stderr))
+        for env, existe in ((UTF8, "existe déjà : aucun défi n'est écrit, rien n'est écrasé"
+                                   .encode()),
+                            (C, "existe déjà : aucun défi n'est écrit, rien n'est écrasé"
+                                .encode("cp1252"))):
+            r = lancer(programme, ["--generer", "3", plein, "--graine", "1"], d, env)
+            verifier(r.returncode == 1 and b"defi-02.xml" in r.stderr and existe in r.stderr,
+                     "--generer over a file: status %d, %r" % (r.returncode, r.stderr))
         verifier(sorted(os.listdir(plein)) == ["defi-02.xml"], "--generer wrote beside a file")
         with open(os.path.join(plein, "defi-02.xml"), "rb") as f:
             verifier(f.read() == b"a moi", "--generer overwrote a file")
+        # Nor over a pack.txt.
+        os.remove(os.path.join(plein, "defi-02.xml"))
+        with open(os.path.join(plein, "pack.txt"), "wb") as f:
+            f.write(b"# a moi\n")
+        r = lancer(programme, ["--generer", "2", plein, "--graine", "1"], d)
+        verifier(r.returncode == 1 and b"pack.txt" in r.stderr and
+                 sorted(os.listdir(plein)) == ["pack.txt"],
+                 "--generer over a pack.txt: status %d, %r" % (r.returncode, r.stderr))
+
+        # --sorte, anywhere on the line: the same board in two stages has a code of its own,
+        # which keeps its kind; --sorte given is the kind of the challenge taken.
+        sept = os.path.join(pack, "defi-07.xml")
+        simple = lancer(programme, ["--code", sept], d).stdout
+        en_deux = lancer(programme, ["--sorte", "deux-temps", "--code", sept], d).stdout
+        verifier(len(en_deux) == 21 and en_deux != simple, "--sorte deux-temps: %r" % en_deux)
+        for args, attendu in ((["--code", sept, "--sorte=deux-temps"], en_deux),
+                              (["--code", en_deux.strip().decode()], en_deux),
+                              (["--code", en_deux.strip().decode(), "--sorte", "simple"], simple),
+                              (["--sorte", "simple", "--code", sept], simple),
+                              # A pack's number, and a code of the first version (a number in
+                              # it): the same challenge, today's code.
+                              (["--code", "7"], simple), (["--code", "007"], simple),
+                              (["--code=7"], simple)):
+            r = lancer(programme, args, d)
+            verifier(r.returncode == 0 and r.stdout == attendu,
+                     "%s: status %d, %r, %r" % (args, r.returncode, r.stdout, r.stderr))
+        r = lancer(programme, ["--code", "EAAAABAAAAAwC1UagLe5"], d)
+        verifier(r.stdout == lancer(programme, ["--code", "1"], d).stdout and r.returncode == 0,
+                 "a code of the first version: %r, %r" % (r.stdout, r.stderr))
+        r = lancer(programme, ["--resoudre", "7"], d)
+        verifier(r.returncode == 0 and r.stdout == lancer(programme, ["--resoudre", sept], d).stdout,
+                 "--resoudre 7: %r" % r.stdout)
+        r = lancer(programme, ["--resoudre", sept, "--sorte", "deux-temps"], d)
+        verifier(r.returncode == 0 and r.stdout.startswith(b"solutions "),
+                 "--resoudre --sorte deux-temps: status %d, %r" % (r.returncode, r.stderr))
+        # A file of that name wins over the number.
+        shutil.copy(os.path.join(pack, "defi-02.xml"), os.path.join(d, "7"))
+        r = lancer(programme, ["--code", "7"], d)
+        verifier(r.stdout == lancer(programme, ["--code", os.path.join(pack, "defi-02.xml")],
+                                    d).stdout, "a file named 7: %r" % r.stdout)
+        os.remove(os.path.join(d, "7"))
+        # One line each, status 1 or 2, nothing on standard output.
+        for args, statut, raison in (
+                (["--sorte", "triple", "--code", sept], 2,
+                 b'--sorte prend simple ou deux-temps, pas "triple"'),
+                (["--code", "0"], 1, "il n'y a pas de défi 0".encode()),
+                (["--code", "99"], 1, "le pack livré avec le jeu a 36 défis".encode()),
+                (["--generer", "2", "x", "--sorte", "deux-temps"], 2,
+                 "--generer ne fait encore que des défis simples".encode())):
+            r = lancer(programme, args, d)
+            verifier(r.returncode == statut and not r.stdout and r.stderr.count(b"\n") == 1 and
+                     raison in r.stderr,
+                     "%s: status %d, %r" % (args, r.returncode, r.stderr[:200]))
+
+        # The word after an option that takes one is its argument, whatever it starts with: a
+        # code may start with "-".
+        for args in (["--resoudre", "-" + "A" * 19], ["--code", "-" + "A" * 19],
+                     ["--defi", "-" + "A" * 19, "--image"], ["--resoudre", "--code"]):
+            r = lancer(programme, args, d)
+            verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1 and
+                     b"option inconnue" not in r.stderr and b"code de d" in r.stderr,
+                     "%s: status %d, %r" % (args, r.returncode, r.stderr[:200]))
+        # A code of 100,000 characters comes back as a short excerpt.
+        r = lancer(programme, ["--resoudre", "A" * 100000], d)
+        verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1 and len(r.stderr) < 300 and
+                 b'AAAA"...' in r.stderr and b"en a 100000" in r.stderr,
+                 "a code of 100,000 characters: %d bytes, %r" % (len(r.stderr), r.stderr[:300]))
+        # The refusals in the locale's character set: UTF-8, or Windows-1252 under C.
+        for env, accent in ((UTF8, "défi".encode()), (C, "défi".encode("cp1252"))):
+            r = lancer(programme, ["--code", "absent.xml"], d, env)
+            verifier(accent in r.stderr, "a refusal under %s: %r" % (env["LC_ALL"], r.stderr))
+
+        # A FIFO is read once, as it comes.
+        tube = os.path.join(d, "tube.xml")
+        os.mkfifo(tube)
+        with open(sept, "rb") as f:
+            etat = f.read()
+
+        def ecrire_le_tube():
+            with open(tube, "wb") as t:
+                t.write(etat)
+        ecrivain = threading.Thread(target=ecrire_le_tube)
+        ecrivain.start()
+        r = lancer(programme, ["--code", tube], d)
+        ecrivain.join()
+        os.remove(tube)
+        verifier(r.returncode == 0 and r.stdout == simple, "a FIFO: %r, %r" % (r.stdout, r.stderr))
 
         # Wrong uses: the usage on standard error, status 2, nothing done.
         for args in (["--generer", "0", "x"], ["--generer", "abc", "x"], ["--generer", "3"],
                      ["--resoudre"], ["--code"], ["--difficulte", "2"],
                      ["--generer", "2", "x", "--difficulte", "4"], ["--resoudre", "a", "b"],
-                     ["--resoudre", "a", "--code"], ["--graine"]):
+                     ["--resoudre", "a", "--code"], ["--graine"], ["--sorte", "simple"],
+                     ["--sorte", "simple", "--image", "x.xml"], ["--ecran", "--sorte", "simple"],
+                     ["--code=x", "y"], ["--help=x"]):
             r = lancer(programme, args, d)
             verifier(r.returncode == 2 and not r.stdout and b"Usage : plateau" in r.stderr,
                      "%s: status %d, %r" % (args, r.returncode, r.stderr[:80]))

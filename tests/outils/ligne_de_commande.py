@@ -82,8 +82,14 @@ def main():
 
         # A usage error: the reason, a blank line, then the usage.
         r = lancer(programme, ["--inconnue"], d)
-        verifier(r.stderr.startswith(b"plateau: option inconnue : --inconnue\n\nUsage : plateau"),
+        verifier(r.stderr.startswith(b'plateau: option inconnue : "--inconnue"\n\nUsage : plateau'),
                  "usage error: %r" % r.stderr[:80])
+        # An unknown option is quoted as names are: cut short, its control bytes escaped.
+        r = lancer(programme, ["--\x1b[2J" + "x" * 100000], d)
+        premiere = r.stderr.split(b"\n")[0]
+        verifier(r.returncode == 2 and b"\x1b" not in r.stderr and len(premiere) < 200 and
+                 premiere.startswith(b'plateau: option inconnue : "--\\x1b[2Jxxx'),
+                 "a long unknown option: %r" % premiere[:200])
 
         # --image opens a file named "-", and needs no standard input.
         shutil.copy(os.path.join(d, "-1"), os.path.join(d, "-"))
@@ -132,6 +138,26 @@ def main():
                      "%s locale: the reason is not the program's French: %r" % (langue, r.stderr))
         r = subprocess.run([programme, "."], capture_output=True, cwd=d, timeout=20)
         verifier(r.returncode == 1 and b"dossier" in r.stderr, "a folder: %r" % r.stderr)
+
+        # The program's own texts follow the locale's character set on a pipe too: UTF-8 under a
+        # UTF-8 locale, Windows-1252 under C (LANG alone, or LC_ALL over it). The dialogue keeps
+        # its bytes whatever the locale.
+        sans = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
+        for env, codage in ((dict(sans, LANG="C.UTF-8"), "utf-8"), (dict(sans, LANG="C"), "cp1252"),
+                            (dict(sans, LC_ALL="C.UTF-8", LANG="C"), "utf-8"),
+                            (dict(sans, LC_ALL="C", LANG="C.UTF-8"), "cp1252")):
+            aide = subprocess.run([programme, "--help"], capture_output=True, env=env, timeout=20)
+            verifier(aide.returncode == 0 and "pièces à empiler".encode(codage) in aide.stdout,
+                     "--help under %r is not %s: %r" % (env.get("LC_ALL", env["LANG"]), codage,
+                                                       aide.stdout[:120]))
+            r = subprocess.run([programme, "--inconnue"], capture_output=True, env=env, timeout=20)
+            verifier("État de sortie".encode(codage) in r.stderr,
+                     "the usage on standard error under %r is not %s" % (env["LANG"], codage))
+            dialogue = subprocess.run([programme], input=b"0 0\n", capture_output=True,
+                                      cwd=d, env=env, timeout=20)
+            verifier(dialogue.stdout == lancer(programme, [], d, b"0 0\n").stdout and
+                     b"\xe8" in dialogue.stdout,
+                     "the dialogue's bytes change under %r" % env["LANG"])
 
     return conclure()
 

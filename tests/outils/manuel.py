@@ -6,6 +6,7 @@ Usage: manuel.py PROGRAM MANUAL_PAGE
 """
 
 import json
+import os
 import re
 import subprocess
 import sys
@@ -55,16 +56,18 @@ def main():
         verifier(lues == voulu, "the manual page's keys differ from the table:\n%s\n%s"
                  % ("\n".join(map(str, lues)), "\n".join(map(str, voulu))))
 
-    # --help through a pipe: its letters are single Windows-1252 bytes, as the dialogue's are.
-    aide = subprocess.run([programme, "--help"], capture_output=True, check=True).stdout
-    lignes = aide.decode("cp1252").split("\n")
-    i = next((k for k, l in enumerate(lignes) if l.startswith("Touches de --ecran")), None)
-    verifier(i is not None, "--help lists no keys")
-    if i is not None:
-        lues = [tuple(re.split(r"\s{2,}", l.strip(), maxsplit=1))
-                for l in lignes[i + 1:i + 1 + len(voulu)]]
-        verifier(lues == voulu, "--help's keys differ from the table:\n%s"
-                 % "\n".join(map(str, lues)))
+    # --help through a pipe, in the locale's character set: UTF-8, or Windows-1252 under C.
+    for langue, codage in (("C.UTF-8", "utf-8"), ("C", "cp1252")):
+        aide = subprocess.run([programme, "--help"], capture_output=True, check=True,
+                              env=dict(os.environ, LC_ALL=langue)).stdout
+        lignes = aide.decode(codage).split("\n")
+        i = next((k for k, l in enumerate(lignes) if l.startswith("Touches de --ecran")), None)
+        verifier(i is not None, "--help lists no keys under %s" % langue)
+        if i is not None:
+            lues = [tuple(re.split(r"\s{2,}", l.strip(), maxsplit=1))
+                    for l in lignes[i + 1:i + 1 + len(voulu)]]
+            verifier(lues == voulu, "--help's keys under %s differ from the table:\n%s"
+                     % (langue, "\n".join(map(str, lues))))
     return conclure("the keys of the manual and of --help")
 
 

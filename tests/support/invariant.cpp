@@ -114,3 +114,15 @@ verifier_plateau(const t_jeu &jeu) {
     }
     return 1;
 }
+
+std::uint64_t cases_occupees(const t_jeu &jeu) {
+    std::uint64_t c = 0;
+    for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
+        for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
+            if (jeu.matrice_etat[ligne][colonne] != M_VIDE) {
+                c |= std::uint64_t{1} << (TAILLE_PLATEAU * ligne + colonne);
+            }
+        }
+    }
+    return c;
+}

@@ -11,3 +11,7 @@
 // the board, -6 two pieces in one cell, -7 a cell without its piece's code, -8 a code that no
 // piece on the board accounts for.
 std::int32_t verifier_plateau(const t_jeu &jeu);
+
+// The cells of the board that hold something, bit 6 * ligne + colonne: what two boards of one
+// challenge share whichever of two alike pieces lies where.
+std::uint64_t cases_occupees(const t_jeu &jeu);

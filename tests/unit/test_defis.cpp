@@ -4,6 +4,7 @@
 #include "aide.h"
 #include "board/coups.h"
 #include "defis/defis.h"
+#include "invariant.h"
 #include "session/session.h"
 #include "statefile/statefile.h"
 
@@ -54,6 +55,11 @@ TEST(Defis, UnEtatSansPieceDeJeuNEnEstPasUn) {
     EXPECT_FALSE(defi_de_l_etat(j, d, raison)); // game mode, but nothing to fill
     coup_poser(j, ID_CUBE, R_AUCUNE, 1);
     ASSERT_TRUE(defi_de_l_etat(j, d, raison)) << raison;
+    t_jeu hors_du_jeu = j; // pieces of play where the rules lay none
+    hors_du_jeu.etat_jeu = ETAT_JEU_CHOIX_PIECE;
+    t_defi refuse;
+    EXPECT_FALSE(defi_de_l_etat(hors_du_jeu, refuse, raison));
+    EXPECT_NE(raison.find("hors du mode en jeu"), std::string::npos) << raison;
     EXPECT_EQ(d.silhouette, case_seule(0, 1));
     const t_jeu depart = disposition(d);
     EXPECT_EQ(depart.etat_jeu, ETAT_JEU_EN_JEU);
@@ -132,8 +138,9 @@ TEST(Defis, SolutionsCompteesALaMain) {
     }
 }
 
-// A code gives back the same challenge: the number, the layout, the silhouette, the same search;
-// and it is the same code again.
+// A code gives back the same challenge: the layout's cells, the silhouette, the kind, the same
+// search; and it is the same code again. The level is none of it: a decoded board has level 0,
+// and two saves that differ in it alone give one code.
 TEST(Defis, UnCodeRameneLeDefi) {
     for (const t_defi &d : quelques_defis()) {
         const std::string code = code_du_defi(d);
@@ -142,29 +149,183 @@ TEST(Defis, UnCodeRameneLeDefi) {
         t_defi lu;
         std::string raison;
         ASSERT_TRUE(defi_du_code(code, lu, raison)) << code << ": " << raison;
-        EXPECT_EQ(lu.etat.niveau, d.etat.niveau);
+        EXPECT_EQ(lu.etat.niveau, 0);
+        EXPECT_EQ(lu.sorte, t_sorte::simple);
         EXPECT_EQ(lu.silhouette, d.silhouette);
-        EXPECT_EQ(disposition(lu).matrice_etat, disposition(d).matrice_etat);
+        EXPECT_EQ(cases_occupees(disposition(lu)), cases_occupees(disposition(d)));
         EXPECT_EQ(texte_resolution(resoudre(lu)), texte_resolution(resoudre(d)));
         EXPECT_EQ(code_du_defi(lu), code);
+        // The same board in two stages: another code, which reads back as that kind.
+        t_defi en_deux = d;
+        en_deux.sorte = t_sorte::deux_temps;
+        const std::string code_en_deux = code_du_defi(en_deux);
+        EXPECT_NE(code_en_deux, code);
+        ASSERT_TRUE(defi_du_code(code_en_deux, lu, raison)) << raison;
+        EXPECT_EQ(lu.sorte, t_sorte::deux_temps);
+        EXPECT_EQ(lu.silhouette, d.silhouette);
+        EXPECT_EQ(code_du_defi(lu), code_en_deux);
     }
-    // The number keeps its sign and its 32 bits.
     for (const std::int32_t niveau : {-2147483647 - 1, -1, 0, 2147483647}) {
         t_defi d = quelques_defis().front();
+        const std::string code = code_du_defi(d);
         d.etat.niveau = niveau;
+        EXPECT_EQ(code_du_defi(d), code) << niveau;
+    }
+}
+
+// One challenge, one code: the saves of one board, whichever of two alike pieces lies where,
+// whichever rotation of a footprint, give one code, which reads back as a board that gives it
+// again; another silhouette or another layout gives another.
+TEST(Defis, UnDefiUnCode) {
+    struct t_sauvegarde {
+        const char *commentaire;
+        std::vector<t_placement> depart, jeu; // dropped in that order; `ligne` unused
+    };
+    const std::vector<t_placement> depart = {{ID_TOUR_1, R_AUCUNE, 0, 0},
+                                             {ID_TOUR_2, R_AUCUNE, 5, 0},
+                                             {ID_CUBE_AVEC_APPENDICE_1, R_AUCUNE, 1, 0},
+                                             {ID_CUBE_AVEC_APPENDICE_2, R_AUCUNE, 2, 0}};
+    // Each group is one challenge saved in several ways.
+    const std::vector<std::vector<t_sauvegarde>> groupes = {
+        {{"a small staircase lying on level ground, one upright, the large one lying",
+          depart,
+          {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 3, 0},
+           {ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 4, 0},
+           {ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 1, 0},
+           {ID_CUBE, R_AUCUNE, 3, 0}}},
+         {"the towers and the cubes with an appendage swapped",
+          {{ID_TOUR_2, R_AUCUNE, 0, 0},
+           {ID_TOUR_1, R_AUCUNE, 5, 0},
+           {ID_CUBE_AVEC_APPENDICE_2, R_AUCUNE, 1, 0},
+           {ID_CUBE_AVEC_APPENDICE_1, R_AUCUNE, 2, 0}},
+          {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 3, 0},
+           {ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 4, 0},
+           {ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 1, 0},
+           {ID_CUBE, R_AUCUNE, 3, 0}}},
+         {"the small staircases swapped, each in the other rotation of its footprint",
+          depart,
+          {{ID_PETIT_ESCALIER_2, R_DROITE_DROITE, 3, 0},
+           {ID_PETIT_ESCALIER_1, R_HAUT_DROITE, 4, 0},
+           {ID_GRAND_ESCALIER, R_DROITE_DROITE, 1, 0},
+           {ID_CUBE, R_AUCUNE, 3, 0}}},
+         {"on level ground with the end on the left; the large one with its end on the left",
+          depart,
+          {{ID_PETIT_ESCALIER_1, R_GAUCHE_DROITE, 3, 0},
+           {ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 4, 0},
+           {ID_GRAND_ESCALIER, R_GAUCHE_GAUCHE, 1, 0},
+           {ID_CUBE, R_AUCUNE, 3, 0}}},
+         {"the large one in the last of its four lying rotations",
+          depart,
+          {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 3, 0},
+           {ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 4, 0},
+           {ID_GRAND_ESCALIER, R_GAUCHE_DROITE, 1, 0},
+           {ID_CUBE, R_AUCUNE, 3, 0}}}},
+        {{"without the cube",
+          depart,
+          {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 3, 0},
+           {ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 4, 0},
+           {ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 1, 0}}}},
+        {{"the upright staircase one column over",
+          depart,
+          {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 3, 0},
+           {ID_PETIT_ESCALIER_2, R_HAUT_GAUCHE, 2, 0},
+           {ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 1, 0},
+           {ID_CUBE, R_AUCUNE, 3, 0}}}},
+        {{"a tower one column over",
+          {{ID_TOUR_1, R_AUCUNE, 0, 0},
+           {ID_TOUR_2, R_AUCUNE, 4, 0},
+           {ID_CUBE_AVEC_APPENDICE_1, R_AUCUNE, 1, 0},
+           {ID_CUBE_AVEC_APPENDICE_2, R_AUCUNE, 2, 0}},
+          {{ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 2, 0}, {ID_CUBE, R_AUCUNE, 3, 0}}}},
+        // Over a step, only one side of the end can hang: the code gives the footprint, and the
+        // board it reads back as has the small staircase rest as the cells allow.
+        {{"a small staircase over a step, its end hanging on the left",
+          {{ID_CUBE_AVEC_APPENDICE_1, R_AUCUNE, 1, 0}},
+          {{ID_PETIT_ESCALIER_1, R_GAUCHE_GAUCHE, 0, 0}}},
+         {"the same, the other rotation and the other small staircase",
+          {{ID_CUBE_AVEC_APPENDICE_2, R_AUCUNE, 1, 0}},
+          {{ID_PETIT_ESCALIER_2, R_GAUCHE_DROITE, 0, 0}}}},
+        {{"a small staircase over a step, its end hanging on the right",
+          {{ID_CUBE_AVEC_APPENDICE_1, R_AUCUNE, 0, 0}},
+          {{ID_PETIT_ESCALIER_1, R_DROITE_DROITE, 0, 0}}}},
+    };
+    std::set<std::string> codes;
+    for (const auto &groupe : groupes) {
+        std::string code;
+        for (const t_sauvegarde &c : groupe) {
+            t_jeu j{};
+            remettre_a_neuf(j);
+            for (const std::vector<t_placement> *poses : {&c.depart, &c.jeu}) {
+                for (const t_placement &p : *poses) {
+                    ASSERT_EQ(coup_poser(j, p.piece, p.rotation, p.colonne).refus,
+                              t_refus_pose::aucun)
+                        << c.commentaire << ": " << p.piece;
+                }
+                coup_mode_jeu(j);
+            }
+            t_defi d;
+            std::string raison;
+            ASSERT_TRUE(defi_de_l_etat(j, d, raison)) << c.commentaire << ": " << raison;
+            if (code.empty()) {
+                code = code_du_defi(d);
+                EXPECT_TRUE(codes.insert(code).second) << c.commentaire << ": another's code";
+            }
+            EXPECT_EQ(code_du_defi(d), code) << c.commentaire;
+            t_defi lu;
+            ASSERT_TRUE(defi_du_code(code, lu, raison)) << c.commentaire << ": " << raison;
+            EXPECT_EQ(code_du_defi(lu), code) << c.commentaire;
+            EXPECT_EQ(lu.silhouette, d.silhouette) << c.commentaire;
+            EXPECT_EQ(cases_occupees(disposition(lu)), cases_occupees(disposition(d)))
+                << c.commentaire;
+        }
+    }
+}
+
+// The codes of the first version, which carried a number, still read: as simple challenges, the
+// same as the pack's files they were made from, whose code they become.
+TEST(Defis, LesCodesDeLaPremiereVersion) {
+    const struct {
+        std::int32_t numero;
+        const char *code;
+    } cas[] = {{1, "EAAAABAAAAAwC1UagLe5"},  {7, "EAAAAHAAAAAgAAL2gNtY"},
+               {13, "EAAAANAAMi6QAAMvgPli"}, {15, "EAAAAPGMyhuQ70R_AN49"},
+               {25, "EAAAAZAI8HZwDdGgAC9U"}, {36, "EAAAAkEObRaavcDbAEP1"}};
+    for (const auto &c : cas) {
+        t_defi du_pack;
+        ASSERT_TRUE(defi_du_pack(c.numero, du_pack));
         t_defi lu;
         std::string raison;
-        ASSERT_TRUE(defi_du_code(code_du_defi(d), lu, raison)) << raison;
-        EXPECT_EQ(lu.etat.niveau, niveau);
+        ASSERT_TRUE(defi_du_code(c.code, lu, raison)) << c.code << ": " << raison;
+        EXPECT_EQ(lu.sorte, t_sorte::simple);
+        EXPECT_EQ(lu.etat.niveau, 0) << c.code;
+        EXPECT_EQ(lu.silhouette, du_pack.silhouette) << c.code;
+        EXPECT_EQ(lu.etat.matrice_etat, du_pack.etat.matrice_etat) << c.code;
+        std::string canonique;
+        ASSERT_TRUE(code_canonique(c.code, canonique, raison)) << raison;
+        EXPECT_EQ(canonique, code_du_defi(du_pack)) << c.code;
+        EXPECT_NE(canonique, c.code);
+        ASSERT_TRUE(code_canonique(canonique, canonique, raison)) << raison;
+        EXPECT_EQ(canonique, code_du_defi(du_pack)) << "the canonical code of a canonical code";
     }
+    std::string canonique = "inchangé";
+    std::string raison;
+    EXPECT_FALSE(code_canonique("EAAAABAAAAAwC1UagLe6", canonique, raison));
+    EXPECT_NE(raison.find("abîmé"), std::string::npos) << raison;
 }
 
 // Any one character changed, to any other of the alphabet, is refused, with a line that says so.
 TEST(Defis, ToutCaractereChangeEstRefuse) {
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     const std::vector<t_defi> defis = quelques_defis();
+    // Ten codes of today's version, of both kinds, and four of the first.
+    std::vector<std::string> codes = {"EAAAABAAAAAwC1UagLe5", "EAAAANAAMi6QAAMvgPli",
+                                      "EAAAAZAI8HZwDdGgAC9U", "EAAAAkEObRaavcDbAEP1"};
     for (std::size_t k = 0; k < 10; ++k) {
-        const std::string code = code_du_defi(defis[k * 3]);
+        t_defi d = defis[k * 3];
+        d.sorte = k % 2 == 0 ? t_sorte::simple : t_sorte::deux_temps;
+        codes.push_back(code_du_defi(d));
+    }
+    for (const std::string &code : codes) {
         for (std::size_t i = 0; i < code.size(); ++i) {
             for (const char c : alphabet) {
                 if (c == code[i]) {
@@ -205,6 +366,118 @@ TEST(Defis, CodesRefusesAvecLeurRaison) {
     }
 }
 
+// A code made here from its fields, as the format lays them out: each value in its number of
+// bits, most significant first, then 0 up to 104 bits and the CRC-16 (polynomial 0x1021, from
+// 0xFFFF) of those, six bits a character.
+std::string code_des_champs(std::initializer_list<std::pair<std::uint64_t, std::int32_t>> champs) {
+    std::vector<bool> bits;
+    for (const auto &[valeur, n] : champs) {
+        for (std::int32_t k = n - 1; k >= 0; --k) {
+            bits.push_back((valeur >> k & 1) != 0);
+        }
+    }
+    bits.resize(104, false);
+    std::uint32_t crc = 0xFFFF;
+    for (const bool b : bits) {
+        const bool haut = ((crc >> 15 & 1) != 0) != b;
+        crc = (crc << 1) & 0xFFFF;
+        crc ^= haut ? 0x1021 : 0;
+    }
+    for (std::int32_t k = 15; k >= 0; --k) {
+        bits.push_back((crc >> k & 1) != 0);
+    }
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string code;
+    for (std::size_t i = 0; i < bits.size(); i += 6) {
+        std::size_t v = 0;
+        for (std::size_t k = 0; k < 6; ++k) {
+            v = 2 * v + (bits[i + k] ? 1 : 0);
+        }
+        code += alphabet[v];
+    }
+    return code;
+}
+
+// Codes whose check is right and whose fields are not, made field by field: each refused with its
+// own reason. The fields of today's version: the version (4 bits), the kind (4), the layout (30:
+// the knight's place, the princess's, each in 37, then the pair of cubes with an appendage and
+// the pair of towers, each in 37 x 38 / 2, "off" the last place of a pair), the pieces of play
+// (23: the cube's place, the pair of small staircases, each off or 1 + 36 x lying + its cell, then
+// the large one), then 43 bits at 0.
+TEST(Defis, CodesAuxChampsFaux) {
+    constexpr std::uint64_t PAIRE_VIDE = 36 * 37 / 2 + 36;
+    constexpr std::uint64_t PETITS_VIDES = 72 * 73 / 2 + 72;
+    constexpr std::uint64_t SANS_DEPART = ((PAIRE_VIDE * 703 + PAIRE_VIDE) * 37 + 0) * 37 + 0;
+    constexpr std::uint64_t CUBE_EN_0 = (0 * 2701 + PETITS_VIDES) * 37 + 1;
+    // As the program writes it: the cube alone, in column 0.
+    t_jeu j{};
+    remettre_a_neuf(j);
+    coup_mode_jeu(j);
+    coup_poser(j, ID_CUBE, R_AUCUNE, 0);
+    t_defi d;
+    std::string raison;
+    ASSERT_TRUE(defi_de_l_etat(j, d, raison)) << raison;
+    ASSERT_EQ(code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}),
+              code_du_defi(d));
+    // The first version's fields: the version, the number (32), the starting pieces (32, base
+    // 37), the pieces of play (29: the cube in 37, each staircase in 217), 7 bits at 0.
+    // Its number is dropped: it reads as that same board, whose code it becomes.
+    ASSERT_TRUE(defi_du_code(code_des_champs({{1, 4}, {12, 32}, {0, 32}, {1, 29}}), d, raison))
+        << raison;
+    EXPECT_EQ(d.etat.niveau, 0);
+    EXPECT_EQ(d.silhouette, case_seule(0, 0));
+    EXPECT_EQ(code_du_defi(d),
+              code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}));
+
+    const struct {
+        const char *commentaire;
+        std::string code;
+        const char *raison;
+    } cas[] = {
+        {"version 0", code_des_champs({{0, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}),
+         "version inconnue (0)"},
+        {"version 3", code_des_champs({{3, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}),
+         "version inconnue (3)"},
+        {"version 15", code_des_champs({{15, 4}}), "version inconnue (15)"},
+        {"kind 2", code_des_champs({{2, 4}, {2, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}),
+         "sorte de défi inconnue (2)"},
+        {"kind 15", code_des_champs({{2, 4}, {15, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}),
+         "sorte de défi inconnue (15)"},
+        {"the last bit that must be 0",
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {1, 43}}),
+         "des bits qui valent toujours 0 n'y valent pas 0"},
+        {"the first bit that must be 0",
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {1, 1}}),
+         "des bits qui valent toujours 0 n'y valent pas 0"},
+        {"a bit that must be 0, first version",
+         code_des_champs({{1, 4}, {0, 32}, {0, 32}, {1, 29}, {1, 7}}),
+         "des bits qui valent toujours 0 n'y valent pas 0"},
+        {"a layout beyond every place",
+         code_des_champs({{2, 4}, {0, 4}, {(1u << 30) - 1, 30}, {CUBE_EN_0, 23}}),
+         "une place de pièce n'existe pas"},
+        {"pieces of play beyond every place",
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {(1u << 23) - 1, 23}}),
+         "une place de pièce n'existe pas"},
+        {"a layout beyond every place, first version",
+         code_des_champs({{1, 4}, {0, 32}, {0xFFFFFFFF, 32}, {1, 29}}),
+         "une place de pièce n'existe pas"},
+        {"both towers in one place",
+         code_des_champs({{2, 4}, {0, 4}, {(0 * 703 + PAIRE_VIDE) * 37 * 37, 30}, {CUBE_EN_0, 23}}),
+         "une tour ne peut pas être en ligne 0, colonne 0"},
+        {"the large staircase upright from the top row",
+         code_des_champs(
+             {{2, 4}, {0, 4}, {SANS_DEPART, 30}, {((1 + 30) * 2701 + PETITS_VIDES) * 37, 23}}),
+         "le grand escalier ne peut pas être en ligne 5, colonne 0"},
+        {"no piece of play",
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {PETITS_VIDES * 37, 23}}),
+         "aucune pièce de jeu"},
+    };
+    for (const auto &c : cas) {
+        EXPECT_FALSE(defi_du_code(c.code, d, raison)) << c.commentaire;
+        EXPECT_NE(raison.find(c.raison), std::string::npos) << c.commentaire << ": " << raison;
+    }
+}
+
 // Codes whose check is right but whose values are not: made here as a writer would, from a
 // challenge whose record was changed to what no game leaves.
 TEST(Defis, CodesQuiNeSePosentPas) {
@@ -221,7 +494,7 @@ TEST(Defis, CodesQuiNeSePosentPas) {
              j.piece[ID_CHEVALIER].colonne = 5;
              j.piece[ID_CHEVALIER].ligne = 3;
          },
-         "CHEVALIER ne peut pas se trouver en ligne 3, colonne 5"},
+         "le chevalier ne peut pas être en ligne 3, colonne 5"},
         {"no piece of play",
          [](t_jeu &j) {
              for (const std::int32_t k : PIECES_DE_JEU) {
@@ -301,8 +574,8 @@ TEST(Defis, UnFichierOuUnCode) {
     ASSERT_TRUE(lire_defi(code_du_defi(d), du_code, raison)) << raison;
     EXPECT_EQ(du_fichier.silhouette, du_code.silhouette);
     EXPECT_EQ(texte_resolution(resoudre(du_fichier)), texte_resolution(resoudre(du_code)));
-    EXPECT_FALSE(lire_defi("absent.xml", du_fichier, raison));
-    EXPECT_NE(raison.find("ouverture impossible"), std::string::npos) << raison;
+    EXPECT_FALSE(lire_defi("absent.xml", du_fichier, raison)); // no file, and no code
+    EXPECT_NE(raison.find("ni un fichier qui existe ni un code"), std::string::npos) << raison;
     EXPECT_FALSE(lire_defi("AAAA", du_fichier, raison)); // made like a code, and no file
     EXPECT_NE(raison.find("20 caractères"), std::string::npos) << raison;
     std::remove("d.xml");

@@ -145,6 +145,25 @@ TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
     EXPECT_EQ(texte_du_progres(p), e + bas + " 3\n" + haut + " 12\n");
 }
 
+// A file written when codes held a number reads on, each record under its challenge's code of
+// today; two old codes of one challenge keep the fewer moves.
+TEST(Progres, LesCodesDeLaPremiereVersionSeLisent) {
+    // The first version's codes of the pack's first and thirteenth, and the first's with another
+    // number in it (the same challenge).
+    const std::string un = "EAAAABAAAAAwC1UagLe5";
+    const std::string treize = "EAAAANAAMi6QAAMvgPli";
+    const std::string autre_un = "EAAAAAAAAAAwC1UagORH";
+    std::string canonique;
+    std::string raison;
+    ASSERT_TRUE(code_canonique(autre_un, canonique, raison)) << raison;
+    ASSERT_EQ(canonique, code_du_pack(1));
+    t_progres p;
+    ASSERT_TRUE(
+        lire_progres("plateau-defis 1\n" + autre_un + " 9\n" + un + " 4\n" + treize + " 7\n", p));
+    const decltype(p.meilleurs) attendus = {{code_du_pack(1), 4}, {code_du_pack(13), 7}};
+    EXPECT_EQ(p.meilleurs, attendus);
+}
+
 TEST(Progres, UnFichierAbimeEstMisDeCote) {
     const fs::path d = dossier("abime");
     const fs::path f = d / "plateau" / "defis";

@@ -1,0 +1,45 @@
+// The command line as read, and what its parts share: the refusals and the final status. The
+// tools that print and end (the challenges' search, code, picture and generator) are apart, so
+// that the page, whose console view runs the dialogue alone, goes without them.
+#pragma once
+
+#include "defis/defis.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the command line asks for, one at a time.
+enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
+
+struct t_commande_lue {
+    t_mode mode = t_mode::dialogue;
+    bool image = false;             // with --defi: its picture
+    const char *defi = nullptr;     // the argument of --resoudre, --code or --defi
+    std::vector<const char *> noms; // the words that are no option's: FICHIER
+    const char *nombre = nullptr;   // --generer's N
+    const char *dossier = nullptr;  // and DOSSIER
+    std::int32_t difficulte = 0;
+    std::optional<std::uint64_t> graine;
+    std::optional<t_sorte> sorte;
+    bool autres_qu_ecran = false; // an option that --ecran does not take
+};
+
+// --resoudre, --code, --image --defi and --generer, as `c` asks; the exit status.
+int outil_des_defis(const t_commande_lue &c);
+
+// An argument quoted in a refusal: whole when short, else its start, so that a code of 100,000
+// characters does not come back whole.
+std::string cite(std::string_view argument);
+// A line on standard error, in the locale's character set.
+void dire_erreur(const std::string &ligne);
+// A command line that is wrong: the reason, a blank line and the usage on standard error; the
+// exit status, 2.
+int erreur_de_commande(std::string_view pourquoi);
+// Output that could not be written is a failure of the whole run, told on standard error: the
+// status to end with.
+int statut_final(int statut);
+// A whole decimal number, nothing else.
+bool entier(std::string_view texte, std::uint64_t &valeur);

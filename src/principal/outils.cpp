@@ -1,0 +1,156 @@
+// The tools of the challenges that print and end: the search's answer and the code of a
+// challenge, its picture, and the generator writing challenges and their pack.txt.
+#include "commande.h"
+
+#include "texte/citation.h"
+#include "console/console.h"
+#include "fichiers/raisons.h"
+#include "defis/defis.h"
+#include "images/images.h"
+#include "statefile/statefile.h"
+#include "fichiers/noms.h"
+#include "fichiers/sauvegarde.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// A challenge named on the command line, or the line that refuses it (status 1): one challenge
+// (a file, a code, a number of the pack that comes with the game), not a pack. `numero`, when
+// asked, gets its number in that pack, 0 when it is none of it.
+bool defi_nomme(const t_commande_lue &c, const char *nom, t_defi &d,
+                std::int32_t *numero = nullptr) {
+    t_defis_choisis choix;
+    std::string raison;
+    if (!choisir_les_defis(nom, c.sorte, choix, raison)) {
+        dire_erreur("plateau: " + cite(nom) + ": " + raison);
+        return false;
+    }
+    using t_quoi = t_defis_choisis::t_quoi;
+    if (choix.quoi != t_quoi::un_defi && choix.quoi != t_quoi::defi_du_pack) {
+        dire_erreur("plateau: " + cite(nom) + ": c'est un pack de " +
+                    std::to_string(choix.pack.pack.defis.size()) +
+                    " défis ; un seul défi se donne ici (un fichier, un code ou un numéro)");
+        return false;
+    }
+    d = choix.defi;
+    if (numero != nullptr) {
+        *numero = choix.quoi == t_quoi::defi_du_pack ? choix.numero
+                                                     : numero_dans_le_pack(pack_livre(), d);
+    }
+    return true;
+}
+
+int resoudre_defi(const t_commande_lue &c) {
+    t_defi d;
+    if (!defi_nomme(c, c.defi, d)) {
+        return 1;
+    }
+    ecrire(texte_du_programme(c.mode == t_mode::code ? code_du_defi(d) + "\n"
+                                                     : texte_resolution(resoudre(d))));
+    return statut_final(0);
+}
+
+int image_du_defi(const t_commande_lue &c, const char *nom) {
+    t_defi d;
+    std::int32_t numero = 0;
+    if (!defi_nomme(c, nom, d, &numero)) {
+        return 1;
+    }
+    // Drawn as its code gives it back, so that every save of one challenge draws the same
+    // (which tower is the first is none of it); numbered as in the pack, else as its file says.
+    t_defi canonique;
+    std::string raison;
+    if (!defi_du_code(code_du_defi(d), canonique, raison)) {
+        canonique = d; // none that the rules built fails to come back
+    }
+    std::string svg;
+    image_svg_defi(disposition(canonique), canonique.silhouette,
+                   numero > 0 ? numero : d.etat.niveau, resoudre(canonique).difficulte, svg);
+    ecrire(svg);
+    return statut_final(0);
+}
+
+// The challenges asked, written into the folder with their pack.txt; nothing written when a
+// name they would take is there already.
+int generer_des_defis(const t_commande_lue &c) {
+    std::uint64_t nombre = 0;
+    if (!entier(c.nombre, nombre) || nombre < 1 || nombre > 999) {
+        return erreur_de_commande("--generer demande un nombre de défis de 1 à 999, pas " +
+                                  cite(c.nombre));
+    }
+    if (c.sorte == t_sorte::deux_temps) {
+        dire_erreur("plateau: --generer ne fait encore que des défis simples");
+        return 2;
+    }
+    const std::string dossier = c.dossier;
+    std::error_code erreur;
+    if (!std::filesystem::is_directory(dossier, erreur) &&
+        !std::filesystem::create_directory(dossier, erreur)) {
+        dire_erreur("plateau: " + citer(dossier) +
+                    ": le dossier n'a pas pu être créé : " + raison_systeme(erreur.value()));
+        return 1;
+    }
+    const auto n = static_cast<std::int32_t>(nombre);
+    std::vector<std::string> chemins;
+    for (std::int32_t k = 1; k <= n + 1; ++k) {
+        chemins.push_back((std::filesystem::path(dossier) /
+                           (k <= n ? nom_de_fichier_defi(k, n) : std::string("pack.txt")))
+                              .string());
+        if (nom_existe(chemins.back())) {
+            dire_erreur("plateau: " + citer(chemins.back()) +
+                        " existe déjà : aucun défi n'est écrit, rien n'est écrasé");
+            return 1;
+        }
+    }
+    const std::uint64_t graine =
+        c.graine ? *c.graine
+                 : static_cast<std::uint64_t>(
+                       std::chrono::system_clock::now().time_since_epoch().count());
+    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
+    std::vector<std::string> codes;
+    for (std::size_t k = 0; k < defis.size(); ++k) {
+        const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
+        if (r.issue != t_issue_ecriture::faite) {
+            dire_erreur("plateau: " + citer(chemins[k]) +
+                        ": l'écriture a échoué : " + raison_systeme(r.erreur));
+            return 1;
+        }
+        codes.push_back(code_du_defi(defis[k]));
+    }
+    const std::string entete = std::to_string(codes.size()) + " défis de plateau, du plus facile " +
+                               "au plus difficile (graine " + std::to_string(graine) + ")";
+    const t_resultat_ecriture r = remplacer_fichier(chemins.back(), texte_du_pack(codes, entete));
+    if (r.issue != t_issue_ecriture::faite) {
+        dire_erreur("plateau: " + citer(chemins.back()) +
+                    ": l'écriture a échoué : " + raison_systeme(r.erreur));
+        return 1;
+    }
+    if (defis.size() < static_cast<std::size_t>(n)) {
+        dire_erreur("plateau: seulement " + std::to_string(defis.size()) + " défis sur " +
+                    std::to_string(n) + " trouvés pour cette difficulté");
+        return 1;
+    }
+    ecrire(texte_du_programme(std::to_string(n) + (n > 1 ? " défis écrits" : " défi écrit") +
+                              " dans " + dossier + ", avec pack.txt (graine " +
+                              std::to_string(graine) + ")\n"));
+    return statut_final(0);
+}
+
+} // namespace
+
+int outil_des_defis(const t_commande_lue &c) {
+    switch (c.mode) {
+    case t_mode::generer:
+        return generer_des_defis(c);
+    case t_mode::defi:
+        return image_du_defi(c, c.defi);
+    default:
+        return resoudre_defi(c);
+    }
+}
