@@ -1,5 +1,6 @@
 // A challenge from a saved state or a code, and the record it is played from.
 #include "defis.h"
+#include "sortes.h"
 
 #include "board/board.h"
 #include "state/state.h"
@@ -25,29 +26,26 @@ t_cases cases_de_jeu(const t_jeu &j) {
 }
 
 t_jeu disposition(const t_defi &d) {
-    t_jeu j = d.etat;
-    for (const std::int32_t k : PIECES_DE_JEU) {
-        if (j.piece[k].dans_le_jeu == OUI) {
-            effacer_cellules(j.matrice_etat, j.piece[k]);
-        }
-        j.piece[k] = piece_initiale(k);
-    }
-    j.etat_jeu = ETAT_JEU_EN_JEU;
-    j.action = t_action{-1, -1, -1, ETAT_JEU_EN_JEU, -1};
-    return j;
+    const t_ligne_sorte &l = ligne_de(d.sorte);
+    return l.depart(d.etat, l.but(d.etat));
 }
 
-bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison) {
-    const t_cases silhouette = cases_de_jeu(j);
-    if (silhouette == 0) {
+bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison, t_sorte sorte) {
+    if (cases_de_jeu(j) == 0) {
         raison = "ce n'est pas un défi : aucune pièce de jeu n'est sur le plateau. Pour en faire "
                  "un, posez les pièces de départ, passez en jeu, posez les pièces de jeu (le "
                  "cube, les escaliers) qui dessinent la silhouette, puis enregistrez";
         return false;
     }
-    d = {j, silhouette};
+    d = {j, 0, sorte};
     d.etat.etat_jeu = ETAT_JEU_EN_JEU;
+    changer_de_sorte(d, sorte);
     return true;
+}
+
+void changer_de_sorte(t_defi &d, t_sorte sorte) {
+    d.sorte = sorte;
+    d.silhouette = ligne_de(sorte).but(d.etat).silhouette;
 }
 
 bool ressemble_a_un_code(std::string_view texte) {
@@ -88,8 +86,10 @@ bool defi_du_pack(std::int32_t numero, t_defi &d) {
     init(j);
     t_refus refus;
     std::string raison;
-    return ouvrir_etat_octets(pack[static_cast<std::size_t>(numero - 1)], j, refus) &&
-           defi_de_l_etat(j, d, raison);
+    const t_fichier_du_pack &f = pack[static_cast<std::size_t>(numero - 1)];
+    t_sorte sorte = t_sorte::simple;
+    return sorte_du_nom(f.sorte, sorte) && ouvrir_etat_octets(f.texte, j, refus) &&
+           defi_de_l_etat(j, d, raison, sorte);
 }
 
 std::int32_t numero_dans_le_pack(const t_defi &d) {
