@@ -47,7 +47,7 @@ void voir_si_reussi(t_pilote &p, t_effet &e) {
     if (!p.defi || !e.change) {
         return;
     }
-    const bool reussi = cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+    const bool reussi = defi_reussi(p.defi->defi, p.session.jeu());
     if (reussi && !p.defi->reussi) {
         const std::int32_t coups = p.session.coups_joues();
         e.reussi = true;
@@ -253,6 +253,20 @@ t_effet donner_indice(t_pilote &p) {
         choisir(p, i.placement.piece);
         return dire("Indice : retirez d'abord " + std::string(nom_de(j.piece[i.placement.piece])) +
                     ".");
+    case t_indice::passer_en_jeu:
+        return dire("Indice : passez en jeu (m).");
+    case t_indice::sans_issue: {
+        const std::string nom =
+            i.piece >= 0 ? std::string(APPARENCES[i.piece].familier) : std::string();
+        const std::string pourquoi =
+            i.impasse == t_impasse::marque_vide
+                ? "la marque de " + nom + " est restée vide"
+            : i.impasse == t_impasse::hors_silhouette ? nom + " est hors de la silhouette"
+                                                      : "le reste de la silhouette ne peut plus "
+                                                        "être rempli";
+        return dire("Cette disposition ne peut plus réussir : " + pourquoi +
+                    ". Annulez (u) jusqu'avant le passage en jeu pour la changer.");
+    }
     case t_indice::poser:
         break;
     }
