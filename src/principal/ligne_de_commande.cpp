@@ -150,6 +150,7 @@ struct t_commande_lue {
     std::int32_t difficulte = 0;
     bool graine_donnee = false;
     std::uint64_t graine = 0;
+    std::optional<t_sorte> sorte; // --sorte: the kind a challenge is taken as
 };
 
 bool entier(std::string_view texte, std::uint64_t &valeur) {
@@ -157,19 +158,23 @@ bool entier(std::string_view texte, std::uint64_t &valeur) {
     return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
 }
 
-// A challenge named on the command line, or the line that refuses it (status 1).
-bool defi_nomme(const char *nom, t_defi &d) {
+// A challenge named on the command line, of the kind asked, or the line that refuses it
+// (status 1).
+bool defi_nomme(const char *nom, const std::optional<t_sorte> &sorte, t_defi &d) {
     std::string raison;
     if (!lire_defi(nom, d, raison)) {
         ecrire_erreur(texte_local("plateau: " + citer(nom) + ": " + raison + "\n"));
         return false;
     }
+    if (sorte) {
+        changer_de_sorte(d, *sorte);
+    }
     return true;
 }
 
-int resoudre_defi(const char *nom, bool code) {
+int resoudre_defi(const char *nom, const std::optional<t_sorte> &sorte, bool code) {
     t_defi d;
-    if (!defi_nomme(nom, d)) {
+    if (!defi_nomme(nom, sorte, d)) {
         return 1;
     }
     ecrire(code ? code_du_defi(d) + "\n" : texte_resolution(resoudre(d)));
@@ -195,8 +200,17 @@ int generer(const t_commande_lue &c) {
     }
     const auto n = static_cast<std::int32_t>(nombre);
     std::vector<std::string> chemins;
-    for (std::int32_t k = 1; k <= n; ++k) {
-        chemins.push_back((std::filesystem::path(dossier) / nom_de_fichier_defi(k, n)).string());
+    const std::string pack = (std::filesystem::path(dossier) / NOM_DU_PACK).string();
+    for (std::int32_t k = 1; k <= n + 1; ++k) {
+        const std::int32_t niveau = k <= n ? (c.difficulte != 0 ? c.difficulte
+                                                               : difficulte_du_pack(k, n))
+                                           : 1;
+        const t_sorte sorte =
+            c.sorte ? *c.sorte : SORTE_DU_NIVEAU[static_cast<std::size_t>(niveau - 1)];
+        chemins.push_back(k <= n ? (std::filesystem::path(dossier) /
+                                    nom_de_fichier_defi(k, n, sorte))
+                                       .string()
+                                 : pack);
         if (nom_existe(chemins.back())) {
             ecrire_erreur(texte_local("plateau: " + citer(chemins.back()) +
                                       " existe deja: aucun defi n'est ecrit, rien n'est ecrase\n"));
@@ -207,7 +221,7 @@ int generer(const t_commande_lue &c) {
         c.graine_donnee ? c.graine
                         : static_cast<std::uint64_t>(
                               std::chrono::system_clock::now().time_since_epoch().count());
-    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
+    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine, 1, c.sorte);
     for (std::size_t k = 0; k < defis.size(); ++k) {
         const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);
         if (r.issue != t_issue_ecriture::faite) {
@@ -216,7 +230,18 @@ int generer(const t_commande_lue &c) {
             return 1;
         }
     }
-    if (defis.size() < chemins.size()) {
+    if (defis.size() == static_cast<std::size_t>(n)) {
+        const t_resultat_ecriture r = remplacer_fichier(
+            pack, texte_du_pack(defis, "plateau --generer " + std::to_string(n) +
+                                           " (graine " + std::to_string(graine) +
+                                           "), les plus faciles d'abord"));
+        if (r.issue != t_issue_ecriture::faite) {
+            ecrire_erreur(texte_local("plateau: " + citer(pack) + ": l'ecriture a echoue: " +
+                                      raison_systeme(r.erreur) + "\n"));
+            return 1;
+        }
+    }
+    if (defis.size() + 1 < chemins.size()) {
         ecrire_erreur(texte_local("plateau: seulement " + std::to_string(defis.size()) +
                                   " defis sur " + std::to_string(n) +
                                   " trouves pour cette difficulte\n"));
@@ -278,13 +303,20 @@ int programme(int argc, const char *const *argv) {
                 mode = t_mode::generer;
             } else if (argument == "--defi") {
                 mode = t_mode::defi;
+            } else if (argument == "--sorte") {
+                t_sorte sorte = t_sorte::simple;
+                if (i + 1 >= argc || !sorte_du_nom(argv[i + 1], sorte)) {
+                    return erreur_de_commande("--sorte demande simple ou deux-temps");
+                }
+                c.sorte = sorte;
+                ++i;
             } else if (argument == "--difficulte" || argument == "--graine") {
                 std::uint64_t valeur = 0;
                 if (i + 1 >= argc || !entier(argv[i + 1], valeur) ||
-                    (argument == "--difficulte" && (valeur < 1 || valeur > 3))) {
+                    (argument == "--difficulte" && (valeur < 1 || valeur > NIVEAUX))) {
                     return erreur_de_commande(std::string(argument) +
                                               (argument == "--difficulte"
-                                                   ? " demande 1, 2 ou 3"
+                                                   ? " demande 1, 2, 3, 4 ou 5"
                                                    : " demande un nombre entier positif"));
                 }
                 ++i;
@@ -336,7 +368,7 @@ int programme(int argc, const char *const *argv) {
                 return erreur_de_commande("--image --defi demande un DEFI");
             }
             t_defi d;
-            if (!defi_nomme(fichier, d)) {
+            if (!defi_nomme(fichier, c.sorte, d)) {
                 return 1;
             }
             std::string svg;
@@ -352,7 +384,7 @@ int programme(int argc, const char *const *argv) {
             return erreur_de_commande(
                 std::string(c.mode == t_mode::code ? "--code" : "--resoudre") + " demande un DEFI");
         }
-        return resoudre_defi(fichier, c.mode == t_mode::code);
+        return resoudre_defi(fichier, c.sorte, c.mode == t_mode::code);
     case t_mode::generer:
         if (c.noms.size() != 2) {
             return erreur_de_commande("--generer prend N et DOSSIER");
