@@ -81,8 +81,12 @@ struct t_but {
     std::array<bool, NOMBRE_PIECES> marquee{};
 };
 
+// The tiers: 1 facile, 2 moyen, 3 difficile, 4 expert, 5 maître.
+inline constexpr std::int32_t NIVEAUX = 5;
+
 // One kind, as a row of the table: its name, how it reads a saved board, the record it starts
-// from, its test of success, what a hint says once nothing can lead to success.
+// from, its test of success, what a hint says once nothing can lead to success, and how the
+// generator tries boards of it.
 struct t_indice;
 struct t_ligne_sorte {
     t_sorte sorte;
@@ -94,6 +98,10 @@ struct t_ligne_sorte {
     bool (*reussi)(const t_but &but, const t_jeu &j);
     // The hint from a board from which no move leads to success: why, as a value.
     t_indice (*impasse)(const t_but &but, const t_jeu &j);
+    // The generator's tries: how many starting pieces it lays out, the fewest and the most,
+    // then how many pieces of play for each tier (more pieces make deeper challenges).
+    std::array<std::int32_t, 2> essai_depart;
+    std::array<std::array<std::int32_t, 2>, NIVEAUX> essai_jeu;
 };
 // The row of `sorte`; every kind has one.
 const t_ligne_sorte &ligne_de(t_sorte sorte);
@@ -179,7 +187,7 @@ double mesure_en_bits(const t_resolution &r);
 // that every platform decides alike; 0 when there is no solution (coupes 0).
 std::int32_t difficulte_de_la_mesure(double chance, std::int64_t coupes);
 // Where each tier starts, in bits: tier k + 1 from SEUILS_DE_DIFFICULTE[k - 1] on.
-inline constexpr std::array<std::int32_t, 4> SEUILS_DE_DIFFICULTE = {3, 6, 9, 12};
+inline constexpr std::array<std::int32_t, 4> SEUILS_DE_DIFFICULTE = {2, 4, 7, 10};
 
 // The search: every board that the challenge's moves reach from the record it starts from, its
 // distinct solutions (pieces of one shape and one stage are one kind: the two small staircases,
@@ -274,7 +282,6 @@ struct t_fichier_du_pack {
 };
 std::span<const t_fichier_du_pack> pack_de_defis();
 inline constexpr std::uint64_t GRAINE_DU_PACK = 2027;
-inline constexpr std::int32_t NIVEAUX = 5;
 // The difficulty that the pack gives its challenge number `numero` (from 1).
 constexpr std::int32_t difficulte_du_pack(std::int32_t numero, std::int32_t nombre) {
     return 1 + (numero - 1) * NIVEAUX / nombre;

@@ -48,16 +48,6 @@ bool poser_au_hasard(t_jeu &j, std::int32_t piece, t_hasard &h) {
     return false;
 }
 
-// How many pieces of play a challenge of each kind and tier is tried with, the fewest and the
-// most: more pieces make deeper challenges.
-constexpr std::array<std::array<std::array<std::int32_t, 2>, NIVEAUX>, 2> PIECES_PAR_NIVEAU = {{
-    {{{1, 2}, {1, 3}, {2, 4}, {3, 4}, {3, 4}}}, // in one stage
-    {{{1, 2}, {1, 3}, {1, 4}, {2, 4}, {3, 4}}}, // in two stages
-}};
-// How many starting pieces are laid out before them, the fewest and the most: in two stages all
-// six, whose places are marks and part of the silhouette.
-constexpr std::array<std::array<std::int32_t, 2>, 2> DEPART_PAR_SORTE = {{{1, 5}, {6, 6}}};
-
 std::int32_t entre(t_hasard &h, const std::array<std::int32_t, 2> &bornes) {
     return bornes[0] + h.sous(bornes[1] - bornes[0] + 1);
 }
@@ -76,8 +66,8 @@ bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_sorte so
         std::swap(depart[k - 1],
                   depart[static_cast<std::size_t>(h.sous(static_cast<std::int32_t>(k)))]);
     }
-    const auto s = static_cast<std::size_t>(sorte);
-    const std::int32_t nombre_depart = entre(h, DEPART_PAR_SORTE[s]);
+    const t_ligne_sorte &ligne = ligne_de(sorte);
+    const std::int32_t nombre_depart = entre(h, ligne.essai_depart);
     for (std::int32_t k = 0; k < nombre_depart; ++k) {
         poser_au_hasard(j, depart[static_cast<std::size_t>(k)], h);
     }
@@ -87,7 +77,7 @@ bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_sorte so
         std::swap(jeu[k - 1], jeu[static_cast<std::size_t>(h.sous(static_cast<std::int32_t>(k)))]);
     }
     const std::int32_t nombre_jeu =
-        entre(h, PIECES_PAR_NIVEAU[s][static_cast<std::size_t>(difficulte - 1)]);
+        entre(h, ligne.essai_jeu[static_cast<std::size_t>(difficulte - 1)]);
     std::int32_t posees = 0;
     for (std::int32_t k = 0; k < nombre_jeu; ++k) {
         posees += poser_au_hasard(j, jeu[static_cast<std::size_t>(k)], h) ? 1 : 0;

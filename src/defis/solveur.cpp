@@ -117,6 +117,23 @@ std::int32_t solutions_parmi(const t_terrain &t, const std::vector<t_noeud> &noe
 
 bool jamais(const t_plateau &) { return false; }
 
+constexpr double MARGE = 1e-12;
+
+// The measure as printed: cut (not rounded) to hundredths, and kept inside its tier's band, so
+// that no figure shows a bound that its tier has not reached.
+double mesure_affichee(const t_resolution &r) {
+    double m = std::floor(mesure_en_bits(r) * 100.0) / 100.0;
+    const std::int32_t niveau = r.difficulte;
+    if (niveau >= 2 && m < SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 2)]) {
+        m = SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 2)];
+    }
+    if (niveau >= 1 && niveau < NIVEAUX &&
+        m >= SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 1)]) {
+        m = SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 1)] - 0.01;
+    }
+    return m;
+}
+
 } // namespace
 
 std::int32_t difficulte_de_la_mesure(double chance, std::int64_t coupes) {
@@ -127,12 +144,13 @@ std::int32_t difficulte_de_la_mesure(double chance, std::int64_t coupes) {
         return 5; // no random player ever succeeds
     }
     // log2(coupes / chance) >= s exactly when coupes >= chance * 2^s: a product by a power of
-    // two, which rounds nothing.
+    // two, which rounds nothing. The sums that made `chance` round by far less than MARGE (a few
+    // hundred roundings of 2^-53 at most); with it, an exact tie that they could have put on
+    // either side counts as reached.
     std::int32_t niveau = 1;
     for (const std::int32_t s : SEUILS_DE_DIFFICULTE) {
-        niveau += static_cast<double>(coupes) >= chance * static_cast<double>(std::int64_t{1} << s)
-                      ? 1
-                      : 0;
+        const double seuil = chance * static_cast<double>(std::int64_t{1} << s) * (1.0 - MARGE);
+        niveau += static_cast<double>(coupes) >= seuil ? 1 : 0;
     }
     return niveau;
 }
@@ -186,12 +204,11 @@ t_resolution resoudre(const t_defi &d, bool partout) {
 std::string texte_resolution(const t_resolution &r) {
     std::string s = "solutions " + std::to_string(r.solutions) + "\ndifficulte " +
                     std::to_string(r.difficulte) + "\nmesure ";
-    const double bits = mesure_en_bits(r);
-    if (std::isinf(bits)) {
+    if (std::isinf(mesure_en_bits(r))) {
         s += "inf";
     } else {
         std::array<char, 32> chiffres{};
-        std::snprintf(chiffres.data(), chiffres.size(), "%.2f", bits);
+        std::snprintf(chiffres.data(), chiffres.size(), "%.2f", mesure_affichee(r));
         s += chiffres.data();
     }
     s += "\nposes " + std::to_string(r.poses.size()) + "\n";

@@ -81,5 +81,13 @@ t_indice impasse(const t_but &b, const t_jeu &j) {
 
 } // namespace
 
-const t_ligne_sorte SORTE_DEUX_TEMPS = {
-    t_sorte::deux_temps, "deux-temps", but, depart, reussi_selon_le_but, impasse};
+// Tried with all six starting pieces, whose places are the marks and part of the silhouette; one
+// piece of play gives the easier tiers, three or four the deepest.
+const t_ligne_sorte SORTE_DEUX_TEMPS = {t_sorte::deux_temps,
+                                        "deux-temps",
+                                        but,
+                                        depart,
+                                        reussi_selon_le_but,
+                                        impasse,
+                                        {6, 6},
+                                        {{{1, 1}, {1, 1}, {1, 2}, {3, 3}, {3, 4}}}};

@@ -45,5 +45,13 @@ t_indice impasse(const t_but &, const t_jeu &) { return {}; }
 
 } // namespace
 
-const t_ligne_sorte SORTE_SIMPLE = {t_sorte::simple, "simple", but, depart, reussi_selon_le_but,
-                                    impasse};
+// Tried with one to five starting pieces; one piece of play gives easy challenges, four the
+// hardest this kind has (it seldom reaches tier 4, never tier 5).
+const t_ligne_sorte SORTE_SIMPLE = {t_sorte::simple,
+                                    "simple",
+                                    but,
+                                    depart,
+                                    reussi_selon_le_but,
+                                    impasse,
+                                    {1, 5},
+                                    {{{1, 1}, {2, 3}, {3, 4}, {4, 4}, {4, 4}}}};
