@@ -352,9 +352,11 @@ std::int32_t au_plus_court(const t_terrain &t, const t_etat &depart, std::vector
         if (but(p)) {
             return static_cast<std::int32_t>(n);
         }
+        // Take-offs first: of two ways as short, the hint then says what to take off before
+        // anything is dropped.
         const auto i = static_cast<std::int32_t>(n);
-        p.poses([&](const t_etat &s, const t_coup &coup) { ajouter(s, i, coup); });
         p.retraits([&](const t_etat &s, const t_coup &coup) { ajouter(s, i, coup); });
+        p.poses([&](const t_etat &s, const t_coup &coup) { ajouter(s, i, coup); });
         if (t.deux_temps && e.temps == ETAT_JEU_CHOIX_PIECE) {
             t_etat s = e;
             s.temps = ETAT_JEU_EN_JEU;
