@@ -75,7 +75,19 @@ def main():
             verifier(r.returncode == 0 and b"3 defis ecrits" in r.stdout,
                      "--generer: status %d, %r %r" % (r.returncode, r.stdout, r.stderr))
         noms = sorted(os.listdir(premiers))
-        verifier(noms == ["defi-01.xml", "defi-02.xml", "defi-03.xml"], "--generer wrote %s" % noms)
+        verifier(noms == ["defi-01.xml", "defi-02.xml", "defi-03.xml", "pack.txt"],
+                 "--generer wrote %s" % noms)
+        with open(os.path.join(premiers, "pack.txt"), "rb") as f:
+            pack = f.read()
+        with open(os.path.join(seconds, "pack.txt"), "rb") as f:
+            verifier(f.read() == pack, "pack.txt differs for the same seed")
+        codes = [l for l in pack.decode().splitlines() if l and not l.startswith("#")]
+        for nom, code in zip(noms, codes):
+            r = lancer(programme, ["--code", os.path.join(premiers, nom)], d)
+            verifier(r.stdout.decode().strip() == code, "pack.txt's %r is not %s's code %r"
+                     % (code, nom, r.stdout))
+        verifier(len(codes) == 3, "pack.txt holds %r" % pack)
+        noms.remove("pack.txt")
         for nom in noms:
             with open(os.path.join(premiers, nom), "rb") as a, \
                     open(os.path.join(seconds, nom), "rb") as b:
@@ -94,11 +106,20 @@ def main():
         verifier(sorted(os.listdir(plein)) == ["defi-02.xml"], "--generer wrote beside a file")
         with open(os.path.join(plein, "defi-02.xml"), "rb") as f:
             verifier(f.read() == b"a moi", "--generer overwrote a file")
+        # Nor over a pack.txt of its own.
+        os.remove(os.path.join(plein, "defi-02.xml"))
+        with open(os.path.join(plein, "pack.txt"), "wb") as f:
+            f.write(b"# a moi\n")
+        r = lancer(programme, ["--generer", "3", plein, "--graine", "1"], d)
+        verifier(r.returncode == 1 and b"pack.txt" in r.stderr and
+                 sorted(os.listdir(plein)) == ["pack.txt"],
+                 "--generer over a pack.txt: status %d, %r" % (r.returncode, r.stderr))
 
         # Wrong uses: the usage on standard error, status 2, nothing done.
         for args in (["--generer", "0", "x"], ["--generer", "abc", "x"], ["--generer", "3"],
                      ["--resoudre"], ["--code"], ["--difficulte", "2"],
-                     ["--generer", "2", "x", "--difficulte", "4"], ["--resoudre", "a", "b"],
+                     ["--generer", "2", "x", "--difficulte", "6"],
+                     ["--generer", "2", "x", "--sorte", "trois-temps"], ["--resoudre", "a", "b"],
                      ["--resoudre", "a", "--code"], ["--graine"]):
             r = lancer(programme, args, d)
             verifier(r.returncode == 2 and not r.stdout and b"Usage : plateau" in r.stderr,
