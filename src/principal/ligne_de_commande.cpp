@@ -372,8 +372,13 @@ int programme(int argc, const char *const *argv) {
                 return 1;
             }
             std::string svg;
-            image_svg_defi(disposition(d), d.silhouette, d.etat.niveau, resoudre(d).difficulte,
-                           svg);
+            const t_but but = but_du_defi(d);
+            std::vector<t_marque_image> marques;
+            for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
+                marques.push_back({but.marques[m].piece, but.marques[m].cases});
+            }
+            image_svg_defi(disposition(d), d.silhouette, marques, d.etat.niveau,
+                           resoudre(d).difficulte, svg);
             ecrire(svg);
             return statut_final(0);
         }

@@ -4,6 +4,8 @@
 #include "board/coups.h"
 #include "defis/defis.h"
 #include "defis/recherche.h"
+#include "images/apparence.h"
+#include "images/images.h"
 #include "state/state.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,39 @@ TEST(Sortes, LesBornesDesNiveaux) {
     r.chance = 0.0;
     r.difficulte = 5;
     EXPECT_NE(texte_resolution(r).find("\nmesure inf\n"), std::string::npos);
+}
+
+// The picture of a challenge in two stages draws each mark as its piece's outline, in its colour
+// and with its short name, over the empty board, beside the silhouette; in one stage none.
+TEST(Sortes, LImageDesMarques) {
+    const t_defi d = defi_de(exemple(), t_sorte::deux_temps);
+    const t_but but = but_du_defi(d);
+    std::vector<t_marque_image> marques;
+    for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
+        marques.push_back({but.marques[m].piece, but.marques[m].cases});
+    }
+    std::string svg;
+    image_svg_defi(disposition(d), d.silhouette, marques, 7, 4, svg);
+    EXPECT_NE(svg.find("<title>Défi 7 — difficulté 4</title>"), std::string::npos);
+    for (const std::int32_t k : {ID_CHEVALIER, ID_PRINCESSE, ID_TOUR_1, ID_TOUR_2}) {
+        const std::string contour = "<path fill=\"none\" stroke=\"" +
+                                    std::string(APPARENCES[k].fond) + "\" stroke-width=\"4\"";
+        EXPECT_NE(svg.find(contour), std::string::npos) << k;
+        EXPECT_NE(svg.find(">" + std::string(APPARENCES[k].court) + "</text>"), std::string::npos)
+            << k;
+    }
+    std::size_t hachures = 0;
+    for (std::size_t i = svg.find("url(#hachures)"); i != std::string::npos;
+         i = svg.find("url(#hachures)", i + 1)) {
+        ++hachures;
+    }
+    EXPECT_EQ(hachures, 5u); // the silhouette's cells, the marks' not
+    EXPECT_NE(svg.find("sur sa marque"), std::string::npos);
+    std::string simple;
+    const t_defi s = defi_de(exemple(), t_sorte::simple);
+    image_svg_defi(disposition(s), s.silhouette, 7, 2, simple);
+    EXPECT_EQ(simple.find("stroke-dasharray=\"8 5\""), std::string::npos);
+    EXPECT_NE(simple.find("Remplir la silhouette"), std::string::npos);
 }
 
 // The hints of two stages: the starting piece to take off first before game mode; after it, why
