@@ -186,6 +186,12 @@ double mesure_en_bits(const t_resolution &r);
 // The tier (1..5) of a measure, by comparisons of coupes / chance with powers of two alone, so
 // that every platform decides alike; 0 when there is no solution (coupes 0).
 std::int32_t difficulte_de_la_mesure(double chance, std::int64_t coupes);
+// The tiers' names (UTF-8), from 1.
+constexpr std::string_view nom_du_niveau(std::int32_t niveau) {
+    constexpr std::array<std::string_view, NIVEAUX> NOMS = {"facile", "moyen", "difficile",
+                                                            "expert", "maître"};
+    return niveau >= 1 && niveau <= NIVEAUX ? NOMS[static_cast<std::size_t>(niveau - 1)] : "";
+}
 // Where each tier starts, in bits: tier k + 1 from SEUILS_DE_DIFFICULTE[k - 1] on.
 inline constexpr std::array<std::int32_t, 4> SEUILS_DE_DIFFICULTE = {2, 4, 7, 10};
 

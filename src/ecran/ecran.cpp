@@ -174,9 +174,7 @@ t_jeu_ecran *ec = nullptr;
 // The game as it is now.
 const t_jeu &partie() { return ec->pilote.session.jeu(); }
 
-std::string_view mot_difficulte(std::int32_t d) {
-    return d <= 1 ? "facile" : d == 2 ? "moyen" : "difficile";
-}
+std::string_view mot_difficulte(std::int32_t d) { return nom_du_niveau(d); }
 std::string en_coups(std::int32_t n) { return std::to_string(n) + (n > 1 ? " coups" : " coup"); }
 
 // ---- Text at the terminal -------------------------------------------------------------------
@@ -580,7 +578,7 @@ std::int32_t rangs_de_la_liste() { return (taille_du_pack() + 1) / 2; }
 std::string entree_de_la_liste(std::int32_t n) {
     std::string s = (n < 10 ? " " : "") + std::to_string(n) + "  ";
     std::string d(mot_difficulte(difficulte_du_pack(n, taille_du_pack())));
-    d.resize(9, ' ');
+    d.append(static_cast<std::size_t>(std::max(0, 9 - colonnes(d))), ' ');
     s += d + "  ";
     const auto record = meilleur(ec->progres, ec->codes_du_pack[static_cast<std::size_t>(n - 1)]);
     s += record ? "réussi en " + en_coups(*record) : std::string("à faire");
