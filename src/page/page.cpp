@@ -286,8 +286,7 @@ EXPORTEE const char *page_reprendre() {
         garder_un_choix(pilote);
         // A challenge taken up with its moves: solved or not as its board is, without a word.
         if (pilote.defi) {
-            pilote.defi->reussi =
-                cases_de_jeu(pilote.session.jeu()) == pilote.defi->defi.silhouette;
+            pilote.defi->reussi = defi_reussi(pilote.defi->defi, pilote.session.jeu());
         }
     }
     return effet_json({t_suite::rien, fait, false, fait ? std::string() : refus.raison});
@@ -300,7 +299,8 @@ EXPORTEE const char *page_image_plateau() {
     return reponse.c_str();
 }
 
-// The pack of challenges for the gallery: each one's number, difficulty and code.
+// The pack of challenges for the gallery: each one's number, kind, tier (1 to 5), fewest drops
+// and code.
 EXPORTEE const char *page_pack() {
     const auto pack = pack_de_defis();
     const auto n = static_cast<std::int32_t>(pack.size());
@@ -313,8 +313,12 @@ EXPORTEE const char *page_pack() {
         reponse += reponse.back() == '[' ? "{" : ",{";
         cle(reponse, "numero");
         nombre(reponse, numero);
+        cle(reponse, "sorte");
+        chaine_json(reponse, ligne_de(d.sorte).nom);
         cle(reponse, "difficulte");
         nombre(reponse, difficulte_du_pack(numero, n));
+        cle(reponse, "par");
+        nombre(reponse, static_cast<std::int32_t>(resoudre(d).poses.size()));
         cle(reponse, "code");
         chaine_json(reponse, code_du_defi(d));
         reponse += '}';
@@ -323,13 +327,19 @@ EXPORTEE const char *page_pack() {
     return reponse.c_str();
 }
 
-// The picture of the pack's challenge `numero`: its layout and its silhouette; "" when none.
+// The picture of the pack's challenge `numero`: its layout, its marks and its silhouette; ""
+// when none.
 EXPORTEE const char *page_image_defi(std::int32_t numero) {
     reponse.clear();
     t_defi d;
     if (defi_du_pack(numero, d)) {
+        const t_but but = but_du_defi(d);
+        std::vector<t_marque_image> marques;
+        for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
+            marques.push_back({but.marques[m].piece, but.marques[m].cases});
+        }
         image_svg_defi(
-            disposition(d), d.silhouette, numero,
+            disposition(d), d.silhouette, marques, numero,
             difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())), reponse);
     }
     return reponse.c_str();
@@ -362,10 +372,11 @@ EXPORTEE const char *page_jouer_code(const char *code) {
     return jouer(d);
 }
 
-// A new challenge of difficulty `difficulte` (1 to 3), made here by the generator, and played.
+// A new challenge of difficulty `difficulte` (1 to 5, of the tier's own kind), made here by the
+// generator, and played.
 EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t graine) {
-    if (difficulte < 1 || difficulte > 3) {
-        return effet_json({t_suite::rien, false, false, "La difficulté va de 1 à 3."});
+    if (difficulte < 1 || difficulte > NIVEAUX) {
+        return effet_json({t_suite::rien, false, false, "La difficulté va de 1 à 5."});
     }
     // Numbered past the pack, by the seed, so that two new ones seldom share a number.
     const auto numero = static_cast<std::int32_t>(100 + graine % 900);
@@ -406,6 +417,8 @@ EXPORTEE const char *page_resoudre() {
         nombre(reponse, r.solutions);
         cle(reponse, "difficulte");
         nombre(reponse, r.difficulte);
+        cle(reponse, "par");
+        nombre(reponse, static_cast<std::int32_t>(r.poses.size()));
         cle(reponse, "etats");
         nombre(reponse, r.etats);
     }
