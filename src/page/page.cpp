@@ -407,6 +407,56 @@ EXPORTEE const char *page_partager() {
 // Back to free play, from the start state.
 EXPORTEE void page_quitter_defi() { quitter_defi(pilote); }
 
+// The maker's count for the board of the code `code`, or of the game as it is when `code` is
+// empty: for each kind its solutions, and with one its tier and par, with several another
+// solution's drops (piece, rotation, column). {"raison": why} when it is no challenge.
+EXPORTEE const char *page_compter(const char *code) {
+    t_jeu j = pilote.session.jeu();
+    std::string raison;
+    if (code != nullptr && *code != '\0') {
+        t_defi d;
+        if (!defi_du_code(code, d, raison)) {
+            j = {};
+        } else {
+            j = d.etat;
+        }
+    }
+    std::vector<t_compte_sorte> comptes;
+    if (!raison.empty() || !compter_les_solutions(j, comptes, raison)) {
+        reponse = "{";
+        cle(reponse, "raison");
+        chaine_json(reponse, raison);
+        reponse += '}';
+        return reponse.c_str();
+    }
+    reponse = "[";
+    for (const t_compte_sorte &c : comptes) {
+        reponse += reponse.back() == '[' ? "{" : ",{";
+        cle(reponse, "sorte");
+        chaine_json(reponse, ligne_de(c.sorte).nom);
+        cle(reponse, "solutions");
+        nombre(reponse, c.solutions);
+        cle(reponse, "difficulte");
+        nombre(reponse, c.difficulte);
+        cle(reponse, "poses");
+        nombre(reponse, c.poses);
+        cle(reponse, "autre");
+        reponse += '[';
+        for (const t_placement &p : c.autre) {
+            reponse += reponse.back() == '[' ? "[" : ",[";
+            nombre(reponse, p.piece);
+            reponse += ',';
+            nombre(reponse, p.rotation);
+            reponse += ',';
+            nombre(reponse, p.colonne);
+            reponse += ']';
+        }
+        reponse += "]}";
+    }
+    reponse += ']';
+    return reponse.c_str();
+}
+
 // The search on the challenge being played, as the hints make it: its solutions, difficulty
 // and the boards it went through (the page's benchmark times it).
 EXPORTEE const char *page_resoudre() {
