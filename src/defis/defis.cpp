@@ -82,14 +82,15 @@ bool defi_du_pack(std::int32_t numero, t_defi &d) {
     if (numero < 1 || numero > static_cast<std::int32_t>(pack.size())) {
         return false;
     }
-    t_jeu j{};
-    init(j);
-    t_refus refus;
-    std::string raison;
-    const t_fichier_du_pack &f = pack[static_cast<std::size_t>(numero - 1)];
+    const t_defi_du_pack &p = pack[static_cast<std::size_t>(numero - 1)];
     t_sorte sorte = t_sorte::simple;
-    return sorte_du_nom(f.sorte, sorte) && ouvrir_etat_octets(f.texte, j, refus) &&
-           defi_de_l_etat(j, d, raison, sorte);
+    std::string raison;
+    if (!sorte_du_nom(p.sorte, sorte) || !defi_du_code(p.code, d, raison)) {
+        return false;
+    }
+    d.etat.niveau = numero;
+    changer_de_sorte(d, sorte);
+    return true;
 }
 
 std::int32_t numero_dans_le_pack(const t_defi &d) {

@@ -279,20 +279,20 @@ inline constexpr std::int32_t CODES_MAX_DANS_UN_PACK = 200;
 // nothing else dropped; more than CODES_MAX_DANS_UN_PACK codes refused whole, with a sentence.
 t_pack_lu lire_pack(std::string_view texte);
 
-// The pack that comes with the game: its files as the generator wrote them (defi-01.xml...), made
-// with GRAINE_DU_PACK, as many of each difficulty, the easiest first; tiers 4 and 5 in two
-// stages.
-struct t_fichier_du_pack {
-    std::string_view texte; // the state file
+// The pack that comes with the game, made by the generator with GRAINE_DU_PACK, as many of each
+// tier, the easiest first, tiers 4 and 5 in two stages: the codes of its pack.txt, each with the
+// kind of its file (defi-01.xml...).
+struct t_defi_du_pack {
+    std::string_view code;
     std::string_view sorte; // the kind's name, from the file's name
 };
-std::span<const t_fichier_du_pack> pack_de_defis();
+std::span<const t_defi_du_pack> pack_de_defis();
 inline constexpr std::uint64_t GRAINE_DU_PACK = 2027;
 // The difficulty that the pack gives its challenge number `numero` (from 1).
 constexpr std::int32_t difficulte_du_pack(std::int32_t numero, std::int32_t nombre) {
     return 1 + (numero - 1) * NIVEAUX / nombre;
 }
-// Challenge number `numero` of the pack (from 1); false when there is none.
+// Challenge number `numero` of the pack (from 1), numbered so; false when there is none.
 bool defi_du_pack(std::int32_t numero, t_defi &d);
 // The pack's number of `d`, known by its code however it came (a file, a code, a link); 0 when
 // it is none of the pack's.

@@ -311,9 +311,9 @@ TEST(Defis, LeGenerateur) {
     EXPECT_EQ(sorte_du_nom_de_fichier("-deux-temps.xml"), t_sorte::simple);
 }
 
-// The pack is the generator's with its seed, byte for byte, and each challenge has one solution
-// of the tier its place says, of the tier's kind; tier 5 ones take at least nine drops and
-// measure at least 10 bits.
+// The pack is the generator's with its seed: its codes, and its files byte for byte; each
+// challenge has one solution of the tier its place says, of the tier's kind; tier 5 ones take at
+// least nine drops and measure at least 10 bits.
 TEST(Defis, LePackEstCeluiDuGenerateur) {
     const auto pack = pack_de_defis();
     ASSERT_GE(pack.size(), 60u);
@@ -324,10 +324,16 @@ TEST(Defis, LePackEstCeluiDuGenerateur) {
     std::array<std::int32_t, NIVEAUX + 1> par_niveau{};
     for (std::size_t k = 0; k < pack.size(); ++k) {
         const auto numero = static_cast<std::int32_t>(k) + 1;
-        EXPECT_EQ(std::string(texte_etat_xml(refaits[k].etat)), std::string(pack[k].texte))
+        EXPECT_EQ(code_du_defi(refaits[k]), pack[k].code) << numero;
+        EXPECT_EQ(std::string(texte_etat_xml(refaits[k].etat)),
+                  aide::lire_fichier_entier(std::string(PLATEAU_PACK) + "/" +
+                                            nom_de_fichier_defi(numero, n, refaits[k].sorte)))
             << numero;
         t_defi d;
         ASSERT_TRUE(defi_du_pack(numero, d));
+        EXPECT_EQ(d.etat.niveau, numero);
+        EXPECT_EQ(disposition(d).matrice_etat, disposition(refaits[k]).matrice_etat) << numero;
+        EXPECT_EQ(d.silhouette, refaits[k].silhouette) << numero;
         EXPECT_EQ(ligne_de(d.sorte).nom, pack[k].sorte);
         const t_resolution r = resoudre(d);
         EXPECT_EQ(r.solutions, 1) << numero;
