@@ -37,7 +37,6 @@ constexpr t_formes construire_formes() {
                     for (std::int32_t a = 0; a < e.hauteur; ++a) {
                         for (std::int32_t b = 0; b < e.largeur; ++b) {
                             f.cellules |= bit_colonne(ligne + a, colonne + b);
-                            f.cases |= case_seule(ligne + a, colonne + b);
                         }
                     }
                     // As the rules look: the row above the piece, over each of its columns.
@@ -171,6 +170,93 @@ std::int32_t t_plateau::arrivee(std::int32_t c) const {
     }
     const std::int32_t haut = std::bit_width(colonne) - 1;
     return (sommets_ & bit_colonne(haut, c)) != 0 ? -2 : haut + 1;
+}
+
+std::int32_t t_plateau::essayer(std::int32_t k, std::int32_t classe, std::int32_t c,
+                                std::int32_t l, std::int32_t rotation, t_suivants &s) const {
+    const std::uint8_t n = FORMES.numero[k][classe][c][l];
+    const t_forme &f = FORMES.formes[k][n];
+    if (t_.marquee[k]) {
+        bool a_sa_marque = false;
+        for (std::int32_t m = 0; m < t_.nombre_de_marques[k]; ++m) {
+            a_sa_marque |= t_.ses_marques[k][m] == f.cellules;
+        }
+        if (!a_sa_marque) {
+            return 0;
+        }
+    } else if ((f.cellules & ~t_.permises[k]) != 0) {
+        return 0;
+    }
+    t_etat e = etat_;
+    e.f[k] = n;
+    ordonner(t_, e);
+    s.suivant(e, t_coup{t_coup::poser, static_cast<std::int8_t>(k), n,
+                        static_cast<std::int8_t>(rotation)});
+    return 1;
+}
+
+std::int32_t t_plateau::poses(t_suivants &s) const {
+    std::int32_t n = 0;
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        if (t_.temps[k] != etat_.temps || etat_.f[k] != 0 || t_.second_d_une_paire[k]) {
+            continue; // with both off, dropping either of a pair is the same move
+        }
+        const t_gabarit g = gabarit(k);
+        const std::int32_t hauteur = g == t_gabarit::un ? 1 : g == t_gabarit::grand ? 3 : 2;
+        const std::int32_t debout =
+            g == t_gabarit::petit || g == t_gabarit::grand ? R_HAUT_GAUCHE : R_AUCUNE;
+        // In one column: it rests on the landing row, its top inside the board.
+        for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
+            const std::int32_t l = arrivee_[c];
+            if (l >= 0 && l <= TAILLE_PLATEAU - hauteur) {
+                n += essayer(k, 0, c, l, debout, s);
+            }
+        }
+        if (g == t_gabarit::petit) {
+            // Lying: on the column under its full cell, its end never the only support.
+            for (std::int32_t c = 0; c + 1 < TAILLE_PLATEAU; ++c) {
+                const std::int32_t l1 = arrivee_[c];
+                const std::int32_t l2 = arrivee_[c + 1];
+                if (l1 < 0 || l2 < 0) {
+                    continue;
+                }
+                if (l1 >= l2) {
+                    n += essayer(k, 1, c, l1, R_DROITE_GAUCHE, s); // the end on the right
+                } else {
+                    n += essayer(k, 1, c, l2, R_GAUCHE_GAUCHE, s); // the end on the left
+                }
+            }
+        } else if (g == t_gabarit::grand) {
+            // Lying: on its middle column, or bridging two level outer ones.
+            for (std::int32_t c = 0; c + 2 < TAILLE_PLATEAU; ++c) {
+                const std::int32_t l1 = arrivee_[c];
+                const std::int32_t l2 = arrivee_[c + 1];
+                const std::int32_t l3 = arrivee_[c + 2];
+                if (l1 < 0 || l2 < 0 || l3 < 0) {
+                    continue;
+                }
+                if (l2 >= l1 && l2 >= l3) {
+                    n += essayer(k, 1, c, l2, R_DROITE_GAUCHE, s);
+                } else if (l1 == l3 && l2 < l3) {
+                    n += essayer(k, 1, c, l1, R_DROITE_GAUCHE, s);
+                }
+            }
+        }
+    }
+    return n;
+}
+
+void t_plateau::retraits(t_suivants &s) const {
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        if (t_.temps[k] != etat_.temps || etat_.f[k] == 0 ||
+            (occupees_ & FORMES.formes[k][etat_.f[k]].dessus) != 0) {
+            continue;
+        }
+        t_etat e = etat_;
+        e.f[k] = 0;
+        ordonner(t_, e);
+        s.suivant(e, t_coup{t_coup::retirer, static_cast<std::int8_t>(k), 0, R_AUCUNE});
+    }
 }
 
 bool etat_du_jeu(const t_terrain &t, const t_jeu &j, t_etat &e) {

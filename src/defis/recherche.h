@@ -32,7 +32,6 @@ constexpr std::int32_t CLASSES = 2;
 struct t_forme {
     t_colonnes cellules = 0;
     t_colonnes dessus = 0; // the cells just above it, where a piece would hold it down
-    t_cases cases = 0;
     std::int8_t classe = 0, colonne = 0, ligne = 0, largeur = 0, hauteur = 0;
 };
 
@@ -96,6 +95,15 @@ t_jeu jeu_de_l_etat(const t_terrain &t, const t_etat &e, const t_jeu &depart);
 // Where the search's way `forme` of `piece` puts it, with `rotation` for a staircase.
 t_placement placement_de(std::int32_t piece, std::int32_t forme, std::int32_t rotation);
 
+// What receives the boards one move away from a board, and the moves to them.
+class t_suivants {
+  public:
+    virtual void suivant(const t_etat &e, const t_coup &coup) = 0;
+
+  protected:
+    ~t_suivants() = default;
+};
+
 class t_plateau {
   public:
     t_plateau(const t_terrain &t, const t_etat &e);
@@ -106,14 +114,30 @@ class t_plateau {
     bool marques_tenues() const { return (occupees_ & t_.marques) == t_.marques; }
 
     // Calls `suivant(etat, coup)` for each drop of a piece of the mode; returns how many.
-    template <class F> std::int32_t poses(F &&suivant) const;
+    std::int32_t poses(t_suivants &s) const;
+    template <class F> std::int32_t poses(F &&suivant) const {
+        t_vers<F> v(suivant);
+        return poses(static_cast<t_suivants &>(v));
+    }
     // The same for each take-off of a piece of the mode.
-    template <class F> void retraits(F &&suivant) const;
+    void retraits(t_suivants &s) const;
+    template <class F> void retraits(F &&suivant) const {
+        t_vers<F> v(suivant);
+        retraits(static_cast<t_suivants &>(v));
+    }
 
   private:
-    template <class F>
+    // A function as a receiver, so that the moves are written once for all their callers.
+    template <class F> class t_vers final : public t_suivants {
+      public:
+        explicit t_vers(F &f) : f_(f) {}
+        void suivant(const t_etat &e, const t_coup &coup) override { f_(e, coup); }
+
+      private:
+        F &f_;
+    };
     std::int32_t essayer(std::int32_t k, std::int32_t classe, std::int32_t c, std::int32_t l,
-                         std::int32_t rotation, F &suivant) const;
+                         std::int32_t rotation, t_suivants &s) const;
     std::int32_t arrivee(std::int32_t c) const;
 
     const t_terrain &t_;
@@ -142,101 +166,6 @@ constexpr t_gabarit gabarit(std::int32_t piece) {
 }
 
 void ordonner(const t_terrain &t, t_etat &e);
-
-template <class F>
-std::int32_t t_plateau::essayer(std::int32_t k, std::int32_t classe, std::int32_t c,
-                                std::int32_t l, std::int32_t rotation, F &suivant) const {
-    const std::uint8_t n = formes().numero[k][classe][c][l];
-    const t_forme &f = formes().formes[k][n];
-    if (t_.marquee[k]) {
-        bool a_sa_marque = false;
-        for (std::int32_t m = 0; m < t_.nombre_de_marques[k]; ++m) {
-            a_sa_marque |= t_.ses_marques[k][m] == f.cellules;
-        }
-        if (!a_sa_marque) {
-            return 0;
-        }
-    } else if ((f.cellules & ~t_.permises[k]) != 0) {
-        return 0;
-    }
-    t_etat e = etat_;
-    e.f[k] = n;
-    ordonner(t_, e);
-    suivant(e, t_coup{t_coup::poser, static_cast<std::int8_t>(k), n,
-                      static_cast<std::int8_t>(rotation)});
-    return 1;
-}
-
-template <class F> std::int32_t t_plateau::poses(F &&suivant) const {
-    std::int32_t n = 0;
-    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        if (t_.temps[k] != etat_.temps || etat_.f[k] != 0) {
-            continue;
-        }
-        if (t_.second_d_une_paire[k]) {
-            continue; // with both off, dropping either of a pair is the same move
-        }
-        const t_gabarit g = gabarit(k);
-        const bool debout = g != t_gabarit::un;
-        const std::int32_t hauteur = g == t_gabarit::un ? 1 : g == t_gabarit::grand ? 3 : 2;
-        const std::int32_t rotation_debout = g == t_gabarit::petit || g == t_gabarit::grand
-                                                 ? R_HAUT_GAUCHE
-                                                 : R_AUCUNE;
-        // In one column: it rests on the landing row, its top inside the board.
-        for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
-            const std::int32_t l = arrivee_[c];
-            if (l >= 0 && l <= TAILLE_PLATEAU - hauteur) {
-                n += essayer(k, 0, c, l, debout ? rotation_debout : R_AUCUNE, suivant);
-            }
-        }
-        if (g == t_gabarit::petit) {
-            // Lying: on the column under its full cell, its end never the only support.
-            for (std::int32_t c = 0; c + 1 < TAILLE_PLATEAU; ++c) {
-                const std::int32_t l1 = arrivee_[c];
-                const std::int32_t l2 = arrivee_[c + 1];
-                if (l1 < 0 || l2 < 0) {
-                    continue;
-                }
-                if (l1 >= l2) {
-                    n += essayer(k, 1, c, l1, R_DROITE_GAUCHE, suivant); // the end on the right
-                } else {
-                    n += essayer(k, 1, c, l2, R_GAUCHE_GAUCHE, suivant); // the end on the left
-                }
-            }
-        } else if (g == t_gabarit::grand) {
-            // Lying: on its middle column, or bridging two level outer ones.
-            for (std::int32_t c = 0; c + 2 < TAILLE_PLATEAU; ++c) {
-                const std::int32_t l1 = arrivee_[c];
-                const std::int32_t l2 = arrivee_[c + 1];
-                const std::int32_t l3 = arrivee_[c + 2];
-                if (l1 < 0 || l2 < 0 || l3 < 0) {
-                    continue;
-                }
-                if (l2 >= l1 && l2 >= l3) {
-                    n += essayer(k, 1, c, l2, R_DROITE_GAUCHE, suivant);
-                } else if (l1 == l3 && l2 < l3) {
-                    n += essayer(k, 1, c, l1, R_DROITE_GAUCHE, suivant);
-                }
-            }
-        }
-    }
-    return n;
-}
-
-template <class F> void t_plateau::retraits(F &&suivant) const {
-    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        if (t_.temps[k] != etat_.temps || etat_.f[k] == 0) {
-            continue;
-        }
-        if ((occupees_ & formes().formes[k][etat_.f[k]].dessus) != 0) {
-            continue;
-        }
-        t_etat e = etat_;
-        e.f[k] = 0;
-        ordonner(t_, e);
-        suivant(e, t_coup{t_coup::retirer, static_cast<std::int8_t>(k), 0, R_AUCUNE});
-    }
-}
 
 // Boards by number, each with an index of the caller's: a small table of its own (open
 // addressing), which grows with what the search goes through.

@@ -12,7 +12,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -103,35 +102,33 @@ double chance(const t_terrain &t, const t_graphe &g) {
     return p.empty() ? 0.0 : p[0];
 }
 
-// The solutions among the boards of `noeuds`, each by the pieces' footprints alone.
-std::int32_t solutions_parmi(const t_terrain &t, const std::vector<t_noeud> &noeuds) {
-    std::vector<std::uint64_t> s;
-    for (const t_noeud &n : noeuds) {
-        if (t_plateau(t, n.etat).reussi()) {
-            s.push_back(cle_sans_temps(n.etat));
-        }
-    }
-    std::sort(s.begin(), s.end());
-    return static_cast<std::int32_t>(std::unique(s.begin(), s.end()) - s.begin());
-}
-
 bool jamais(const t_plateau &) { return false; }
 
 constexpr double MARGE = 1e-12;
 
-// The measure as printed: cut (not rounded) to hundredths, and kept inside its tier's band, so
-// that no figure shows a bound that its tier has not reached.
-double mesure_affichee(const t_resolution &r) {
-    double m = std::floor(mesure_en_bits(r) * 100.0) / 100.0;
+// The measure as printed, in hundredths of a bit: cut (not rounded), and kept inside its tier's
+// band, so that no figure shows a bound that its tier has not reached.
+std::int64_t centiemes_affiches(const t_resolution &r) {
+    auto c = static_cast<std::int64_t>(std::floor(mesure_en_bits(r) * 100.0));
     const std::int32_t niveau = r.difficulte;
-    if (niveau >= 2 && m < SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 2)]) {
-        m = SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 2)];
+    if (niveau >= 2) {
+        c = std::max<std::int64_t>(c, 100 * SEUILS_DE_DIFFICULTE[niveau - 2]);
     }
-    if (niveau >= 1 && niveau < NIVEAUX &&
-        m >= SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 1)]) {
-        m = SEUILS_DE_DIFFICULTE[static_cast<std::size_t>(niveau - 1)] - 0.01;
+    if (niveau >= 1 && niveau < NIVEAUX) {
+        c = std::min<std::int64_t>(c, 100 * SEUILS_DE_DIFFICULTE[niveau - 1] - 1);
     }
-    return m;
+    return c;
+}
+
+// The solutions among the boards of `noeuds`, each by the pieces' footprints alone.
+std::int32_t solutions_parmi(const t_terrain &t, const std::vector<t_noeud> &noeuds) {
+    t_index vues;
+    for (const t_noeud &n : noeuds) {
+        if (t_plateau(t, n.etat).reussi()) {
+            vues.inserer(cle_sans_temps(n.etat), 0);
+        }
+    }
+    return static_cast<std::int32_t>(vues.taille());
 }
 
 } // namespace
@@ -207,9 +204,8 @@ std::string texte_resolution(const t_resolution &r) {
     if (std::isinf(mesure_en_bits(r))) {
         s += "inf";
     } else {
-        std::array<char, 32> chiffres{};
-        std::snprintf(chiffres.data(), chiffres.size(), "%.2f", mesure_affichee(r));
-        s += chiffres.data();
+        const std::int64_t c = centiemes_affiches(r);
+        s += std::to_string(c / 100) + (c % 100 < 10 ? ".0" : ".") + std::to_string(c % 100);
     }
     s += "\nposes " + std::to_string(r.poses.size()) + "\n";
     for (const t_placement &p : r.poses) {
