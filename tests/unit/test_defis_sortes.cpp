@@ -225,6 +225,26 @@ TEST(Sortes, CompteesALaMain) {
          1,
          4,
          1.0},
+        // The top two cells of a column, over two towers: a small staircase upright alone; the
+        // cube first is a dead end.
+        {"the top of a column",
+         {{ID_TOUR_1, R_AUCUNE, 0, 0}, {ID_TOUR_2, R_AUCUNE, 0, 0}},
+         {{ID_PETIT_ESCALIER_2, R_HAUT_DROITE, 0, 0}},
+         t_sorte::simple,
+         1,
+         1,
+         1,
+         0.5},
+        // The same in two stages: each tower goes to the one mark it lands on; then the cubes
+        // with an appendage, or one and the cube, or the staircase.
+        {"the top of a column, two stages",
+         {{ID_TOUR_1, R_AUCUNE, 0, 0}, {ID_TOUR_2, R_AUCUNE, 0, 0}},
+         {{ID_PETIT_ESCALIER_2, R_HAUT_DROITE, 0, 0}},
+         t_sorte::deux_temps,
+         3,
+         3,
+         4,
+         1.0},
     };
     for (const auto &c : cas) {
         const t_defi d = defi_de(plateau_de(c.depart, c.jeu), c.sorte);
@@ -314,6 +334,33 @@ TEST(Sortes, LImageDesMarques) {
     image_svg_defi(disposition(s), s.silhouette, 7, 2, simple);
     EXPECT_EQ(simple.find("stroke-dasharray=\"8 5\""), std::string::npos);
     EXPECT_NE(simple.find("Remplir la silhouette"), std::string::npos);
+}
+
+// Of two pieces of one kind, the hint names the one to take off, whichever it is.
+TEST(Sortes, LIndiceNommeLaPieceARetirer) {
+    t_jeu j{};
+    init(j);
+    coup_mode_jeu(j);
+    coup_poser(j, ID_PETIT_ESCALIER_2, R_HAUT_DROITE, 4);
+    const t_defi d = defi_de(j, t_sorte::simple);
+    for (const std::int32_t dehors : {ID_PETIT_ESCALIER_1, ID_PETIT_ESCALIER_2}) {
+        const std::int32_t dedans =
+            dehors == ID_PETIT_ESCALIER_1 ? ID_PETIT_ESCALIER_2 : ID_PETIT_ESCALIER_1;
+        t_jeu k = disposition(d);
+        coup_poser(k, dehors, R_HAUT_GAUCHE, 0);
+        coup_poser(k, dedans, R_HAUT_GAUCHE, 4);
+        const t_indice i = indice(d, k);
+        EXPECT_EQ(i.sorte, t_indice::retirer) << dehors;
+        EXPECT_EQ(i.placement.piece, dehors);
+        EXPECT_EQ(i.placement.colonne, 0);
+        // And with the wrong one taken off, the other comes to be dropped, lying or upright.
+        coup_retirer(k, dedans);
+        coup_retirer(k, dehors);
+        coup_poser(k, dehors, R_DROITE_GAUCHE, 0);
+        const t_indice p = indice(d, k);
+        EXPECT_EQ(p.sorte, t_indice::retirer) << dehors;
+        EXPECT_EQ(p.placement.piece, dehors);
+    }
 }
 
 // The hints of two stages: the starting piece to take off first before game mode; after it, why
