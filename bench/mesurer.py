@@ -36,10 +36,10 @@ RACINE = os.path.dirname(ICI)
 # its full path, since the figures run in a folder of their own; RACINE is the project's), or
 # None for nothing; the same for a run counted alike and taken off, here the start and the ten
 # turns that every session begins with (None: nothing taken off); the ceiling.
-# The solver on the pack took 10.3 M instructions (opening each file included) when its search
-# kept to the silhouette: its ceiling leaves a tenth
-# more.
-PLAFOND_SOLVEUR = 11_300_000
+# The solver on the pack took 26.2 M instructions (opening each file included) for its 60
+# challenges, 36 in one stage (about as many a challenge as the 36 of the earlier pack took) and
+# 24 in two stages, about twice as many each: its ceiling leaves a tenth more.
+PLAFOND_SOLVEUR = 28_900_000
 CHIFFRES = [
     ("instructions for 10,000 turns of the dialogue", ["PROGRAMME"], 10010, 10, 20_000_000),
     # Each challenge of the pack solved (DEFI), less what starting the program takes each time.
@@ -96,8 +96,12 @@ def rapide(programme):
     for nom, commande, lu, moins, plafond in CHIFFRES:
         commande = [programme if m == "PROGRAMME" else m for m in commande]
         if "DEFI" in commande:
-            # Once a challenge; each start of the program taken off.
-            chiffre = sum(instructions([f if m == "DEFI" else m for m in commande], lu)
+            # Once a challenge, as its kind (after the number in its file's name); each start
+            # of the program taken off.
+            def sorte(f):
+                m = re.match(r"defi-\d+-(.+)\.xml$", os.path.basename(f))
+                return ["--sorte", m.group(1)] if m else []
+            chiffre = sum(instructions([f if m == "DEFI" else m for m in commande] + sorte(f), lu)
                           for f in defis)
             chiffre -= len(defis) * instructions([programme, "--version"], None)
         else:

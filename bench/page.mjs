@@ -5,8 +5,8 @@
 // fresh browser profile each time, so that nothing comes from a cache), on this machine and on a
 // slow link (1.6 Mbit/s down, 750 kbit/s up, 150 ms of latency, through Chromium's network
 // emulation), served gzipped as a static host serves it; and, in the page, the search that the
-// hints make on every challenge of the pack and the generator making a new challenge of each
-// difficulty (medians and worst cases).
+// hints make on every challenge of the pack (of each kind), the maker's count on the pack's boards
+// and the generator making a new challenge of each tier (medians and worst cases).
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import http from "node:http";
@@ -94,20 +94,30 @@ const mesures = await page.evaluate(async () => {
     solveur.push(temps(() => m.ccall("page_resoudre", "string", [], [])));
     indices.push(temps(() => m.ccall("page_commande", "string", ["string", "number"], ["indice", -1])));
   }
-  const generateur = { 1: [], 2: [], 3: [] };
-  for (let graine = 1; graine <= 30; ++graine) {
-    for (const difficulte of [1, 2, 3]) {
+  // The maker's count after a move: every kind's search of a board, here each of the pack's.
+  const createur = pack.map((d) => temps(() => m.ccall("page_compter", "string", ["string"], [d.code])));
+  const sortes = pack.map((d) => d.sorte);
+  const generateur = { 1: [], 2: [], 3: [], 4: [], 5: [] };
+  for (let graine = 1; graine <= 20; ++graine) {
+    for (const difficulte of [1, 2, 3, 4, 5]) {
       generateur[difficulte].push(temps(() => m.ccall("page_nouveau_defi", "string", ["number", "number"],
         [difficulte, graine * 7919])));
     }
   }
-  return { solveur, indices, generateur };
+  return { solveur, indices, generateur, createur, sortes };
 });
 await contexte.close();
 const mediane = (l) => { const s = [...l].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const dire = (quoi, l, but) => console.log(`${quoi}: median ${mediane(l).toFixed(1)} ms, worst ${Math.max(...l).toFixed(1)} ms (aim: ${but})`);
-dire("search of a challenge of the pack, in the page", mesures.solveur, "at most 50 ms");
-dire("hint on a challenge of the pack, in the page", mesures.indices, "at most 50 ms");
-for (const d of [1, 2, 3]) dire(`new challenge of difficulty ${d}, in the page`, mesures.generateur[d], "median under 100 ms");
+for (const sorte of [...new Set(mesures.sortes)]) {
+  const de = (l) => l.filter((_, k) => mesures.sortes[k] === sorte);
+  dire(`search of a challenge of the pack, ${sorte}, in the page`, de(mesures.solveur), "at most 50 ms");
+  dire(`hint on a challenge of the pack, ${sorte}, in the page`, de(mesures.indices), "at most 50 ms");
+}
+dire("maker's count on the pack's boards, in the page", mesures.createur, "median at most 20 ms");
+for (const d of [1, 2, 3, 4, 5]) {
+  dire(`new challenge of tier ${d}, in the page (20 seeds)`, mesures.generateur[d],
+    d === 5 ? "median at most 100 ms, the slowest 1 s" : "median under 100 ms");
+}
 await navigateur.close();
 serveur.close();

@@ -21,7 +21,8 @@ set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _pag
               _page_enregistrer _page_ouvrir _page_nouvelle _page_journal _page_reprendre
               _page_image_plateau _page_brancher_console _page_pack _page_image_defi
               _page_jouer_pack _page_jouer_code _page_nouveau_defi _page_partager
-              _page_repondre _page_phrase _page_vaut_mieux _page_suivant _page_resoudre)
+              _page_repondre _page_phrase _page_vaut_mieux _page_suivant _page_resoudre
+              _page_compter)
 list(JOIN exportees "," exportees)
 # Only the console view's wait for a line needs asyncify's instrumentation: the calls from main
 # down to the page's reader. The runtime's and the library's functions that call through

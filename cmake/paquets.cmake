@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 if(WIN32)
   install(TARGETS plateau RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
-  install(FILES ${PLATEAU_FICHIERS_DEFIS} DESTINATION defis)
+  install(FILES ${PLATEAU_FICHIERS_DEFIS} ${PLATEAU_LISTE_DU_PACK} DESTINATION defis)
   set(CPACK_GENERATOR ZIP)
 else()
   # A game: Debian puts the program in games/, beside the manual's section 6.
@@ -23,8 +23,10 @@ else()
   # Built with the program itself, so that installing after the README's first command (which
   # builds only the program) finds the compressed manual page.
   add_dependencies(plateau documents)
-  # The challenges that come with the game, as the files they are.
-  install(FILES ${PLATEAU_FICHIERS_DEFIS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plateau/defis)
+  # The challenges that come with the game, as the files they are, and the pack's list of their
+  # codes.
+  install(FILES ${PLATEAU_FICHIERS_DEFIS} ${PLATEAU_LISTE_DU_PACK}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plateau/defis)
   install(FILES ${documents}/plateau.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES packaging/copyright ${documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -27,20 +27,27 @@ dpkg-deb -x "$deb" "$travail/deb"
 zcat "$travail/deb/usr/share/man/man6/plateau.6.gz" >"$travail/plateau.6"
 [ -z "$(mandoc -T lint -W warning "$travail/plateau.6" 2>&1)" ] ||
   { mandoc -T lint -W warning "$travail/plateau.6"; exit 1; }
+# The challenges installed are the pack's files, as the generator wrote them, and its pack.txt.
+diff <(cd defis && find . -type f | sort) \
+     <(cd "$travail/deb/usr/share/games/plateau/defis" && find . -type f | sort) >/dev/null ||
+  { echo "the package's challenges are not those of defis/"; exit 1; }
+cmp -s defis/pack.txt "$travail/deb/usr/share/games/plateau/defis/pack.txt" ||
+  { echo "the package's pack.txt is not defis/pack.txt"; exit 1; }
 tar -xzf "build/plateau-${version}-Linux.tar.gz" -C "$travail"
 diff <(cd "$travail/deb" && find . -type f | sort) \
      <(cd "$travail/plateau-${version}-Linux" && find . -type f | sort) >/dev/null ||
   { echo "the archive does not hold the package's files"; exit 1; }
-echo "package $deb: lintian finds no error, plateau $version, manual page clean; archive alike"
+echo "package $deb: lintian finds no error, plateau $version, manual page clean, the pack's" \
+  "$(ls defis | wc -l) files; archive alike"
 
 if [ -f build-windows/plateau.exe ]; then
   cpack_dans build-windows ZIP
-  python3 - "build-windows/plateau-${version}-Windows.zip" <<'PY'
-import sys, zipfile
+  python3 - "build-windows/plateau-${version}-Windows.zip" defis <<'PY'
+import os, sys, zipfile
 noms = sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist())
-defis = ["defis/defi-%02d.xml" % n for n in range(1, 37)]
+defis = ["defis/" + n for n in os.listdir(sys.argv[2])]
 if noms != sorted(["LICENSE", "README.md", "plateau.exe", "defis/"] + defis):
     sys.exit("the zip holds %s" % noms)
-print("zip %s: plateau.exe, README.md, LICENSE, the 36 challenges" % sys.argv[1])
+print("zip %s: plateau.exe, README.md, LICENSE, the pack's %d files" % (sys.argv[1], len(defis)))
 PY
 fi

@@ -65,7 +65,8 @@ bool defi_des_octets(std::string_view nom, std::string_view octets, t_defi &d,
             (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") + refus.raison;
         return false;
     }
-    return defi_de_l_etat(j, d, raison);
+    // A state file does not carry its kind: the generator puts it in the name (defi-49-deux-temps.xml).
+    return defi_de_l_etat(j, d, raison, sorte_du_nom_de_fichier(nom));
 }
 
 // A number written in decimal digits alone, as a pack's challenge is named.
@@ -88,9 +89,13 @@ bool fichiers_de_defis(const std::filesystem::path &dossier, std::vector<std::st
     std::filesystem::directory_iterator it(dossier, erreur);
     for (; !erreur && it != std::filesystem::directory_iterator(); it.increment(erreur)) {
         const std::string nom = it->path().filename().string();
+        // defi-N.xml, or defi-N-KIND.xml for a kind other than the simple one.
+        const std::size_t fin_des_chiffres = nom.find_first_not_of("0123456789", 5);
+        const bool avec_sorte = fin_des_chiffres != std::string::npos &&
+                                nom[fin_des_chiffres] == '-' &&
+                                sorte_du_nom_de_fichier(nom) != t_sorte::simple;
         if (nom.size() > 9 && nom.starts_with("defi-") && nom.ends_with(".xml") &&
-            std::all_of(nom.begin() + 5, nom.end() - 4,
-                        [](char c) { return c >= '0' && c <= '9'; })) {
+            fin_des_chiffres > 5 && (fin_des_chiffres == nom.size() - 4 || avec_sorte)) {
             noms.push_back(nom);
         }
     }
@@ -100,7 +105,8 @@ bool fichiers_de_defis(const std::filesystem::path &dossier, std::vector<std::st
     }
     // By number: fewer digits first (leading zeros aside), then as text.
     auto chiffres = [](const std::string &nom) {
-        const std::string_view n = std::string_view(nom).substr(5, nom.size() - 9);
+        const std::string_view n =
+            std::string_view(nom).substr(5, nom.find_first_not_of("0123456789", 5) - 5);
         return n.substr(std::min(n.find_first_not_of('0'), n.size()));
     };
     std::sort(noms.begin(), noms.end(), [&](const std::string &a, const std::string &b) {
@@ -116,7 +122,7 @@ void imposer_la_sorte(t_pack &pack, std::optional<t_sorte> sorte) {
         return;
     }
     for (std::size_t k = 0; k < pack.defis.size(); ++k) {
-        pack.defis[k].sorte = *sorte;
+        changer_de_sorte(pack.defis[k], *sorte);
         pack.codes[k] = code_du_defi(pack.defis[k]);
     }
 }
@@ -188,7 +194,7 @@ bool choisir_les_defis(const char *argument, std::optional<t_sorte> sorte, t_def
     auto un_seul = [&](t_quoi quoi) {
         choix.quoi = quoi;
         if (sorte) {
-            choix.defi.sorte = *sorte;
+            changer_de_sorte(choix.defi, *sorte);
         }
         return true;
     };

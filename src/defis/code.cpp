@@ -4,7 +4,8 @@
 // - Version 2, written: the kind (4 bits), the layout (30: the knight, the princess, the two
 //   cubes with an appendage as one pair, the two towers as one pair), the pieces of play (23: the
 //   cube, the two small staircases as one pair, the large one; a staircase by its footprint,
-//   upright or lying, not its rotation), 43 bits at 0. Every save of one board gives one code.
+//   upright or lying, not its rotation), the day (22: 0, or for the challenge of a day 1 + its
+//   days since 1970), 21 bits at 0. Every save of one board gives one code.
 // - Version 1, read only: the number (32), each starting piece's place (32, base 37), each piece
 //   of play's place with its rotation (29), 7 bits at 0; a simple challenge.
 #include "defis.h"
@@ -41,11 +42,15 @@ constexpr std::uint32_t VERSION_2 = 2;
 constexpr std::int32_t BITS_SORTE = 4;
 constexpr std::int32_t BITS_DISPOSITION = 30;
 constexpr std::int32_t BITS_JEU = 23;
-constexpr std::int32_t BITS_VIDES_2 = BITS_VERIFIES - 4 - BITS_SORTE - BITS_DISPOSITION - BITS_JEU;
+constexpr std::int32_t BITS_JOUR = 22;
+constexpr std::int32_t BITS_VIDES_2 =
+    BITS_VERIFIES - 4 - BITS_SORTE - BITS_DISPOSITION - BITS_JEU - BITS_JOUR;
 static_assert(PLACES * PLACES * paires(PLACES) * paires(PLACES) <= std::uint64_t{1}
                                                                        << BITS_DISPOSITION);
 static_assert(PLACES * paires(EMPREINTES) * EMPREINTES <= std::uint64_t{1} << BITS_JEU);
-static_assert(BITS_VIDES_2 == 43);
+static_assert(BITS_VIDES_2 == 21);
+// The last day of 9999, 1 + its days since 1970, fits.
+static_assert(2932897 < (1 << BITS_JOUR));
 
 // Version 1's.
 constexpr std::uint32_t VERSION_1 = 1;
@@ -252,10 +257,9 @@ bool construire(const std::vector<t_a_poser> &depart, const std::vector<t_a_pose
         return false;
     }
     coup_enregistrer(j, 0);
-    if (!defi_de_l_etat(j, d, raison)) {
+    if (!defi_de_l_etat(j, d, raison, sorte)) {
         return false;
     }
-    d.sorte = sorte;
     return true;
 }
 
@@ -267,6 +271,7 @@ bool lire_version_2(t_bits &b, t_defi &d, std::string &raison) {
     const std::uint64_t sorte = b.lire(BITS_SORTE);
     t_chiffres disposition(b.lire(BITS_DISPOSITION));
     t_chiffres jeu(b.lire(BITS_JEU));
+    const auto jour = static_cast<std::int32_t>(b.lire(BITS_JOUR));
     if (b.lire(BITS_VIDES_2) != 0) {
         raison = BITS_NON_NULS;
         return false;
@@ -293,7 +298,15 @@ bool lire_version_2(t_bits &b, t_defi &d, std::string &raison) {
         raison = PLACE_INCONNUE;
         return false;
     }
-    return construire(depart, de_jeu, static_cast<t_sorte>(sorte), d, raison);
+    if (jour > 2932897) {
+        raison = "ce code porte un jour qui n'existe pas";
+        return false;
+    }
+    if (!construire(depart, de_jeu, static_cast<t_sorte>(sorte), d, raison)) {
+        return false;
+    }
+    d.jour = jour;
+    return true;
 }
 
 // Version 1: each piece by its own place and rotation, as it was saved; its number is dropped.
@@ -347,6 +360,7 @@ std::string code_du_defi(const t_defi &d) {
     b.ecrire(static_cast<std::uint64_t>(d.sorte), BITS_SORTE);
     b.ecrire(disposition, BITS_DISPOSITION);
     b.ecrire(jeu, BITS_JEU);
+    b.ecrire(static_cast<std::uint64_t>(std::clamp(d.jour, 0, (1 << BITS_JOUR) - 1)), BITS_JOUR);
     b.ecrire(0, BITS_VIDES_2);
     b.ecrire(b.verification(BITS_VERIFIES), 16);
     b.aller(0);

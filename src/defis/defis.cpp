@@ -1,5 +1,6 @@
 // A challenge from a saved state, the record it is played from, and the pack's challenges.
 #include "defis.h"
+#include "sortes.h"
 
 #include "board/board.h"
 #include "state/state.h"
@@ -24,21 +25,12 @@ t_cases cases_de_jeu(const t_jeu &j) {
 }
 
 t_jeu disposition(const t_defi &d) {
-    t_jeu j = d.etat;
-    for (const std::int32_t k : PIECES_DE_JEU) {
-        if (j.piece[k].dans_le_jeu == OUI) {
-            effacer_cellules(j.matrice_etat, j.piece[k]);
-        }
-        j.piece[k] = piece_initiale(k);
-    }
-    j.etat_jeu = ETAT_JEU_EN_JEU;
-    j.action = t_action{-1, -1, -1, ETAT_JEU_EN_JEU, -1};
-    return j;
+    const t_ligne_sorte &l = ligne_de(d.sorte);
+    return l.depart(d.etat, l.but(d.etat));
 }
 
-bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison) {
-    const t_cases silhouette = cases_de_jeu(j);
-    if (silhouette == 0) {
+bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison, t_sorte sorte) {
+    if (cases_de_jeu(j) == 0) {
         raison = "ce n'est pas un défi : aucune pièce de jeu n'est sur le plateau. Pour en faire "
                  "un, posez les pièces de départ, passez en jeu, posez les pièces de jeu (le "
                  "cube, les escaliers) qui dessinent la silhouette, puis enregistrez";
@@ -50,8 +42,14 @@ bool defi_de_l_etat(const t_jeu &j, t_defi &d, std::string &raison) {
         raison = "ce n'est pas un défi : des pièces de jeu sont posées hors du mode en jeu";
         return false;
     }
-    d = {j, silhouette};
+    d = {j, 0, sorte};
+    changer_de_sorte(d, sorte);
     return true;
+}
+
+void changer_de_sorte(t_defi &d, t_sorte sorte) {
+    d.sorte = sorte;
+    d.silhouette = ligne_de(sorte).but(d.etat).silhouette;
 }
 
 bool ressemble_a_un_code(std::string_view texte) {
@@ -72,10 +70,13 @@ bool defi_du_pack(std::int32_t numero, t_defi &d) {
     if (numero < 1 || numero > static_cast<std::int32_t>(pack.size())) {
         return false;
     }
-    t_jeu j{};
-    remettre_a_neuf(j);
-    t_refus refus;
+    const t_defi_du_pack &p = pack[static_cast<std::size_t>(numero - 1)];
+    t_sorte sorte = t_sorte::simple;
     std::string raison;
-    return ouvrir_etat_octets(pack[static_cast<std::size_t>(numero - 1)], j, refus) &&
-           defi_de_l_etat(j, d, raison);
+    if (!sorte_du_nom(p.sorte, sorte) || !defi_du_code(p.code, d, raison)) {
+        return false;
+    }
+    d.etat.niveau = numero;
+    changer_de_sorte(d, sorte);
+    return true;
 }

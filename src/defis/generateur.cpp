@@ -1,5 +1,5 @@
 // The generator: random layouts and pieces of play dropped by the rules, kept when the search
-// finds the silhouette they draw to have one solution of the difficulty asked.
+// finds the challenge they make, of the kind asked, to have one solution of the tier asked.
 #include "defis.h"
 
 #include "board/board.h"
@@ -48,14 +48,14 @@ bool poser_au_hasard(t_jeu &j, std::int32_t piece, t_hasard &h) {
     return false;
 }
 
-// How many pieces of play a challenge of each difficulty is tried with: the easy ones with one
-// or two, the hard ones with three or four.
-constexpr std::array<std::array<std::int32_t, 2>, 4> PIECES_PAR_DIFFICULTE = {
-    {{1, 4}, {1, 2}, {2, 3}, {3, 4}}};
+std::int32_t entre(t_hasard &h, const std::array<std::int32_t, 2> &bornes) {
+    return bornes[0] + h.sous(bornes[1] - bornes[0] + 1);
+}
 
-// One random challenge numbered `niveau`, made as a player would: a layout in piece-choice mode,
-// game mode, pieces of play, a save. False when the pieces of play found no place.
-bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_defi &d) {
+// One random challenge of kind `sorte` numbered `niveau`, made as a player would: a layout in
+// piece-choice mode, game mode, pieces of play, a save. False when the pieces of play found no
+// place.
+bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_sorte sorte, t_defi &d) {
     t_jeu j{};
     remettre_a_neuf(j);
     repondre_niveau(j, niveau); // as a save in piece-choice mode would have
@@ -66,7 +66,8 @@ bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_defi &d)
         std::swap(depart[k - 1],
                   depart[static_cast<std::size_t>(h.sous(static_cast<std::int32_t>(k)))]);
     }
-    const std::int32_t nombre_depart = 1 + h.sous(5);
+    const t_ligne_sorte &ligne = ligne_de(sorte);
+    const std::int32_t nombre_depart = entre(h, ligne.essai_depart);
     for (std::int32_t k = 0; k < nombre_depart; ++k) {
         poser_au_hasard(j, depart[static_cast<std::size_t>(k)], h);
     }
@@ -75,8 +76,8 @@ bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_defi &d)
     for (std::size_t k = jeu.size(); k > 1; --k) {
         std::swap(jeu[k - 1], jeu[static_cast<std::size_t>(h.sous(static_cast<std::int32_t>(k)))]);
     }
-    const auto &bornes = PIECES_PAR_DIFFICULTE[static_cast<std::size_t>(difficulte)];
-    const std::int32_t nombre_jeu = bornes[0] + h.sous(bornes[1] - bornes[0] + 1);
+    const std::int32_t nombre_jeu =
+        entre(h, ligne.essai_jeu[static_cast<std::size_t>(difficulte - 1)]);
     std::int32_t posees = 0;
     for (std::int32_t k = 0; k < nombre_jeu; ++k) {
         posees += poser_au_hasard(j, jeu[static_cast<std::size_t>(k)], h) ? 1 : 0;
@@ -86,30 +87,37 @@ bool essai(t_hasard &h, std::int32_t niveau, std::int32_t difficulte, t_defi &d)
     }
     coup_enregistrer(j, niveau);
     std::string raison;
-    return defi_de_l_etat(j, d, raison);
+    return defi_de_l_etat(j, d, raison, sorte);
 }
 
-// So that a generation always ends: far more tries than any difficulty needs.
-constexpr std::int32_t ESSAIS_MAX = 200000;
+// Whether the search's answer is what a challenge of tier `voulue` must be.
+bool convient(const t_resolution &r, std::int32_t voulue) {
+    return r.solutions == 1 && r.difficulte == voulue &&
+           (voulue < NIVEAUX || static_cast<std::int32_t>(r.poses.size()) >= POSES_DU_NIVEAU_5);
+}
+
+// So that a generation always ends: far more tries than any tier of its own kind needs.
+constexpr std::int32_t ESSAIS_MAX = 100000;
 
 } // namespace
 
 std::vector<t_defi> generer_defis(std::int32_t nombre, std::int32_t difficulte,
-                                  std::uint64_t graine, std::int32_t premier) {
+                                  std::uint64_t graine, std::int32_t premier,
+                                  std::optional<t_sorte> sorte) {
     std::vector<t_defi> defis;
+    if (difficulte < 0 || difficulte > NIVEAUX) {
+        return defis;
+    }
     t_hasard h(graine);
     for (std::int32_t n = 0; n < nombre; ++n) {
         // Without a difficulty asked, as many of each, the easiest first.
         const std::int32_t voulue =
             difficulte != 0 ? difficulte : difficulte_du_pack(n + 1, nombre);
+        const t_sorte s = sorte ? *sorte : SORTE_DU_NIVEAU[static_cast<std::size_t>(voulue - 1)];
         bool trouve = false;
         for (std::int32_t essais = 0; !trouve && essais < ESSAIS_MAX; ++essais) {
             t_defi d;
-            if (!essai(h, premier + n, voulue, d)) {
-                continue;
-            }
-            const t_resolution r = resoudre(d);
-            if (r.solutions == 1 && r.difficulte == voulue) {
+            if (essai(h, premier + n, voulue, s, d) && convient(resoudre(d), voulue)) {
                 defis.push_back(d);
                 trouve = true;
             }
@@ -121,11 +129,22 @@ std::vector<t_defi> generer_defis(std::int32_t nombre, std::int32_t difficulte,
     return defis;
 }
 
-std::string nom_de_fichier_defi(std::int32_t n, std::int32_t nombre) {
+std::string nom_de_fichier_defi(std::int32_t n, std::int32_t nombre, t_sorte sorte) {
     std::string chiffres = std::to_string(n);
     const std::size_t largeur = std::max<std::size_t>(2, std::to_string(nombre).size());
     if (chiffres.size() < largeur) {
         chiffres.insert(0, largeur - chiffres.size(), '0');
     }
-    return "defi-" + chiffres + ".xml";
+    const std::string_view nom = ligne_de(sorte).nom;
+    return "defi-" + chiffres + (sorte == t_sorte::simple ? "" : "-" + std::string(nom)) + ".xml";
+}
+
+t_sorte sorte_du_nom_de_fichier(std::string_view nom) {
+    for (const t_ligne_sorte *l : sortes()) {
+        const std::string fin = "-" + std::string(l->nom) + ".xml";
+        if (nom.size() > fin.size() && nom.substr(nom.size() - fin.size()) == fin) {
+            return l->sorte;
+        }
+    }
+    return t_sorte::simple;
 }

@@ -26,7 +26,7 @@ constexpr std::string_view TROP_PETIT = "Agrandissez la fenêtre (80 x 24 au moi
 std::string entree_de_la_liste(const t_ecran &e, std::int32_t n) {
     std::string s = (n < 10 ? " " : "") + std::to_string(n) + "  ";
     std::string d(mot_difficulte(difficulte_du_pack(n, taille_du_pack())));
-    d.resize(9, ' ');
+    d.append(static_cast<std::size_t>(std::max(0, 9 - colonnes(d))), ' ');
     s += d + "  ";
     const auto record = meilleur(e.progres, e.codes_du_pack[static_cast<std::size_t>(n - 1)]);
     s += record ? "réussi en " + en_coups(*record) : std::string("à faire");

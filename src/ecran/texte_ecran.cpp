@@ -1,6 +1,8 @@
 // Text at the terminal: its width in columns, its lines, its place; the words of the sentences.
 #include "texte_ecran.h"
 
+#include "defis/defis.h"
+
 #include <cwchar>
 
 std::size_t caractere(std::string_view texte, std::size_t i, int &largeur) {
@@ -75,8 +77,6 @@ void ecrire_a(int y, int x, std::string_view texte, attr_t style) {
     attroff(style);
 }
 
-std::string_view mot_difficulte(std::int32_t d) {
-    return d <= 1 ? "facile" : d == 2 ? "moyen" : "difficile";
-}
+std::string_view mot_difficulte(std::int32_t d) { return nom_du_niveau(d); }
 
 std::string en_coups(std::int32_t n) { return std::to_string(n) + (n > 1 ? " coups" : " coup"); }

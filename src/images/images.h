@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,19 @@ void image_svg_plateau(const t_jeu &j, std::string &sortie);
 // The mode as the front ends name it: "choix de pièce" or "en jeu" (UTF-8).
 std::string_view nom_du_mode(std::int32_t etat_jeu);
 
-// The picture of a challenge: the layout's pieces, the silhouette's cells hatched, "Défi N —
-// difficulté D" as its title. `silhouette` has bit 6 * ligne + colonne for each of its cells.
+// A challenge's mark: the cells (bit 6 * ligne + colonne) where piece `piece` must lie.
+struct t_marque_image {
+    std::int32_t piece;
+    std::uint64_t cases;
+};
+
+// The picture of a challenge: the pieces of the record it starts from, each mark drawn as its
+// piece's outline (dashed, in the piece's colour, its short name inside), the silhouette's cells
+// hatched, "Défi N — difficulté D" as its title, and beside the board what is to be done: with
+// the record in piece-choice mode, the starting pieces to lay first. `silhouette` has bit
+// 6 * ligne + colonne for each of its cells.
 void image_svg_defi(const t_jeu &disposition, std::uint64_t silhouette, std::int32_t numero,
+                    std::int32_t difficulte, std::string &sortie);
+void image_svg_defi(const t_jeu &disposition, std::uint64_t silhouette,
+                    std::span<const t_marque_image> marques, std::int32_t numero,
                     std::int32_t difficulte, std::string &sortie);

@@ -7,7 +7,9 @@
 #include "board/board.h"
 #include "state/state.h"
 
+#include <bit>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +32,8 @@ constexpr std::string_view TRAIT =
 
 struct t_svg {
     std::string &s;
+    // Shapes drawn as outlines only (a mark): no fill, a dashed line in the piece's colour.
+    bool contour = false;
 
     void mettre(std::string_view t) { s.append(t); }
     void mettre(int n) { s += std::to_string(n); }
@@ -41,9 +45,15 @@ struct t_svg {
         int arc = 0;
     };
     void chemin(std::string_view couleur, std::initializer_list<t_point> points) {
-        mettre("<path fill=\"");
-        mettre(couleur);
-        mettre(TRAIT);
+        if (contour) {
+            mettre("<path fill=\"none\" stroke=\"");
+            mettre(couleur);
+            mettre("\" stroke-width=\"4\" stroke-dasharray=\"8 5\" stroke-linejoin=\"round\"");
+        } else {
+            mettre("<path fill=\"");
+            mettre(couleur);
+            mettre(TRAIT);
+        }
         mettre(" d=\"");
         bool premier = true;
         for (const t_point &p : points) {
@@ -66,8 +76,11 @@ struct t_svg {
         mettre("Z\"/>\n");
     }
 
-    // A dark bar without outline: a slit or a line drawn on a piece.
+    // A dark bar without outline: a slit or a line drawn on a piece (none on an outline).
     void barre(int x, int y, int l, int h) {
+        if (contour) {
+            return;
+        }
         mettre("<rect x=\"");
         mettre(x);
         mettre("\" y=\"");
@@ -378,14 +391,48 @@ void image_svg(const t_jeu &j, std::string &sortie) {
 
 void image_svg_defi(const t_jeu &disposition, std::uint64_t cases, std::int32_t numero,
                     std::int32_t difficulte, std::string &sortie) {
+    image_svg_defi(disposition, cases, {}, numero, difficulte, sortie);
+}
+
+void image_svg_defi(const t_jeu &disposition, std::uint64_t cases,
+                    std::span<const t_marque_image> marques, std::int32_t numero,
+                    std::int32_t difficulte, std::string &sortie) {
     t_svg d{sortie};
     debut_d_image(d,
                   "Défi " + std::to_string(numero) + " — difficulté " + std::to_string(difficulte));
     plateau(d, disposition);
     hachurer_silhouette(d, cases);
+    // Each mark: its piece's outline where it must lie, and its short name.
+    d.contour = true;
+    for (const t_marque_image &m : marques) {
+        if (m.piece < 0 || m.piece >= NOMBRE_PIECES || m.cases == 0) {
+            continue;
+        }
+        const auto bas = static_cast<std::int32_t>(std::countr_zero(m.cases));
+        const t_empreinte e = empreinte(m.piece, R_AUCUNE);
+        const std::int32_t ligne = bas / TAILLE_PLATEAU;
+        const std::int32_t colonne = bas % TAILLE_PLATEAU;
+        const int x = x_de(colonne);
+        const int y = y_de(ligne + e.hauteur - 1);
+        dessiner_piece(d, m.piece, R_AUCUNE, x, y, CASE);
+        const t_apparence &a = APPARENCES[m.piece];
+        d.texte(x + CASE / 2, y + CASE * e.hauteur / 2 + 8, 22, a.fond, a.court, "middle", true);
+    }
+    d.contour = false;
     // What is to be done, beside the board.
-    d.texte(LISTE, HAUT + 16, 17, "#000000", "Remplir la silhouette");
-    d.texte(LISTE, HAUT + 42, 15, "#000000", "avec le cube et les escaliers");
+    if (disposition.etat_jeu == ETAT_JEU_CHOIX_PIECE) {
+        int y = HAUT + 16;
+        for (const std::string_view ligne :
+             {"Poser chaque pièce marquée", "sur sa marque (une tour sur l'une", "ou l'autre des tours),",
+              "puis remplir la silhouette :", "les cubes à appendice avant", "de passer en jeu, le cube et",
+              "les escaliers après"}) {
+            d.texte(LISTE, y, y == HAUT + 16 ? 17 : 15, "#000000", ligne);
+            y += y == HAUT + 16 ? 26 : 22;
+        }
+    } else {
+        d.texte(LISTE, HAUT + 16, 17, "#000000", "Remplir la silhouette");
+        d.texte(LISTE, HAUT + 42, 15, "#000000", "avec le cube et les escaliers");
+    }
     legende(d);
     d.mettre("</svg>\n");
 }

@@ -403,8 +403,8 @@ EXPORTEE const char *page_image_plateau() {
     return reponse.c_str();
 }
 
-// The pack of challenges for the gallery: each one's number, title, difficulty, fewest moves and
-// code.
+// The pack of challenges for the gallery: each one's number, title, kind, tier (1 to 5), fewest
+// drops and code.
 EXPORTEE const char *page_pack() {
     const auto pack = pack_de_defis();
     const auto n = static_cast<std::int32_t>(pack.size());
@@ -420,6 +420,8 @@ EXPORTEE const char *page_pack() {
         joindre_nombre(reponse, numero);
         cle(reponse, "titre");
         chaine_json(reponse, "Défi " + std::to_string(numero));
+        cle(reponse, "sorte");
+        chaine_json(reponse, ligne_de(d.sorte).nom);
         cle(reponse, "difficulte");
         joindre_nombre(reponse, difficulte_du_pack(numero, n));
         cle(reponse, "texte_difficulte");
@@ -436,13 +438,19 @@ EXPORTEE const char *page_pack() {
     return reponse.c_str();
 }
 
-// The picture of the pack's challenge `numero`: its layout and its silhouette; "" when none.
+// The picture of the pack's challenge `numero`: its layout, its marks and its silhouette; ""
+// when none.
 EXPORTEE const char *page_image_defi(std::int32_t numero) {
     reponse.clear();
     t_defi d;
     if (defi_du_pack(numero, d)) {
+        const t_but but = but_du_defi(d);
+        std::vector<t_marque_image> marques;
+        for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
+            marques.push_back({but.marques[m].piece, but.marques[m].cases});
+        }
         image_svg_defi(
-            disposition(d), d.silhouette, numero,
+            disposition(d), d.silhouette, marques, numero,
             difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())), reponse);
     }
     return reponse.c_str();
@@ -459,7 +467,8 @@ EXPORTEE const char *page_jouer_code(const char *code) {
     return effet_json(jouer_code(pilote, code));
 }
 
-// A new challenge of difficulty `difficulte` (1 to 3), made here by the generator, and played.
+// A new challenge of difficulty `difficulte` (1 to 5, of the tier's own kind), made here by the
+// generator, and played.
 EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t graine) {
     return effet_json(jouer_nouveau_defi(pilote, difficulte, graine));
 }
@@ -514,10 +523,62 @@ EXPORTEE const char *page_resoudre() {
         joindre_nombre(reponse, r.solutions);
         cle(reponse, "difficulte");
         joindre_nombre(reponse, r.difficulte);
+        cle(reponse, "par");
+        joindre_nombre(reponse, static_cast<std::int32_t>(r.poses.size()));
         cle(reponse, "etats");
         joindre_nombre(reponse, r.etats);
     }
     reponse += '}';
+    return reponse.c_str();
+}
+
+// The maker's count for the board of the code `code`, or of the game as it is when `code` is
+// empty: for each kind its solutions, and with one its tier and par, with several another
+// solution's drops (piece, rotation, column). {"raison": why} when it is no challenge.
+EXPORTEE const char *page_compter(const char *code) {
+    t_jeu j = pilote.session.jeu();
+    std::string raison;
+    if (code != nullptr && *code != '\0') {
+        t_defi d;
+        if (!defi_du_code(code, d, raison)) {
+            j = {};
+        } else {
+            j = d.etat;
+        }
+    }
+    std::vector<t_compte_sorte> comptes;
+    if (!raison.empty() || !compter_les_solutions(j, comptes, raison)) {
+        reponse = "{";
+        cle(reponse, "raison");
+        chaine_json(reponse, raison);
+        reponse += '}';
+        return reponse.c_str();
+    }
+    reponse = "[";
+    for (const t_compte_sorte &c : comptes) {
+        reponse += reponse.back() == '[' ? "{" : ",{";
+        cle(reponse, "sorte");
+        chaine_json(reponse, ligne_de(c.sorte).nom);
+        cle(reponse, "solutions");
+        joindre_nombre(reponse, c.solutions);
+        cle(reponse, "difficulte");
+        joindre_nombre(reponse, c.difficulte);
+        cle(reponse, "poses");
+        joindre_nombre(reponse, c.poses);
+        cle(reponse, "autre");
+        reponse += '[';
+        for (const t_placement &p : c.autre) {
+            reponse += reponse.back() == '[' ? "[" : ",[";
+            joindre_nombre(reponse, p.piece);
+            reponse += ',';
+            joindre_nombre(reponse, p.rotation);
+            reponse += ',';
+            joindre_nombre(reponse, p.colonne);
+            reponse += ']';
+        }
+        reponse += "]}";
+    }
+    reponse += ']';
     return reponse.c_str();
 }
 

@@ -59,7 +59,7 @@ constexpr std::string_view USAGE =
     "                 DEFI peut aussi être un pack (un fichier d'un code par ligne, # pour\n"
     "                 un commentaire) ou un dossier de défis (son pack.txt, sinon ses\n"
     "                 defi-N.xml)\n"
-    "      --resoudre DEFI  écrit le nombre de solutions, la difficulté (1 à 3) et les poses\n"
+    "      --resoudre DEFI  écrit le nombre de solutions, le palier (1 à 5) et les poses\n"
     "                 d'une solution (pièce, rotation, colonne)\n"
     "      --code DEFI  écrit le code du défi, le même pour toutes ses sauvegardes, qui se\n"
     "                 partage et se donne partout à la place du fichier\n"
@@ -252,19 +252,21 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
             c.dossier = arguments[1];
         } else if (nom == "--sorte") {
             const std::string_view sorte = arguments[0];
-            if (sorte != "simple" && sorte != "deux-temps") {
+            t_sorte lue = t_sorte::simple;
+            if (!sorte_du_nom(sorte, lue)) {
                 // One line: the usage would bury it.
                 dire_erreur("plateau: --sorte prend simple ou deux-temps, pas " + cite(sorte));
                 return 2;
             }
-            c.sorte = sorte == "simple" ? t_sorte::simple : t_sorte::deux_temps;
+            c.sorte = lue;
         } else {
             std::uint64_t valeur = 0;
             const bool difficulte = nom == "--difficulte";
-            if (!entier(arguments[0], valeur) || (difficulte && (valeur < 1 || valeur > 3))) {
+            if (!entier(arguments[0], valeur) ||
+                (difficulte && (valeur < 1 || valeur > NIVEAUX))) {
                 return erreur_de_commande(
                     std::string(nom) +
-                    (difficulte ? " demande 1, 2 ou 3" : " demande un nombre entier positif"));
+                    (difficulte ? " demande 1, 2, 3, 4 ou 5" : " demande un nombre entier positif"));
             }
             if (difficulte) {
                 c.difficulte = static_cast<std::int32_t>(valeur);

@@ -11,6 +11,7 @@
 #include "fichiers/noms.h"
 #include "fichiers/sauvegarde.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -69,8 +70,13 @@ int image_du_defi(const t_commande_lue &c, const char *nom) {
     if (!defi_du_code(code_du_defi(d), canonique, raison)) {
         canonique = d; // none that the rules built fails to come back
     }
+    const t_but but = but_du_defi(canonique);
+    std::vector<t_marque_image> marques;
+    for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
+        marques.push_back({but.marques[m].piece, but.marques[m].cases});
+    }
     std::string svg;
-    image_svg_defi(disposition(canonique), canonique.silhouette,
+    image_svg_defi(disposition(canonique), canonique.silhouette, marques,
                    numero > 0 ? numero : d.etat.niveau, resoudre(canonique).difficulte, svg);
     ecrire(svg);
     return statut_final(0);
@@ -84,10 +90,6 @@ int generer_des_defis(const t_commande_lue &c) {
         return erreur_de_commande("--generer demande un nombre de défis de 1 à 999, pas " +
                                   cite(c.nombre));
     }
-    if (c.sorte == t_sorte::deux_temps) {
-        dire_erreur("plateau: --generer ne fait encore que des défis simples");
-        return 2;
-    }
     const std::string dossier = c.dossier;
     std::error_code erreur;
     if (!std::filesystem::is_directory(dossier, erreur) &&
@@ -99,8 +101,13 @@ int generer_des_defis(const t_commande_lue &c) {
     const auto n = static_cast<std::int32_t>(nombre);
     std::vector<std::string> chemins;
     for (std::int32_t k = 1; k <= n + 1; ++k) {
+        // A state file does not carry its kind: its name does.
+        const std::int32_t niveau = c.difficulte != 0 ? c.difficulte : difficulte_du_pack(k, n);
+        const t_sorte sorte = c.sorte ? *c.sorte
+                                      : SORTE_DU_NIVEAU[static_cast<std::size_t>(
+                                            std::clamp(niveau, 1, NIVEAUX) - 1)];
         chemins.push_back((std::filesystem::path(dossier) /
-                           (k <= n ? nom_de_fichier_defi(k, n) : std::string("pack.txt")))
+                           (k <= n ? nom_de_fichier_defi(k, n, sorte) : std::string(NOM_DU_PACK)))
                               .string());
         if (nom_existe(chemins.back())) {
             dire_erreur("plateau: " + citer(chemins.back()) +
@@ -112,7 +119,7 @@ int generer_des_defis(const t_commande_lue &c) {
         c.graine ? *c.graine
                  : static_cast<std::uint64_t>(
                        std::chrono::system_clock::now().time_since_epoch().count());
-    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine);
+    const std::vector<t_defi> defis = generer_defis(n, c.difficulte, graine, 1, c.sorte);
     std::vector<std::string> codes;
     for (std::size_t k = 0; k < defis.size(); ++k) {
         const t_resultat_ecriture r = ecrire_etat_xml(defis[k].etat, chemins[k]);

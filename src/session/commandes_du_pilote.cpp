@@ -119,6 +119,24 @@ t_effet donner_indice(t_pilote &p) {
         e.piece = i.placement.piece;
         return e;
     }
+    case t_indice::passer_en_jeu:
+        ++p.defi->indices;
+        return resultat(t_sorte_effet::indice_passer_en_jeu,
+                        "Indice : les pièces de départ sont à leur place, passez en jeu (m).");
+    case t_indice::sans_issue: {
+        ++p.defi->indices;
+        const std::string nom = i.piece >= 0 ? nom_courant(i.piece) : std::string();
+        const std::string pourquoi =
+            i.impasse == t_impasse::marque_vide ? "une marque est restée vide (" + nom + ")"
+            : i.impasse == t_impasse::hors_silhouette ? nom + " est hors de la silhouette"
+                                                      : "le reste de la silhouette ne peut plus "
+                                                        "être rempli";
+        t_effet e = resultat(t_sorte_effet::indice_sans_issue,
+                             "Cette disposition ne peut plus réussir : " + pourquoi +
+                                 ". Annulez (u) jusqu'avant le passage en jeu pour la changer.");
+        e.piece = i.piece;
+        return e;
+    }
     case t_indice::poser:
         break;
     }
@@ -152,6 +170,21 @@ t_effet poser_la_piece(t_pilote &p) {
                              nom_courant(posee, true) + " est déjà sur le plateau.");
         e.piece = posee;
         return e;
+    }
+    // The challenge's own rule first: in two stages, a marked piece only at its mark, and no other
+    // piece on a mark.
+    if (p.defi) {
+        const std::string_view raison = raison_du_defi(p, posee);
+        if (!raison.empty()) {
+            ++p.defi->refus;
+            t_effet e = resultat(t_sorte_effet::pose_refusee,
+                                 "En colonne " + std::to_string(p.curseur) + " : " +
+                                     std::string(raison) + " ; rien n'a changé.");
+            e.piece = posee;
+            e.colonne = p.curseur;
+            e.raison = raison;
+            return e;
+        }
     }
     const t_pose pose = p.session.poser(posee, p.rotation, p.curseur);
     const bool fait = pose.refus == t_refus_pose::aucun;

@@ -110,8 +110,8 @@ t_effet jouer_code(t_pilote &p, std::string_view code) {
 }
 
 t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t graine) {
-    if (difficulte < 1 || difficulte > 3) {
-        return refus_de_defi("la difficulté va de 1 à 3", "La difficulté va de 1 à 3.");
+    if (difficulte < 1 || difficulte > NIVEAUX) {
+        return refus_de_defi("la difficulté va de 1 à 5", "La difficulté va de 1 à 5.");
     }
     // Numbered 0, as no challenge of the pack is: its seed names it.
     const std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine, 0);
@@ -128,7 +128,7 @@ t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std
     if (numero > 0 && numero < n) {
         return jouer_defi_du_pack(p, numero + 1);
     }
-    if (p.defi && numero == 0 && p.defi->difficulte >= 1 && p.defi->difficulte <= 3) {
+    if (p.defi && numero == 0 && p.defi->difficulte >= 1 && p.defi->difficulte <= NIVEAUX) {
         return jouer_nouveau_defi(p, p.defi->difficulte, graine);
     }
     for (std::int32_t k = 1; k <= n; ++k) {

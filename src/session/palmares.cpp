@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view ENTETE = "plateau-defis 2\n";
 constexpr std::string_view ENTETE_1 = "plateau-defis 1\n";
 
-constexpr std::array<std::string_view, 3> MOTS_MARQUE = {"reussi", "au-par", "sans-faute"};
+constexpr std::array<std::string_view, 3> MOTS_MENTION = {"reussi", "au-par", "sans-faute"};
 constexpr std::string_view SANS_INDICE = "sans-indice";
 constexpr std::string_view AVEC_INDICE = "avec-indice";
 
@@ -58,8 +58,8 @@ bool refuser(t_refus_palmares &refus, std::int32_t ligne, std::string raison) {
 // An exploit whose fields cannot all be true of one challenge's wins.
 bool incoherent(const t_exploit &e) {
     return e.palier < 1 || e.palier > 5 || e.coups < e.par ||
-           (e.marque != t_marque::reussi && e.coups != e.par) ||
-           (e.marque == t_marque::sans_faute && !e.sans_indice);
+           (e.mention != t_mention::reussi && e.coups != e.par) ||
+           (e.mention == t_mention::sans_faute && !e.sans_indice);
 }
 
 // The text's lines, each without its end; false when the last has none.
@@ -183,16 +183,16 @@ std::string texte_du_jour(const t_jour &j) {
     return std::string(s.data(), 10);
 }
 
-t_marque marque_de(const t_victoire &v) {
+t_mention mention_de(const t_victoire &v) {
     if (v.coups > v.par) {
-        return t_marque::reussi;
+        return t_mention::reussi;
     }
     const bool faute = v.annulations > 0 || v.retraits > 0 || v.refus > 0;
-    return v.indices == 0 && !faute ? t_marque::sans_faute : t_marque::au_par;
+    return v.indices == 0 && !faute ? t_mention::sans_faute : t_mention::au_par;
 }
 
 bool noter(t_palmares &p, const t_victoire &v) {
-    const t_exploit nouveau{v.coups, marque_de(v), v.indices == 0, v.palier, v.par};
+    const t_exploit nouveau{v.coups, mention_de(v), v.indices == 0, v.palier, v.par};
     bool mieux = false;
     const auto [e, premier] = p.defis.try_emplace(v.code, nouveau);
     if (premier) {
@@ -201,7 +201,7 @@ bool noter(t_palmares &p, const t_victoire &v) {
         t_exploit &x = e->second;
         const t_exploit avant = x;
         x.coups = std::min(x.coups, nouveau.coups);
-        x.marque = std::max(x.marque, nouveau.marque);
+        x.mention = std::max(x.mention, nouveau.mention);
         x.sans_indice = x.sans_indice || nouveau.sans_indice;
         mieux = !(x == avant);
     }
@@ -216,7 +216,7 @@ void fusionner(t_palmares &dans, const t_palmares &autre) {
         const auto [ici, premier] = dans.defis.try_emplace(code, e);
         if (!premier) {
             ici->second.coups = std::min(ici->second.coups, e.coups);
-            ici->second.marque = std::max(ici->second.marque, e.marque);
+            ici->second.mention = std::max(ici->second.mention, e.mention);
             ici->second.sans_indice = ici->second.sans_indice || e.sans_indice;
         }
     }
@@ -235,7 +235,7 @@ std::string texte_du_palmares(const t_palmares &p) {
         s += " par ";
         s += std::to_string(e.par);
         s += ' ';
-        s += MOTS_MARQUE[static_cast<std::size_t>(e.marque) - 1];
+        s += MOTS_MENTION[static_cast<std::size_t>(e.mention) - 1];
         s += ' ';
         s += e.sans_indice ? SANS_INDICE : AVEC_INDICE;
         s += '\n';
@@ -285,11 +285,11 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
                            "la ligne n'est pas « defi CODE coups N palier N par N MARQUE "
                            "INDICE »");
         }
-        const auto marque = std::find(MOTS_MARQUE.begin(), MOTS_MARQUE.end(), m[8]);
-        if (marque == MOTS_MARQUE.end()) {
-            return refuser(refus, n, "la marque n'est ni reussi, ni au-par, ni sans-faute");
+        const auto mention = std::find(MOTS_MENTION.begin(), MOTS_MENTION.end(), m[8]);
+        if (mention == MOTS_MENTION.end()) {
+            return refuser(refus, n, "la mention n'est ni reussi, ni au-par, ni sans-faute");
         }
-        e.marque = static_cast<t_marque>(marque - MOTS_MARQUE.begin() + 1);
+        e.mention = static_cast<t_mention>(mention - MOTS_MENTION.begin() + 1);
         e.sans_indice = m[9] == SANS_INDICE;
         if (!lu.jours.empty()) {
             return refuser(refus, n, "un défi après les jours");
@@ -302,7 +302,7 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
             return refuser(refus, n, "ce code ne porte pas un défi");
         }
         if (incoherent(e)) {
-            return refuser(refus, n, "ces coups, ce palier, ce par et cette marque ne vont pas "
+            return refuser(refus, n, "ces coups, ce palier, ce par et cette mention ne vont pas "
                                      "ensemble");
         }
         lu.defis.emplace_hint(lu.defis.end(), std::string(m[1]), e);
@@ -342,8 +342,8 @@ t_bilan bilan(const t_palmares &p) {
     for (const auto &[code, e] : p.defis) {
         const auto k = static_cast<std::size_t>(std::clamp(e.palier, 1, 5) - 1);
         ++b.reussis[k];
-        b.au_par[k] += e.marque != t_marque::reussi ? 1 : 0;
-        b.sans_faute[k] += e.marque == t_marque::sans_faute ? 1 : 0;
+        b.au_par[k] += e.mention != t_mention::reussi ? 1 : 0;
+        b.sans_faute[k] += e.mention == t_mention::sans_faute ? 1 : 0;
     }
     return b;
 }

@@ -14,12 +14,12 @@
 
 // How well a challenge was won: at all; in as few drops as the par; at the par with no hint, no
 // undo, no take-off and no refused drop.
-enum class t_marque : std::int32_t { reussi = 1, au_par = 2, sans_faute = 3 };
+enum class t_mention : std::int32_t { reussi = 1, au_par = 2, sans_faute = 3 };
 
 // The best of a challenge's wins, each field the best that any win reached.
 struct t_exploit {
     std::int32_t coups = 0;       // the fewest moves (drops and take-offs)
-    t_marque marque = t_marque::reussi;
+    t_mention mention = t_mention::reussi;
     bool sans_indice = false;     // a win without a hint
     std::int32_t palier = 0;      // the challenge's tier, 1..5
     std::int32_t par = 0;         // its fewest drops
@@ -62,7 +62,7 @@ struct t_victoire {
 };
 
 // The mark that a win earns.
-t_marque marque_de(const t_victoire &v);
+t_mention mention_de(const t_victoire &v);
 
 // Adds a win: true when it bettered what was kept (a new challenge, fewer moves, a better mark,
 // a first win without a hint, a new day for the streak).

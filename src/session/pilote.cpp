@@ -36,6 +36,8 @@ const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET = {
     "indice_pose",
     "indice_retrait",
     "indice_aucun",
+    "indice_passer_en_jeu",
+    "indice_sans_issue",
     "code",
     "rien_a_partager",
     "touche_inconnue",
@@ -280,6 +282,9 @@ std::string texte_apercu(const t_pilote &p) {
     if (pose.refus != t_refus_pose::aucun) {
         return "En colonne " + std::to_string(p.curseur) + " : " + std::string(phrase(pose.refus));
     }
+    if (const std::string_view raison = raison_du_defi(p, p.piece); !raison.empty()) {
+        return "En colonne " + std::to_string(p.curseur) + " : " + std::string(raison) + ".";
+    }
     return "En colonne " + std::to_string(p.curseur) + ", " + nom_courant(p.piece) +
            " reposerait en ligne " + std::to_string(pose.ligne) + ".";
 }
@@ -352,10 +357,27 @@ bool code_a_partager(const t_pilote &p, std::string &code, std::string &message)
     return false;
 }
 
+std::string_view raison_du_defi(const t_pilote &p, std::int32_t piece) {
+    if (!p.defi) {
+        return {};
+    }
+    switch (pose_permise(p.defi->defi, p.session.jeu(), piece, p.rotation, p.curseur).refus) {
+    case t_refus_defi::aucun:
+        return {};
+    case t_refus_defi::pas_dans_ce_mode:
+        return "ce défi ne joue pas cette pièce maintenant";
+    case t_refus_defi::hors_de_sa_marque:
+        return "cette pièce ne va qu'à une marque de sa forme";
+    case t_refus_defi::sur_une_marque:
+        return "une marque n'attend que sa pièce";
+    }
+    return {};
+}
+
 t_cases silhouette(const t_pilote &p) { return p.defi ? p.defi->defi.silhouette : 0; }
 
 bool silhouette_remplie(const t_pilote &p) {
-    return p.defi && cases_de_jeu(p.session.jeu()) == p.defi->defi.silhouette;
+    return p.defi && defi_reussi(p.defi->defi, p.session.jeu());
 }
 
 bool executer_dans_la_liste(t_liste &l, t_commande c, std::int32_t chiffre) {

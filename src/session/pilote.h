@@ -95,6 +95,8 @@ enum class t_sorte_effet : std::int32_t {
     indice_pose,    // piece, rotation, colonne
     indice_retrait, // piece
     indice_aucun,   // nothing leads to the silhouette from this board
+    indice_passer_en_jeu, // in two stages: the starting pieces are laid, game mode next
+    indice_sans_issue,    // piece: in two stages, game mode came too early; undo goes back
     code,           // texte: the code (of the challenge, or of the game as one)
     rien_a_partager,
     touche_inconnue,
@@ -118,7 +120,7 @@ enum class t_sorte_effet : std::int32_t {
     ouverture_refusee, // raison, ligne
     partie_reprise,    // the game kept between visits taken up
 };
-inline constexpr std::int32_t NOMBRE_SORTES_EFFET = 40;
+inline constexpr std::int32_t NOMBRE_SORTES_EFFET = 42;
 extern const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET;
 
 // What the pilot asks before it loses something, with its own words and answers.
@@ -223,10 +225,14 @@ std::string texte_des_coups(std::int32_t n);
 // The challenge being played, or the game as one (in game mode, pieces of play on the board):
 // its code; false with what to say when there is none.
 bool code_a_partager(const t_pilote &p, std::string &code, std::string &message);
+// Why the challenge being played refuses to drop `piece` at the cursor in the chosen rotation,
+// beyond the rules (in two stages: a marked piece elsewhere than at its mark, another piece on a
+// mark); "" when it does not.
+std::string_view raison_du_defi(const t_pilote &p, std::int32_t piece);
 // The cells that the challenge being played asks for; 0 in free play.
 t_cases silhouette(const t_pilote &p);
-// The test of success, the one both front ends go by: the pieces of play cover exactly the
-// silhouette of the challenge being played; false in free play.
+// The test of success, the one both front ends go by: the challenge's kind says (in one stage,
+// the pieces of play cover exactly the silhouette); false in free play.
 bool silhouette_remplie(const t_pilote &p);
 
 // ---- The list of challenges ----

@@ -95,12 +95,16 @@ def main():
         noms = sorted(os.listdir(premiers))
         verifier(noms == ["defi-01.xml", "defi-02.xml", "defi-03.xml", "pack.txt"],
                  "--generer wrote %s" % noms)
-        # pack.txt: comments, then the files' codes in order; the folder reads as that pack.
         with open(os.path.join(premiers, "pack.txt"), "rb") as f:
-            lignes = [l for l in f.read().split(b"\n") if l and not l.startswith(b"#")]
-        codes = [lancer(programme, ["--code", os.path.join(premiers, nom)], d).stdout.strip()
-                 for nom in noms[:3]]
-        verifier(lignes == codes, "pack.txt holds %r, the files %r" % (lignes, codes))
+            liste = f.read()
+        with open(os.path.join(seconds, "pack.txt"), "rb") as f:
+            verifier(f.read() == liste, "pack.txt differs for the same seed")
+        codes = [l for l in liste.decode().splitlines() if l and not l.startswith("#")]
+        for nom, code in zip(noms, codes):
+            r = lancer(programme, ["--code", os.path.join(premiers, nom)], d)
+            verifier(r.stdout.decode().strip() == code, "pack.txt's %r is not %s's code %r"
+                     % (code, nom, r.stdout))
+        verifier(len(codes) == 3, "pack.txt holds %r" % liste)
         noms.remove("pack.txt")
         for nom in noms:
             with open(os.path.join(premiers, nom), "rb") as a, \
@@ -150,7 +154,7 @@ def main():
             r = lancer(programme, args, d)
             verifier(r.returncode == 0 and r.stdout == attendu,
                      "%s: status %d, %r, %r" % (args, r.returncode, r.stdout, r.stderr))
-        r = lancer(programme, ["--code", "EAAAABAAAAAwC1UagLe5"], d)
+        r = lancer(programme, ["--code", "EAAAABCEQ1qgAmOVgB_z"], d)
         verifier(r.stdout == lancer(programme, ["--code", "1"], d).stdout and r.returncode == 0,
                  "a code of the first version: %r, %r" % (r.stdout, r.stderr))
         r = lancer(programme, ["--resoudre", "7"], d)
@@ -170,9 +174,7 @@ def main():
                 (["--sorte", "triple", "--code", sept], 2,
                  b'--sorte prend simple ou deux-temps, pas "triple"'),
                 (["--code", "0"], 1, "il n'y a pas de défi 0".encode()),
-                (["--code", "99"], 1, "le pack livré avec le jeu a 36 défis".encode()),
-                (["--generer", "2", "x", "--sorte", "deux-temps"], 2,
-                 "--generer ne fait encore que des défis simples".encode())):
+                (["--code", "99"], 1, "le pack livré avec le jeu a 60 défis".encode())):
             r = lancer(programme, args, d)
             verifier(r.returncode == statut and not r.stdout and r.stderr.count(b"\n") == 1 and
                      raison in r.stderr,
@@ -215,7 +217,7 @@ def main():
         # Wrong uses: the usage on standard error, status 2, nothing done.
         for args in (["--generer", "0", "x"], ["--generer", "abc", "x"], ["--generer", "3"],
                      ["--resoudre"], ["--code"], ["--difficulte", "2"],
-                     ["--generer", "2", "x", "--difficulte", "4"], ["--resoudre", "a", "b"],
+                     ["--generer", "2", "x", "--difficulte", "6"], ["--resoudre", "a", "b"],
                      ["--resoudre", "a", "--code"], ["--graine"], ["--sorte", "simple"],
                      ["--sorte", "simple", "--image", "x.xml"], ["--ecran", "--sorte", "simple"],
                      ["--code=x", "y"], ["--help=x"]):

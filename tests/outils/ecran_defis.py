@@ -4,7 +4,7 @@ pseudo-terminal read by a terminal emulator (pyte).
 
 Usage: ecran_defis.py PROGRAM PACK_DIR
 
-- the pack's list: its 36 challenges with their difficulty and what was done of them, chosen by
+- the pack's list: its 60 challenges with their difficulty and what was done of them, chosen by
   the arrows, by number or by a click;
 - the silhouette drawn in the cells, exactly the challenge's, with 256 colours, 8 (TERM=xterm)
   and none, and still seen under the hint's ghost;
@@ -19,6 +19,7 @@ Usage: ecran_defis.py PROGRAM PACK_DIR
 - a refused challenge, no terminal, quitting as in free play, too small a window.
 """
 
+import glob
 import os
 import subprocess
 import sys
@@ -29,8 +30,17 @@ sys.dont_write_bytecode = True
 from constats import conclure, verifier
 from ecran_pty import CTRL_C, Terminal, case, clic, geometrie, message, voir_message
 
-TAILLE_PACK = 36
-RANGS = 18  # the list's two columns
+ESC = "\x1b"
+TAILLE_PACK = 60
+RANGS = (TAILLE_PACK + 1) // 2  # the list's two columns
+NIVEAUX = ("facile", "moyen", "difficile", "expert", "maître")
+# The list's rows and its heading, title and key line: taller than 24 lines since the pack grew
+# to 60 (the screen does not scroll its list yet).
+LIGNES_DE_LA_LISTE = max(24, RANGS + 6)
+
+
+def niveau(n):
+    return NIVEAUX[(n - 1) * len(NIVEAUX) // TAILLE_PACK]
 
 
 class Jeu:
@@ -41,7 +51,16 @@ class Jeu:
         self.n = 0
 
     def fichier(self, n):
-        return os.path.join(self.pack, "defi-%02d.xml" % n)
+        """Challenge n's file: defi-NN.xml, or defi-NN-KIND.xml for another kind than one stage."""
+        return sorted(glob.glob(os.path.join(self.pack, "defi-%02d*.xml" % n)))[0]
+
+    def resolution(self, fichier):
+        """(the fewest drops, the first drop as (piece, rotation, column)) by --resoudre."""
+        lignes = subprocess.run([self.programme, "--resoudre", fichier], capture_output=True,
+                                check=True, text=True).stdout.splitlines()
+        poses = int(next(l for l in lignes if l.startswith("poses ")).split()[1])
+        premiere = tuple(int(v) for v in lignes[lignes.index("poses %d" % poses) + 1].split())
+        return poses, premiere
 
     def code(self, fichier):
         return subprocess.run([self.programme, "--code", fichier], capture_output=True,
@@ -91,12 +110,18 @@ def titre(t):
     return t.ligne(0)
 
 
-def resoudre_par_indices(t, au_plus=6):
-    """Hint, then the drop it shows, until the challenge is solved: the final message."""
+def resoudre_par_indices(t, au_plus=14):
+    """Hint, then the drop it shows (or game mode, in two stages, when the hint says so), until
+    the challenge is solved: the final message."""
     for _ in range(au_plus):
         t.touches("i")
         if not voir_message(t, "Indice :"):
             return "no hint: " + message(t)
+        if "passez en jeu" in message(t):
+            t.touches("m")
+            if not voir_message(t, "En jeu"):
+                return "no game mode: " + message(t)
+            continue
         t.touches("\r")
         if not t.attendre(lambda: "posé" in message(t) or "réussi" in message(t)):
             return "no drop: " + message(t)
@@ -129,18 +154,17 @@ def entree(t, n):
 
 def liste(jeu):
     etat = jeu.etat()
-    t = jeu.lancer(["--defi"], etat)
-    verifier(t.voir("plateau — les défis — 0 réussi sur 36"), "list: %r" % titre(t))
+    t = jeu.lancer(["--defi"], etat, lignes=LIGNES_DE_LA_LISTE)
+    verifier(t.voir("plateau — les défis — 0 réussi sur %d" % TAILLE_PACK), "list: %r" % titre(t))
     for n in range(1, TAILLE_PACK + 1):
         texte, _ = entree(t, n)
-        difficulte = ("facile", "moyen", "difficile")[(n - 1) * 3 // TAILLE_PACK]
-        verifier(texte.split() == [str(n), difficulte, "à", "faire"],
+        verifier(texte.split() == [str(n), niveau(n), "à", "faire"],
                  "list: challenge %d shows %r" % (n, texte))
     verifier(entree(t, 1)[1], "list: the cursor is not on the first challenge")
     # The arrows and h j k l, between the two columns and along them; digits make a number.
-    for touches, voulu in ((["l"], 19), (["j"], 20), (["h"], 2), (["k"], 1), (["k"], 1),
-                           (["\x1bOC", "\x1bOB"], 20), (["1", "2"], 12), (["3", "6"], 36),
-                           (["4", "7"], 7), (["0"], 7), (["9"], 9)):
+    for touches, voulu in ((["l"], RANGS + 1), (["j"], RANGS + 2), (["h"], 2), (["k"], 1),
+                           (["k"], 1), (["\x1bOC", "\x1bOB"], RANGS + 2), (["1", "2"], 12),
+                           (["3", "6"], 36), (["6", "7"], 7), (["0"], 7), (["9"], 9)):
         t.touches(*touches)
         verifier(t.attendre(lambda: entree(t, voulu)[1], 5),
                  "list: after %r the cursor is not on %d" % (touches, voulu))
@@ -157,9 +181,11 @@ def liste(jeu):
     # A click on an entry plays it; q in the list goes.
     t = jeu.lancer(["--defi"], etat)
     t.voir("les défis")
-    clic(t, 2 + 4, 40 + 10)  # the second column's fifth: the 23rd
-    verifier(t.attendre(lambda: "plateau — défi 23" in titre(t) and "Défi 23 — moyen" in t.texte()),
-             "list: a click does not play the 23rd: %r" % titre(t))
+    clic(t, 2 + 4, 40 + 10)  # the second column's fifth
+    cinquieme = RANGS + 5
+    verifier(t.attendre(lambda: "plateau — défi %d" % cinquieme in titre(t) and
+                        "Défi %d — %s" % (cinquieme, niveau(cinquieme)) in t.texte()),
+             "list: a click does not play the %dth: %r" % (cinquieme, titre(t)))
     t.touches("q")
     verifier(t.finir()[0] == 0, "list: the click's challenge did not end")
     t = jeu.lancer(["--defi"], etat)
@@ -228,13 +254,16 @@ def progres(jeu):
     etat = jeu.etat()
     fichier = os.path.join(etat, "plateau", "defis")
     code13, code14 = jeu.code(jeu.fichier(13)), jeu.code(jeu.fichier(14))
+    par13, par14 = jeu.resolution(jeu.fichier(13))[0], jeu.resolution(jeu.fichier(14))[0]
+    coups = lambda n: "%d coup%s" % (n, "s" if n > 1 else "")  # noqa: E731
     t = jeu.lancer(["--defi", jeu.fichier(13)], etat)
     verifier(t.voir("plateau — défi 13"), "progress: %r" % titre(t))
     fin = resoudre_par_indices(t)
-    verifier(fin.startswith("Défi réussi en 2 coups") and "n : le défi suivant." in fin,
-             "progress: solving the 13th says %r" % fin)
+    verifier(fin.startswith("Défi réussi en %s" % coups(par13)) and
+             "n : le défi suivant." in fin, "progress: solving the 13th says %r" % fin)
     verifier("réussi" in titre(t), "progress: the title %r" % titre(t))
-    verifier(os.path.exists(fichier) and lire(fichier) == "plateau-defis 1\n%s 2\n" % code13,
+    verifier(os.path.exists(fichier) and lire(fichier) == "plateau-defis 1\n%s %d\n" % (code13,
+                                                                                      par13),
              "progress: the file holds %r" % (lire(fichier) if os.path.exists(fichier) else None))
     for dossier in (etat, os.path.dirname(fichier)):
         verifier(os.stat(dossier).st_mode & 0o777 == 0o700,
@@ -244,7 +273,8 @@ def progres(jeu):
     verifier(t.attendre(lambda: "Annulé" in message(t) and "réussi" not in titre(t)),
              "progress: undo leaves %r, %r" % (titre(t), message(t)))
     t.touches("U")
-    verifier(voir_message(t, "Défi réussi en 2 coups"), "progress: redo says %r" % message(t))
+    verifier(voir_message(t, "Défi réussi en %s" % coups(par13)),
+             "progress: redo says %r" % message(t))
     # n: the next one of the pack.
     t.touches("n")
     verifier(t.voir("plateau — défi 14"), "progress: n after a success gives %r" % titre(t))
@@ -257,14 +287,15 @@ def progres(jeu):
     voir_message(t, "Rétabli")
     verifier(retirer_la_piece_posee(t), "progress: taking off says %r" % message(t))
     fin = resoudre_par_indices(t)
-    verifier(fin.startswith("Défi réussi en 4 coups"), "progress: the long way says %r" % fin)
+    verifier(fin.startswith("Défi réussi en %s" % coups(par14 + 2)),
+             "progress: the long way says %r" % fin)
     t.touches("q")
     verifier(t.finir()[0] == 0, "progress: q on a solved challenge does not quit at once")
-    attendu = sorted(["%s 2" % code13, "%s 4" % code14])
+    attendu = sorted(["%s %d" % (code13, par13), "%s %d" % (code14, par14 + 2)])
     verifier(lire(fichier).split("\n")[1:-1] == attendu, "progress: the file %r" % lire(fichier))
     # Again, the short way: the record is bettered; then the long way: it stays.
-    for touches, dit, record in (([], "Record battu : 4 coups avant.", 2),
-                                 (["x"], "Le record reste 2 coups.", 2)):
+    for touches, dit, record in (([], "Record battu : %s avant." % coups(par14 + 2), par14),
+                                 (["x"], "Le record reste %s." % coups(par14), par14)):
         t = jeu.lancer(["--defi", code14], etat)
         verifier(t.voir("plateau — défi 14"), "progress: by its code %r" % titre(t))
         verifier(t.voir("Réussi, au mieux en"), "progress: the panel does not show the record")
@@ -282,8 +313,9 @@ def progres(jeu):
                  "progress: after %r the file %r" % (dit, lire(fichier)))
     # Kept across games: the list says so.
     t = jeu.lancer(["--defi"], etat)
-    verifier(t.voir("2 réussis sur 36"), "progress: the list %r" % titre(t))
-    for n, voulu in ((13, "réussi en 2 coups"), (14, "réussi en 2 coups"), (15, "à faire")):
+    verifier(t.voir("2 réussis sur %d" % TAILLE_PACK), "progress: the list %r" % titre(t))
+    for n, voulu in ((13, "réussi en " + coups(par13)), (14, "réussi en " + coups(par14)),
+                     (15, "à faire")):
         verifier(entree(t, n)[0].endswith(voulu), "progress: entry %d %r" % (n, entree(t, n)[0]))
     t.touches("q")
     t.finir()
@@ -303,7 +335,11 @@ def indices_et_codes(jeu):
     t.touches("x")
     voir_message(t, "Le cube est retiré")
     t.touches("i")
-    verifier(voir_message(t, "Indice : posez le petit escalier 1 en colonne 4, rotation 3."),
+    _, (piece, rotation, colonne) = jeu.resolution(jeu.fichier(1))
+    noms = {2: "le cube", 7: "le petit escalier 1", 8: "le petit escalier 2",
+            9: "le grand escalier"}
+    verifier(voir_message(t, "Indice : posez %s en colonne %d%s." % (
+                 noms[piece], colonne, ", rotation %d" % rotation if rotation else "")),
              "hint after the take-off: %r" % message(t))
     # The code on the message line, as --code gives it.
     t.touches("c")
@@ -359,7 +395,7 @@ def indices_et_codes(jeu):
     verifier(t.finir()[0] == 0, "a shared code: did not end")
     # The last of the pack says so.
     t = jeu.lancer(["--defi", jeu.fichier(TAILLE_PACK)], etat)
-    t.voir("plateau — défi 36")
+    t.voir("plateau — défi %d" % TAILLE_PACK)
     fin = resoudre_par_indices(t)
     verifier("C'était le dernier défi du pack." in fin, "the last challenge: %r" % fin)
     t.touches("q")
@@ -387,7 +423,8 @@ def progres_abime(jeu):
             vu = "".join(message(t).split())
             return vu == attendu or (vu.endswith("…") and len(vu) > 60 and attendu.startswith(vu[:-1]))
         verifier(t.attendre(dit), "damaged (%s): the message %r" % (nom, message(t)))
-        verifier(t.voir("0 réussi sur 36"), "damaged (%s): trusted: %r" % (nom, titre(t)))
+        verifier(t.voir("0 réussi sur %d" % TAILLE_PACK), "damaged (%s): trusted: %r"
+                 % (nom, titre(t)))
         verifier(not os.path.exists(fichier) and lire(cote) == contenu,
                  "damaged (%s): not put aside whole" % nom)
         t.touches("\r")

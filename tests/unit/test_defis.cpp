@@ -10,33 +10,42 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The challenges of the pack, and a few more from the generator.
+// The challenges of the pack (of both kinds), and a few more from the generator.
 std::vector<t_defi> quelques_defis() {
     std::vector<t_defi> defis;
-    for (std::int32_t n = 1; n <= 36; ++n) {
+    for (std::int32_t n = 1; n <= static_cast<std::int32_t>(pack_de_defis().size()); ++n) {
         t_defi d;
         if (defi_du_pack(n, d)) {
             defis.push_back(d);
         }
     }
-    for (const t_defi &d : generer_defis(12, 0, 99)) {
+    for (const t_defi &d : generer_defis(10, 0, 99)) {
         defis.push_back(d);
     }
     return defis;
 }
 
-// A session from the challenge's layout, where `poses` are played as moves of the game.
-t_jeu jouer(const t_defi &d, const std::vector<t_placement> &poses) {
+// A game from the challenge's start, where `poses` are played as moves, the challenge allowing
+// each, with game mode after the first `avant_le_jeu`.
+t_jeu jouer(const t_defi &d, const std::vector<t_placement> &poses, std::int32_t avant_le_jeu) {
     t_jeu j = disposition(d);
-    for (const t_placement &p : poses) {
+    for (std::size_t k = 0; k < poses.size(); ++k) {
+        if (static_cast<std::int32_t>(k) == avant_le_jeu && j.etat_jeu != ETAT_JEU_EN_JEU) {
+            coup_mode_jeu(j);
+        }
+        const t_placement &p = poses[k];
         EXPECT_EQ(decider_pose(j.matrice_etat, p.piece, p.rotation, p.colonne).refus,
                   t_refus_pose::aucun)
+            << p.piece << " " << p.rotation << " " << p.colonne;
+        EXPECT_EQ(pose_permise(d, j, p.piece, p.rotation, p.colonne).refus, t_refus_defi::aucun)
             << p.piece << " " << p.rotation << " " << p.colonne;
         coup_poser(j, p.piece, p.rotation, p.colonne);
     }
@@ -68,40 +77,57 @@ TEST(Defis, UnEtatSansPieceDeJeuNEnEstPasUn) {
     EXPECT_EQ(depart.matrice_etat[0][0], M_CHEVALIER);
 }
 
-// The solution printed, played from the layout by the rules, fills the silhouette, and so does
-// following the hints from the layout or from a board gone astray.
+// The solution printed, played from the challenge's start by the rules, solves it, and so does
+// following the hints from the start or, in one stage, from a board gone astray.
 TEST(Defis, LesPosesEtLesIndicesMenentALaSilhouette) {
     for (const t_defi &d : quelques_defis()) {
         const t_resolution r = resoudre(d);
         ASSERT_GE(r.solutions, 1) << d.etat.niveau;
         EXPECT_GE(r.difficulte, 1);
-        EXPECT_LE(r.difficulte, 3);
-        EXPECT_EQ(cases_de_jeu(jouer(d, r.poses)), d.silhouette) << d.etat.niveau;
-        // The cube dropped outside the silhouette, where it can be, then the hints.
+        EXPECT_LE(r.difficulte, NIVEAUX);
+        const t_jeu resolu = jouer(d, r.poses, r.poses_avant_le_jeu);
+        EXPECT_TRUE(defi_reussi(d, resolu)) << d.etat.niveau;
+        if (d.sorte == t_sorte::simple) {
+            EXPECT_EQ(cases_de_jeu(resolu), d.silhouette) << d.etat.niveau;
+        }
         t_jeu j = disposition(d);
-        for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
-            const t_pose pose = decider_pose(j.matrice_etat, ID_CUBE, R_AUCUNE, c);
-            if (pose.refus == t_refus_pose::aucun &&
-                (d.silhouette & case_seule(pose.ligne, c)) == 0) {
-                coup_poser(j, ID_CUBE, R_AUCUNE, c);
-                break;
+        if (d.sorte == t_sorte::simple) {
+            // The cube dropped outside the silhouette, where it can be, then the hints.
+            for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {
+                const t_pose pose = decider_pose(j.matrice_etat, ID_CUBE, R_AUCUNE, c);
+                if (pose.refus == t_refus_pose::aucun &&
+                    (d.silhouette & case_seule(pose.ligne, c)) == 0) {
+                    coup_poser(j, ID_CUBE, R_AUCUNE, c);
+                    break;
+                }
             }
         }
         std::int32_t coups = 0;
         for (t_indice i = indice(d, j); i.sorte != t_indice::reussi; i = indice(d, j)) {
             ASSERT_NE(i.sorte, t_indice::aucun) << d.etat.niveau;
-            ASSERT_LT(++coups, 12) << d.etat.niveau;
-            if (i.sorte == t_indice::poser) {
+            ASSERT_NE(i.sorte, t_indice::sans_issue) << d.etat.niveau;
+            ASSERT_LT(++coups, 16) << d.etat.niveau;
+            if (i.sorte == t_indice::passer_en_jeu) {
+                coup_mode_jeu(j);
+            } else if (i.sorte == t_indice::poser) {
                 ASSERT_EQ(decider_pose(j.matrice_etat, i.placement.piece, i.placement.rotation,
                                        i.placement.colonne)
                               .refus,
                           t_refus_pose::aucun);
+                ASSERT_EQ(pose_permise(d, j, i.placement.piece, i.placement.rotation,
+                                       i.placement.colonne)
+                              .refus,
+                          t_refus_defi::aucun);
                 coup_poser(j, i.placement.piece, i.placement.rotation, i.placement.colonne);
             } else {
                 ASSERT_EQ(coup_retirer(j, i.placement.piece), t_refus_retrait::aucun);
             }
         }
-        EXPECT_EQ(cases_de_jeu(j), d.silhouette) << d.etat.niveau;
+        EXPECT_TRUE(defi_reussi(d, j)) << d.etat.niveau;
+        // The hints took no more drops than the par from the start, nor moves in one stage.
+        if (d.sorte == t_sorte::deux_temps) {
+            EXPECT_EQ(coups, static_cast<std::int32_t>(r.poses.size()) + 1) << d.etat.niveau;
+        }
     }
 }
 
@@ -150,19 +176,20 @@ TEST(Defis, UnCodeRameneLeDefi) {
         std::string raison;
         ASSERT_TRUE(defi_du_code(code, lu, raison)) << code << ": " << raison;
         EXPECT_EQ(lu.etat.niveau, 0);
-        EXPECT_EQ(lu.sorte, t_sorte::simple);
+        EXPECT_EQ(lu.sorte, d.sorte);
         EXPECT_EQ(lu.silhouette, d.silhouette);
         EXPECT_EQ(cases_occupees(disposition(lu)), cases_occupees(disposition(d)));
         EXPECT_EQ(texte_resolution(resoudre(lu)), texte_resolution(resoudre(d)));
         EXPECT_EQ(code_du_defi(lu), code);
         // The same board in two stages: another code, which reads back as that kind.
-        t_defi en_deux = d;
-        en_deux.sorte = t_sorte::deux_temps;
-        const std::string code_en_deux = code_du_defi(en_deux);
+        t_defi autre = d;
+        changer_de_sorte(autre, d.sorte == t_sorte::simple ? t_sorte::deux_temps
+                                                           : t_sorte::simple);
+        const std::string code_en_deux = code_du_defi(autre);
         EXPECT_NE(code_en_deux, code);
         ASSERT_TRUE(defi_du_code(code_en_deux, lu, raison)) << raison;
-        EXPECT_EQ(lu.sorte, t_sorte::deux_temps);
-        EXPECT_EQ(lu.silhouette, d.silhouette);
+        EXPECT_EQ(lu.sorte, autre.sorte);
+        EXPECT_EQ(lu.silhouette, autre.silhouette);
         EXPECT_EQ(code_du_defi(lu), code_en_deux);
     }
     for (const std::int32_t niveau : {-2147483647 - 1, -1, 0, 2147483647}) {
@@ -287,9 +314,9 @@ TEST(Defis, LesCodesDeLaPremiereVersion) {
     const struct {
         std::int32_t numero;
         const char *code;
-    } cas[] = {{1, "EAAAABAAAAAwC1UagLe5"},  {7, "EAAAAHAAAAAgAAL2gNtY"},
-               {13, "EAAAANAAMi6QAAMvgPli"}, {15, "EAAAAPGMyhuQ70R_AN49"},
-               {25, "EAAAAZAI8HZwDdGgAC9U"}, {36, "EAAAAkEObRaavcDbAEP1"}};
+    } cas[] = {{1, "EAAAABCEQ1qgAmOVgB_z"},  {7, "EAAAAHAJIUUQCc0QAKMU"},
+               {13, "EAAAANAAJRlwAFlkgEOl"}, {15, "EAAAAPAAAAAwAB1sAGlK"},
+               {25, "EAAAAZFWQQDCZy2ogMa8"}, {36, "EAAAAkCEQ3tQBzELgDWv"}};
     for (const auto &c : cas) {
         t_defi du_pack;
         ASSERT_TRUE(defi_du_pack(c.numero, du_pack));
@@ -299,7 +326,8 @@ TEST(Defis, LesCodesDeLaPremiereVersion) {
         EXPECT_EQ(lu.sorte, t_sorte::simple);
         EXPECT_EQ(lu.etat.niveau, 0) << c.code;
         EXPECT_EQ(lu.silhouette, du_pack.silhouette) << c.code;
-        EXPECT_EQ(lu.etat.matrice_etat, du_pack.etat.matrice_etat) << c.code;
+        // The same cells, whichever of two pieces alike lies in which.
+        EXPECT_EQ(cases_occupees(lu.etat), cases_occupees(du_pack.etat)) << c.code;
         std::string canonique;
         ASSERT_TRUE(code_canonique(c.code, canonique, raison)) << raison;
         EXPECT_EQ(canonique, code_du_defi(du_pack)) << c.code;
@@ -309,7 +337,7 @@ TEST(Defis, LesCodesDeLaPremiereVersion) {
     }
     std::string canonique = "inchangé";
     std::string raison;
-    EXPECT_FALSE(code_canonique("EAAAABAAAAAwC1UagLe6", canonique, raison));
+    EXPECT_FALSE(code_canonique("EAAAABCEQ1qgAmOVgB_y", canonique, raison));
     EXPECT_NE(raison.find("abîmé"), std::string::npos) << raison;
 }
 
@@ -318,8 +346,8 @@ TEST(Defis, ToutCaractereChangeEstRefuse) {
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     const std::vector<t_defi> defis = quelques_defis();
     // Ten codes of today's version, of both kinds, and four of the first.
-    std::vector<std::string> codes = {"EAAAABAAAAAwC1UagLe5", "EAAAANAAMi6QAAMvgPli",
-                                      "EAAAAZAI8HZwDdGgAC9U", "EAAAAkEObRaavcDbAEP1"};
+    std::vector<std::string> codes = {"EAAAABCEQ1qgAmOVgB_z", "EAAAANAAJRlwAFlkgEOl",
+                                      "EAAAAZFWQQDCZy2ogMa8", "EAAAAkCEQ3tQBzELgDWv"};
     for (std::size_t k = 0; k < 10; ++k) {
         t_defi d = defis[k * 3];
         d.sorte = k % 2 == 0 ? t_sorte::simple : t_sorte::deux_temps;
@@ -444,14 +472,17 @@ TEST(Defis, CodesAuxChampsFaux) {
         {"kind 15", code_des_champs({{2, 4}, {15, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}}),
          "sorte de défi inconnue (15)"},
         {"the last bit that must be 0",
-         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {1, 43}}),
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {0, 22}, {1, 21}}),
          "des bits qui valent toujours 0 n'y valent pas 0"},
         {"the first bit that must be 0",
-         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {1, 1}}),
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {0, 22}, {1, 1}}),
          "des bits qui valent toujours 0 n'y valent pas 0"},
         {"a bit that must be 0, first version",
          code_des_champs({{1, 4}, {0, 32}, {0, 32}, {1, 29}, {1, 7}}),
          "des bits qui valent toujours 0 n'y valent pas 0"},
+        {"a day after 9999-12-31",
+         code_des_champs({{2, 4}, {0, 4}, {SANS_DEPART, 30}, {CUBE_EN_0, 23}, {2932898, 22}}),
+         "un jour qui n'existe pas"},
         {"a layout beyond every place",
          code_des_champs({{2, 4}, {0, 4}, {(1u << 30) - 1, 30}, {CUBE_EN_0, 23}}),
          "une place de pièce n'existe pas"},
@@ -513,19 +544,31 @@ TEST(Defis, CodesQuiNeSePosentPas) {
     }
 }
 
-// The generator: the same challenges for the same seed, each with one solution of the
-// difficulty asked, numbered from 1.
+// The generator: the same challenges for the same seed, each with one solution of the tier
+// asked, of the kind asked or else the tier's own, numbered from 1; tier 5 takes at least nine
+// drops.
 TEST(Defis, LeGenerateur) {
-    for (const std::int32_t voulue : {1, 2, 3}) {
-        const std::vector<t_defi> a = generer_defis(4, voulue, 7);
-        const std::vector<t_defi> b = generer_defis(4, voulue, 7);
-        ASSERT_EQ(a.size(), 4u);
+    struct {
+        std::int32_t niveau;
+        std::optional<t_sorte> sorte;
+    } const cas[] = {
+        {1, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {4, std::nullopt},
+        {5, std::nullopt}, {2, t_sorte::deux_temps}, {4, t_sorte::simple},
+    };
+    for (const auto &c : cas) {
+        const std::vector<t_defi> a = generer_defis(3, c.niveau, 7, 1, c.sorte);
+        const std::vector<t_defi> b = generer_defis(3, c.niveau, 7, 1, c.sorte);
+        ASSERT_EQ(a.size(), 3u) << c.niveau;
         for (std::size_t k = 0; k < a.size(); ++k) {
             EXPECT_EQ(texte_etat_xml(a[k].etat), std::string(texte_etat_xml(b[k].etat)));
             EXPECT_EQ(a[k].etat.niveau, static_cast<std::int32_t>(k) + 1);
+            EXPECT_EQ(a[k].sorte, c.sorte.value_or(SORTE_DU_NIVEAU[c.niveau - 1]));
             const t_resolution r = resoudre(a[k]);
             EXPECT_EQ(r.solutions, 1);
-            EXPECT_EQ(r.difficulte, voulue);
+            EXPECT_EQ(r.difficulte, c.niveau);
+            if (c.niveau == NIVEAUX) {
+                EXPECT_GE(r.poses.size(), static_cast<std::size_t>(POSES_DU_NIVEAU_5));
+            }
             // What it writes opens as a challenge.
             t_jeu j{};
             remettre_a_neuf(j);
@@ -535,31 +578,58 @@ TEST(Defis, LeGenerateur) {
     }
     EXPECT_NE(std::string(texte_etat_xml(generer_defis(1, 0, 1).front().etat)),
               std::string(texte_etat_xml(generer_defis(1, 0, 2).front().etat)));
+    EXPECT_TRUE(generer_defis(1, 6, 1).empty());
+    EXPECT_TRUE(generer_defis(1, -1, 1).empty());
     EXPECT_EQ(nom_de_fichier_defi(3, 36), "defi-03.xml");
     EXPECT_EQ(nom_de_fichier_defi(7, 120), "defi-007.xml");
+    EXPECT_EQ(nom_de_fichier_defi(49, 60, t_sorte::deux_temps), "defi-49-deux-temps.xml");
+    EXPECT_EQ(sorte_du_nom_de_fichier("defi-49-deux-temps.xml"), t_sorte::deux_temps);
+    EXPECT_EQ(sorte_du_nom_de_fichier("dossier/defi-03.xml"), t_sorte::simple);
+    EXPECT_EQ(sorte_du_nom_de_fichier("-deux-temps.xml"), t_sorte::simple);
 }
 
-// The pack is the generator's with its seed, byte for byte, and each challenge has one solution
-// of the difficulty its place says.
+// The pack is the generator's with its seed: its codes, and its files byte for byte; each
+// challenge has one solution of the tier its place says, of the tier's kind; tier 5 ones take at
+// least nine drops and measure at least 10 bits.
 TEST(Defis, LePackEstCeluiDuGenerateur) {
     const auto pack = pack_de_defis();
-    ASSERT_EQ(pack.size(), 36u);
-    const std::vector<t_defi> refaits = generer_defis(36, 0, GRAINE_DU_PACK);
+    ASSERT_GE(pack.size(), 60u);
+    ASSERT_EQ(pack.size() % NIVEAUX, 0u);
+    const auto n = static_cast<std::int32_t>(pack.size());
+    const std::vector<t_defi> refaits = generer_defis(n, 0, GRAINE_DU_PACK);
     ASSERT_EQ(refaits.size(), pack.size());
-    std::set<std::int32_t> difficultes;
+    std::array<std::int32_t, NIVEAUX + 1> par_niveau{};
     for (std::size_t k = 0; k < pack.size(); ++k) {
-        EXPECT_EQ(std::string(texte_etat_xml(refaits[k].etat)), std::string(pack[k])) << k + 1;
+        const auto numero = static_cast<std::int32_t>(k) + 1;
+        EXPECT_EQ(code_du_defi(refaits[k]), pack[k].code) << numero;
+        EXPECT_EQ(std::string(texte_etat_xml(refaits[k].etat)),
+                  aide::lire_fichier_entier(std::string(PLATEAU_PACK) + "/" +
+                                            nom_de_fichier_defi(numero, n, refaits[k].sorte)))
+            << numero;
         t_defi d;
-        ASSERT_TRUE(defi_du_pack(static_cast<std::int32_t>(k) + 1, d));
+        ASSERT_TRUE(defi_du_pack(numero, d));
+        EXPECT_EQ(d.etat.niveau, numero);
+        EXPECT_EQ(cases_occupees(disposition(d)), cases_occupees(disposition(refaits[k])))
+            << numero;
+        EXPECT_EQ(d.silhouette, refaits[k].silhouette) << numero;
+        EXPECT_EQ(ligne_de(d.sorte).nom, pack[k].sorte);
         const t_resolution r = resoudre(d);
-        EXPECT_EQ(r.solutions, 1) << k + 1;
-        EXPECT_EQ(r.difficulte, difficulte_du_pack(static_cast<std::int32_t>(k) + 1, 36)) << k + 1;
-        difficultes.insert(r.difficulte);
+        EXPECT_EQ(r.solutions, 1) << numero;
+        const std::int32_t niveau = difficulte_du_pack(numero, n);
+        EXPECT_EQ(r.difficulte, niveau) << numero;
+        EXPECT_EQ(d.sorte, SORTE_DU_NIVEAU[static_cast<std::size_t>(niveau - 1)]) << numero;
+        if (niveau == NIVEAUX) {
+            EXPECT_GE(r.poses.size(), 9u) << numero;
+            EXPECT_GE(mesure_en_bits(r), 10.0) << numero;
+        }
+        ++par_niveau[static_cast<std::size_t>(r.difficulte)];
     }
-    EXPECT_EQ(difficultes, (std::set<std::int32_t>{1, 2, 3}));
+    for (std::int32_t niveau = 1; niveau <= NIVEAUX; ++niveau) {
+        EXPECT_GE(par_niveau[static_cast<std::size_t>(niveau)], 12) << niveau;
+    }
     t_defi d;
     EXPECT_FALSE(defi_du_pack(0, d));
-    EXPECT_FALSE(defi_du_pack(37, d));
+    EXPECT_FALSE(defi_du_pack(n + 1, d));
 }
 
 // A file or a code, wherever a challenge is taken: the same challenge.
@@ -585,11 +655,18 @@ TEST(Defis, UnFichierOuUnCode) {
 
 namespace {
 
-// The search kept to the silhouette finds what the search through every board finds: the same
-// solutions, the same difficulty, on the pack and on challenges of every kind the generator makes
-// (several solutions among them, since any first try is kept here).
+// The search kept to the silhouette (and the marks) finds what the search through every board
+// finds: the same solutions, the same difficulty, on the pack and on challenges of every kind the
+// generator makes (several solutions among them, since any first try is kept here), in one stage
+// and in two (fewer of these: every board of two stages is hundreds of thousands).
 TEST(Defis, LaSilhouetteSuffitALaRecherche) {
-    std::vector<t_defi> defis = quelques_defis();
+    std::vector<t_defi> defis;
+    std::int32_t en_deux_temps = 0;
+    for (const t_defi &d : quelques_defis()) {
+        if (d.sorte == t_sorte::simple || en_deux_temps++ < 6) {
+            defis.push_back(d);
+        }
+    }
     for (std::uint64_t graine = 1; graine <= 150; ++graine) {
         // One solution or several: each of the generator's tries, kept whatever it gives.
         t_jeu j{};
@@ -620,6 +697,10 @@ TEST(Defis, LaSilhouetteSuffitALaRecherche) {
         std::string raison;
         if (defi_de_l_etat(j, d, raison)) {
             defis.push_back(d);
+            if (graine <= 12) {
+                changer_de_sorte(d, t_sorte::deux_temps);
+                defis.push_back(d);
+            }
         }
     }
     std::int32_t plusieurs = 0;

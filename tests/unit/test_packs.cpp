@@ -69,8 +69,7 @@ t_defi sauve_autrement(const t_defi &d) {
     }
     t_defi r;
     std::string raison;
-    EXPECT_TRUE(defi_de_l_etat(j, r, raison)) << raison;
-    r.sorte = d.sorte;
+    EXPECT_TRUE(defi_de_l_etat(j, r, raison, d.sorte)) << raison;
     return r;
 }
 
@@ -90,9 +89,10 @@ TEST(Packs, LePackLivreSeReconnaitParSonCode) {
         std::string raison;
         ASSERT_TRUE(defi_du_code(code_du_defi(autre), lu, raison)) << raison;
         EXPECT_EQ(numero_dans_le_pack(pack, lu), numero) << "from its code";
-        t_defi en_deux = d;
-        en_deux.sorte = t_sorte::deux_temps;
-        EXPECT_EQ(numero_dans_le_pack(pack, en_deux), 0) << "the same board in two stages";
+        t_defi autre_sorte = d;
+        changer_de_sorte(autre_sorte,
+                         d.sorte == t_sorte::simple ? t_sorte::deux_temps : t_sorte::simple);
+        EXPECT_EQ(numero_dans_le_pack(pack, autre_sorte), 0) << "the same board, the other kind";
     }
     for (const t_defi &d : generer_defis(3, 0, 4321)) {
         EXPECT_EQ(numero_dans_le_pack(pack, d), 0);
@@ -116,7 +116,7 @@ std::string change_un_caractere(std::string code) {
 
 TEST(Packs, UnFichierDePack) {
     const std::vector<std::string> c = codes_du_pack(4);
-    const std::string v1 = "EAAAABAAAAAwC1UagLe5"; // the pack's first, in the first version
+    const std::string v1 = "EAAAABCEQ1qgAmOVgB_z"; // the pack's first, in the first version
     struct t_refus_attendu {
         std::int32_t ligne;
         const char *raison;
@@ -256,7 +256,12 @@ class t_dossier {
     fs::path chemin_;
 };
 
-std::string etat_du_pack(std::int32_t n) { return std::string(pack_de_defis()[n - 1]); }
+// The state file of the pack's challenge `n`, as a save of it writes it.
+std::string etat_du_pack(std::int32_t n) {
+    t_defi d;
+    EXPECT_TRUE(defi_du_pack(n, d));
+    return texte_etat_xml(d.etat);
+}
 
 TEST(Packs, UnDossierDeDefis) {
     const t_pack livre = pack_livre();
@@ -338,7 +343,7 @@ TEST(Packs, CeQuUnArgumentNomme) {
         {"12", {}, t_quoi::un_defi, livre.codes[29]},
         {etat.c_str(), {}, t_quoi::un_defi, livre.codes[4]},
         {livre.codes[2].c_str(), {}, t_quoi::un_defi, livre.codes[2]},
-        {"EAAAABAAAAAwC1UagLe5", {}, t_quoi::un_defi, livre.codes[0]},
+        {"EAAAABCEQ1qgAmOVgB_z", {}, t_quoi::un_defi, livre.codes[0]},
         {code_deux_temps.c_str(), {}, t_quoi::un_defi, code_deux_temps},
         {code_deux_temps.c_str(), t_sorte::simple, t_quoi::un_defi, livre.codes[8]},
         {"9", t_sorte::deux_temps, t_quoi::defi_du_pack, code_deux_temps},
@@ -376,7 +381,7 @@ TEST(Packs, CeQuUnArgumentNomme) {
         {"", "ce n'est ni un fichier qui existe ni un code de défi"},
         {"-AAAA", "un code de défi a 20 caractères, celui-ci en a 5"},
         {"0", "il n'y a pas de défi 0"},
-        {"37", "le pack livré avec le jeu a 36 défis"},
+        {"61", "le pack livré avec le jeu a 60 défis"},
         {"99999999999999999999", "il n'y a pas de défi 99999999999999999999"},
     };
     for (const auto &r : refuses) {

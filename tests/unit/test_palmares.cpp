@@ -53,13 +53,13 @@ TEST(Palmares, LaMarqueDUneVictoire) {
     struct t_cas {
         std::int32_t coups, par, indices;
         bool faute;
-        t_marque attendue;
+        t_mention attendue;
     };
     const t_cas cas[] = {
-        {7, 5, 0, false, t_marque::reussi},    // above the par
-        {5, 5, 1, false, t_marque::au_par},    // at the par, with a hint
-        {5, 5, 0, true, t_marque::au_par},     // at the par after an undo or a take-off
-        {5, 5, 0, false, t_marque::sans_faute}, // at the par, thought before each drop
+        {7, 5, 0, false, t_mention::reussi},    // above the par
+        {5, 5, 1, false, t_mention::au_par},    // at the par, with a hint
+        {5, 5, 0, true, t_mention::au_par},     // at the par after an undo or a take-off
+        {5, 5, 0, false, t_mention::sans_faute}, // at the par, thought before each drop
     };
     for (const t_cas &c : cas) {
         t_victoire v;
@@ -67,7 +67,7 @@ TEST(Palmares, LaMarqueDUneVictoire) {
         v.par = c.par;
         v.indices = c.indices;
         v.annulations = c.faute ? 1 : 0;
-        EXPECT_EQ(marque_de(v), c.attendue) << c.coups << " " << c.indices << " " << c.faute;
+        EXPECT_EQ(mention_de(v), c.attendue) << c.coups << " " << c.indices << " " << c.faute;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(Palmares, ChaqueChampGardeLeMieuxDeToutesLesVictoires) {
     EXPECT_TRUE(noter(p, v)); // worse moves, but the first win without a hint
     const t_exploit &e = p.defis.at(v.code);
     EXPECT_EQ(e.coups, 2);
-    EXPECT_EQ(e.marque, t_marque::au_par);
+    EXPECT_EQ(e.mention, t_mention::au_par);
     EXPECT_TRUE(e.sans_indice);
     // The day's challenge won on its day counts that day once.
     v.du_jour = true;
@@ -113,7 +113,7 @@ TEST(Palmares, ChaqueChampGardeLeMieuxDeToutesLesVictoires) {
     fusionner(a, autre);
     fusionner(b, p);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.defis.at(v.code).marque, t_marque::sans_faute);
+    EXPECT_EQ(a.defis.at(v.code).mention, t_mention::sans_faute);
     EXPECT_EQ(a.defis.size(), 2u);
     EXPECT_EQ(a.jours.size(), 2u);
 }
@@ -228,7 +228,7 @@ TEST(Palmares, LaPremiereFormeDuFichierEstReprise) {
         std::string raison;
         ASSERT_TRUE(defi_du_code(code, d, raison));
         EXPECT_EQ(code, code_du_defi(d)); // kept by its code as it is made now
-        EXPECT_EQ(e.marque, t_marque::reussi);
+        EXPECT_EQ(e.mention, t_mention::reussi);
         EXPECT_FALSE(e.sans_indice); // nothing is known of the hints
         EXPECT_GE(e.coups, e.par);
         EXPECT_GE(e.palier, 1);
@@ -246,7 +246,7 @@ TEST(Partage, LeResultatNeDevoileRien) {
     t_resultat jour_;
     jour_.du_jour = true;
     jour_.jour = jour("2027-01-02");
-    jour_.code = "EAAAABAAAAAwC1UagLe5";
+    jour_.code = "EAAAABCEQ1qgAmOVgB_z";
     jour_.palier = 5;
     jour_.coups = 9;
     jour_.par = 8;
@@ -272,8 +272,8 @@ TEST(Partage, LeResultatNeDevoileRien) {
          "https://exemple.fr/#jour=2027-01-02\n"},
         // Without the page's address, the command that plays it; no streak but the day's.
         {code, "",
-         "Défi EAAAABAAAAAwC1UagLe5 · moyen · 1 coup (par 1) · 3 indices\n"
-         "plateau --defi EAAAABAAAAAwC1UagLe5\n"},
+         "Défi EAAAABCEQ1qgAmOVgB_z · moyen · 1 coup (par 1) · 3 indices\n"
+         "plateau --defi EAAAABCEQ1qgAmOVgB_z\n"},
         {jour_, "",
          "Défi du jour 2027-01-02 · maître · 9 coups (par 8) · sans indice · série 5\n"
          "plateau --defi --jour 2027-01-02\n"},
@@ -284,8 +284,8 @@ TEST(Partage, LeResultatNeDevoileRien) {
     t_resultat un = code;
     un.indices = 1;
     un.palier = 0;
-    EXPECT_EQ(texte_du_resultat(un, ""), "Défi EAAAABAAAAAwC1UagLe5 · 1 coup (par 1) · 1 indice\n"
-                                         "plateau --defi EAAAABAAAAAwC1UagLe5\n");
+    EXPECT_EQ(texte_du_resultat(un, ""), "Défi EAAAABCEQ1qgAmOVgB_z · 1 coup (par 1) · 1 indice\n"
+                                         "plateau --defi EAAAABCEQ1qgAmOVgB_z\n");
 }
 
 } // namespace

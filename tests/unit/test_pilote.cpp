@@ -452,7 +452,7 @@ TEST(PiloteContextes, LeNomDUnDefi) {
     commencer(q);
     EXPECT_EQ(jouer_code(q, code).sorte, S::defi_commence);
     EXPECT_EQ(nom_du_defi(*q.defi), "Défi " + code);
-    EXPECT_EQ(jouer_nouveau_defi(q, 4, 1).sorte, S::defi_refuse);
+    EXPECT_EQ(jouer_nouveau_defi(q, 6, 1).sorte, S::defi_refuse);
 }
 
 // Going back to the challenge in progress takes it up where it was; a bad code changes nothing.

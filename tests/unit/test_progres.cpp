@@ -150,9 +150,9 @@ TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
 TEST(Progres, LesCodesDeLaPremiereVersionSeLisent) {
     // The first version's codes of the pack's first and thirteenth, and the first's with another
     // number in it (the same challenge).
-    const std::string un = "EAAAABAAAAAwC1UagLe5";
-    const std::string treize = "EAAAANAAMi6QAAMvgPli";
-    const std::string autre_un = "EAAAAAAAAAAwC1UagORH";
+    const std::string un = "EAAAABCEQ1qgAmOVgB_z";
+    const std::string treize = "EAAAANAAJRlwAFlkgEOl";
+    const std::string autre_un = "EAAAAACEQ1qgAmOVgEwN";
     std::string canonique;
     std::string raison;
     ASSERT_TRUE(code_canonique(autre_un, canonique, raison)) << raison;

@@ -423,9 +423,9 @@ async function defis(contexte) {
   verifier(!(await page.isVisible(t("partager"))), "free play at the start offers to share");
   await page.click(t("onglet-defis"));
   const cartes = await page.$$eval('[data-test^="defi-"]', (bs) => bs.map((b) => b.dataset.test).filter((n) => /^defi-\d+$/.test(n)));
-  verifier(cartes.length === 36 && cartes[0] === "defi-1" && cartes[35] === "defi-36", "the gallery: " + cartes.length + " challenges");
+  verifier(cartes.length === 60 && cartes[0] === "defi-1" && cartes[59] === "defi-60", "the gallery: " + cartes.length + " challenges");
   const images = await page.$$eval(".galerie img", (is) => is.filter((i) => i.complete && i.naturalWidth > 0).length);
-  verifier(images === 36, images + " of the gallery's pictures are drawn");
+  verifier(images === 60, images + " of the gallery's pictures are drawn");
   verifier((await page.textContent(t("defi-13"))).includes("difficulté 2"), "challenge 13's difficulty: " + await page.textContent(t("defi-13")));
   await page.click(t("defi-1"));
   verifier(await page.isVisible(t("plateau")), "a challenge of the gallery does not show the board");
