@@ -4,8 +4,10 @@ target_link_options(plateau PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNT
                     -sALLOW_MEMORY_GROWTH=1)
 
 # The web build is made for size: the site is what a phone downloads before the first board, and
-# the search and the pages' answers stay far inside their time at -Oz.
-target_compile_options(plateau_options INTERFACE -Oz)
+# the search and the pages' answers stay far inside their time at -Oz. Link-time optimisation
+# takes a tenth off the module (code that no export reaches, inlined across the modules).
+target_compile_options(plateau_options INTERFACE -Oz -flto)
+target_link_options(plateau_options INTERFACE -flto)
 
 # The page: one module for both views. The game calls the session through page_* functions; the
 # console view runs main in an instance of its own, its input awaited from the page's terminal.
@@ -35,11 +37,13 @@ set(hors_asyncify "operator new*" "std::*" "__cxxabiv1::*" "dynCall_*" "legalstu
     "*analyse_etat_xml*" "*ecrire_etat_xml*" "*synchroniser_systeme*" "copie_gardee*"
     "lire_fichier*")
 list(JOIN hors_asyncify "," hors_asyncify)
+# The small allocator: the page allocates little, and the larger one costs 3 KB gzipped.
 target_link_options(plateau_web PRIVATE -Oz
                     "-sASYNCIFY_REMOVE=[${hors_asyncify}]"
                     -sASYNCIFY_IMPORTS=[lire_depuis_la_page]
                     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=creerPlateau -sINVOKE_RUN=0
                     -sEXIT_RUNTIME=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+                    -sMALLOC=emmalloc
                     -sEXPORTED_FUNCTIONS=${exportees}
                     -sEXPORTED_RUNTIME_METHODS=ccall,callMain,FS,UTF8ToString)
 set_target_properties(plateau_web PROPERTIES OUTPUT_NAME plateau RUNTIME_OUTPUT_DIRECTORY ${site})
