@@ -372,16 +372,32 @@ std::string code_du_defi(const t_defi &d) {
 }
 
 bool defi_du_code(std::string_view code, t_defi &d, std::string &raison) {
-    if (code.size() != LONGUEUR_CODE) {
+    // Counted and named in characters, as the player sees them (a byte that starts no UTF-8
+    // sequence counts as one): three emoji are three characters.
+    std::vector<std::string_view> caracteres;
+    for (std::size_t k = 0; k < code.size() && caracteres.size() <= LONGUEUR_CODE;) {
+        std::size_t n = 1;
+        while (k + n < code.size() && (static_cast<unsigned char>(code[k + n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        caracteres.push_back(code.substr(k, n));
+        k += n;
+    }
+    if (caracteres.size() != LONGUEUR_CODE) {
+        std::size_t n = 0;
+        for (const char c : code) {
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
         raison = "un code de défi a " + std::to_string(LONGUEUR_CODE) +
-                 " caractères, celui-ci en a " + std::to_string(code.size());
+                 " caractères, celui-ci en a " + std::to_string(n);
         return false;
     }
     t_bits b;
-    for (std::size_t k = 0; k < code.size(); ++k) {
-        const std::size_t valeur = ALPHABET.find(code[k]);
+    for (std::size_t k = 0; k < caracteres.size(); ++k) {
+        const std::size_t valeur =
+            caracteres[k].size() == 1 ? ALPHABET.find(caracteres[k][0]) : std::string_view::npos;
         if (valeur == std::string_view::npos) {
-            raison = "le caractère " + std::to_string(k + 1) + ", " + citer(code.substr(k, 1)) +
+            raison = "le caractère " + std::to_string(k + 1) + ", " + citer(caracteres[k]) +
                      ", n'est pas de ceux d'un code de défi (A-Z a-z 0-9 - _)";
             return false;
         }

@@ -382,7 +382,14 @@ TEST(Defis, CodesRefusesAvecLeurRaison) {
         {"one too short", bon.substr(1), "en a 19"},
         {"one too long", bon + "A", "en a 21"},
         {"a character outside the alphabet", bon.substr(0, 19) + "!", "caractère 20"},
-        {"a byte above ASCII", "\xC3\xA9" + bon.substr(2), "caractère 1"},
+        {"a letter above ASCII, counted as one character", "\xC3\xA9" + bon.substr(1),
+         "le caractère 1, \"\\xc3\\xa9\", n'est pas"},
+        {"a letter above ASCII in a code one too short", "\xC3\xA9" + bon.substr(2), "en a 19"},
+        {"three emoji are three characters", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         "en a 3"},
+        {"a NUL and more after the code", bon + std::string("\0junk<b>", 8), "en a 28"},
+        {"a NUL in its place", bon.substr(0, 5) + std::string(1, '\0') + bon.substr(6),
+         "le caractère 6, \"\\x00\""},
         {"a control byte", "\x1b" + bon.substr(1), "\\x1b"},
     };
     for (const auto &c : cas) {
