@@ -71,6 +71,7 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     en_cours.code = code_du_defi(d);
     en_cours.graine = numero > 0 ? std::nullopt : graine;
     en_cours.par = static_cast<std::int32_t>(r.poses.size());
+    en_cours.palier = difficulte;
     p.defi = std::move(en_cours);
     p.curseur = 0;
     p.piece = -1;

@@ -31,7 +31,7 @@ struct t_defi_en_cours {
     bool reussi = false;
     std::optional<std::uint64_t> graine; // the generator's, for a challenge made here: its name
     std::int32_t par = 0;                // the fewest drops that solve it (the search's)
-    std::int32_t palier = 0;             // its tier, 1..5, once challenges have one; 0 until then
+    std::int32_t palier = 0;             // its tier, 1..5 (0 for one without a solution)
     // Since it started or restarted: hints given, undos, pieces taken off, drops refused.
     std::int32_t indices = 0;
     std::int32_t annulations = 0;

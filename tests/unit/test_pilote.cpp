@@ -301,6 +301,14 @@ TEST(PiloteContextes, CeQueLaVictoireRetient) {
     EXPECT_EQ(v->coups, p.session.coups_joues());
     EXPECT_GE(v->indices, v->par);
     EXPECT_EQ(v->annulations, 1);
+    EXPECT_EQ(v->palier, 1);
+    // What it records reads back.
+    t_palmares palmares;
+    noter(palmares, *v);
+    t_palmares relu;
+    t_refus_palmares refus;
+    EXPECT_TRUE(lire_palmares(texte_du_palmares(palmares), relu, refus)) << refus.raison;
+    EXPECT_EQ(relu, palmares);
     struct t_cas {
         std::int32_t coups, par, indices;
         const char *texte;
