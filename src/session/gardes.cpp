@@ -1,0 +1,182 @@
+// What a front end keeps between visits, read back strictly: the record, its first form, the game
+// with its challenge, the console's files; and the words that show them.
+#include "gardes.h"
+
+#include "defis/defis.h"
+#include "session/defis_du_pilote.h"
+#include "session/palmares.h"
+#include "session/pilote.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace {
+
+// A name as a sentence quotes it: its first 40 characters between « », control bytes written as
+// \xHH so that they show and act on nothing.
+std::string cite(std::string_view texte) {
+    constexpr std::size_t MAX = 40;
+    std::string s = "« ";
+    std::size_t caracteres = 0;
+    for (std::size_t k = 0; k < texte.size(); ++k) {
+        const auto c = static_cast<unsigned char>(texte[k]);
+        const bool suite = (c & 0xC0) == 0x80;
+        if (!suite && ++caracteres > MAX) {
+            s += "…";
+            break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            constexpr char hex[] = "0123456789abcdef";
+            s += "\\x";
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s + " »";
+}
+
+// A whole number as a line of the first form writes it: an optional minus, then digits.
+bool entier(std::string_view mot, std::int32_t &n) {
+    if (mot.empty() || mot.size() > 10) {
+        return false;
+    }
+    const auto [fin, erreur] = std::from_chars(mot.data(), mot.data() + mot.size(), n);
+    return erreur == std::errc{} && fin == mot.data() + mot.size() && mot.front() != '+';
+}
+
+} // namespace
+
+t_garde_lue reprendre_le_palmares(std::string_view texte, t_palmares &p) {
+    p = {};
+    t_garde_lue r;
+    if (texte.empty()) {
+        return r;
+    }
+    t_refus_palmares refus;
+    if (!lire_palmares(texte, p, refus)) {
+        p = {};
+        r.mise_de_cote = true;
+        r.message = "Le palmarès gardé ne se lit pas (" +
+                    (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + " : " : "") +
+                    refus.raison + ") : il est mis de côté, et un nouveau commence.";
+    }
+    return r;
+}
+
+std::int32_t palmares_des_numeros(std::string_view lignes, const t_pack &pack, t_palmares &p) {
+    std::int32_t repris = 0;
+    while (!lignes.empty()) {
+        const std::size_t fin = std::min(lignes.find('\n'), lignes.size());
+        std::string_view ligne = lignes.substr(0, fin);
+        lignes.remove_prefix(std::min(fin + 1, lignes.size()));
+        std::array<std::int32_t, 3> v{};
+        std::size_t n = 0;
+        bool lue = true;
+        while (lue && !ligne.empty() && n < v.size()) {
+            const std::size_t blanc = std::min(ligne.find(' '), ligne.size());
+            lue = entier(ligne.substr(0, blanc), v[n++]);
+            ligne.remove_prefix(std::min(blanc + 1, ligne.size()));
+        }
+        const auto [numero, coups, indices] = v;
+        if (!lue || n != 3 || !ligne.empty() || numero < 1 ||
+            static_cast<std::size_t>(numero) > pack.defis.size() || indices < -1) {
+            continue;
+        }
+        const t_defi &d = pack.defis[static_cast<std::size_t>(numero - 1)];
+        const t_resolution r = resoudre(d);
+        t_victoire victoire;
+        victoire.code = pack.codes[static_cast<std::size_t>(numero - 1)];
+        victoire.numero_du_pack = numero;
+        victoire.coups = coups;
+        victoire.par = static_cast<std::int32_t>(r.poses.size());
+        victoire.palier = std::clamp(r.difficulte, 1, NIVEAUX);
+        // What was not kept then is not claimed now: an unknown count of hints is one, and no
+        // win is known to be without fault.
+        victoire.indices = indices < 0 ? 1 : indices;
+        victoire.annulations = 1;
+        if (r.solutions < 1 || coups < victoire.par) {
+            continue;
+        }
+        noter(p, victoire);
+        ++repris;
+    }
+    return repris;
+}
+
+std::string_view nom_de_la_mention(t_mention m) {
+    switch (m) {
+    case t_mention::reussi:
+        break;
+    case t_mention::au_par:
+        return "au_par";
+    case t_mention::sans_faute:
+        return "sans_faute";
+    }
+    return "reussi";
+}
+
+std::string texte_de_l_exploit(const t_exploit &e) {
+    const std::string indices = e.sans_indice ? ", sans indice" : ", avec indices";
+    switch (e.mention) {
+    case t_mention::reussi:
+        break;
+    case t_mention::au_par:
+        return "✓ au par : " + texte_des_coups(e.coups) + indices;
+    case t_mention::sans_faute:
+        return "★ au par sans faute : " + texte_des_coups(e.coups);
+    }
+    return "✓ réussi en " + texte_des_coups(e.coups) + indices;
+}
+
+t_effet reprendre_la_partie_gardee(t_pilote &p, std::string_view texte) {
+    t_effet e = reprendre_la_partie(p, texte);
+    if (e.sorte == t_sorte_effet::defi_refuse) {
+        std::string raison = e.raison;
+        while (!raison.empty() && raison.back() == '.') {
+            raison.pop_back();
+        }
+        e.message = "La partie gardée n'a pas pu être reprise : " + raison +
+                    " ; elle est mise de côté, et une nouvelle commence.";
+    }
+    return e;
+}
+
+std::string continuer_la_partie(std::string_view texte) {
+    t_pilote p;
+    commencer(p);
+    if (!texte.starts_with("plateau-defi ") ||
+        reprendre_la_partie(p, texte).sorte != t_sorte_effet::partie_reprise || !p.defi ||
+        p.defi->reussi) {
+        return {};
+    }
+    return "Continuer : " + nom_du_defi(*p.defi);
+}
+
+bool nom_de_fichier_garde(std::string_view nom, std::string &message) {
+    const std::string_view pourquoi =
+        nom.empty()                               ? "un nom de fichier n'est pas vide"
+        : nom == "." || nom == ".."               ? "ce nom est celui d'un dossier"
+        : nom.find('/') != std::string_view::npos ? "un nom de fichier ne contient pas de /"
+        : nom.find('\0') != std::string_view::npos
+            ? "un nom de fichier ne contient pas de caractère nul"
+        : nom.size() > 255               ? "un nom de fichier a au plus 255 octets"
+        : nom.starts_with(".plateau-") ? "ce nom est celui d'un fichier provisoire du programme"
+                                         : "";
+    if (pourquoi.empty()) {
+        return true;
+    }
+    message = "Le fichier gardé " + cite(nom) + " est écarté : " + std::string(pourquoi) + ".";
+    return false;
+}
+
+std::string fichier_garde_illisible(std::string_view nom) {
+    return "Le fichier gardé " + cite(nom) + " est écarté : son contenu ne se lit pas.";
+}
+
+std::string garde_mise_de_cote(std::string_view quoi) {
+    return "Ce que le navigateur gardait pour " + std::string(quoi) +
+           " ne se lit pas : c'est mis de côté, et la page repart sans.";
+}
