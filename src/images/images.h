@@ -57,6 +57,11 @@ struct t_marque_image {
     std::uint64_t cases;
 };
 
+// A challenge's marks alone, as image_svg_defi draws them, over exactly the board that
+// image_svg_plateau draws: for a page that lays them over its board, the pieces and the ghosts,
+// so that they stay in sight.
+void image_svg_marques(std::span<const t_marque_image> marques, std::string &sortie);
+
 // The picture of a challenge: the pieces of the record it starts from, each mark drawn as its
 // piece's outline (dashed, in the piece's colour, its short name inside), the silhouette's cells
 // hatched, "Défi N — difficulté D" as its title, and beside the board what is to be done: with

@@ -339,15 +339,29 @@ void hachurer_silhouette(t_svg &d, std::uint64_t cases) {
     }
 }
 
-} // namespace
-
-std::string_view nom_du_mode(std::int32_t etat_jeu) {
-    return etat_jeu == ETAT_JEU_EN_JEU ? "en jeu" : "choix de pièce";
+// Each mark: its piece's outline where it must lie (dashed, in the piece's colour), and its short
+// name.
+void dessiner_marques(t_svg &d, std::span<const t_marque_image> marques) {
+    d.contour = true;
+    for (const t_marque_image &m : marques) {
+        if (m.piece < 0 || m.piece >= NOMBRE_PIECES || m.cases == 0) {
+            continue;
+        }
+        const auto bas = static_cast<std::int32_t>(std::countr_zero(m.cases));
+        const t_empreinte e = empreinte(m.piece, R_AUCUNE);
+        const std::int32_t ligne = bas / TAILLE_PLATEAU;
+        const std::int32_t colonne = bas % TAILLE_PLATEAU;
+        const int x = x_de(colonne);
+        const int y = y_de(ligne + e.hauteur - 1);
+        dessiner_piece(d, m.piece, R_AUCUNE, x, y, CASE);
+        const t_apparence &a = APPARENCES[m.piece];
+        d.texte(x + CASE / 2, y + CASE * e.hauteur / 2 + 8, 22, a.fond, a.court, "middle", true);
+    }
+    d.contour = false;
 }
 
-void image_svg_plateau(const t_jeu &j, std::string &sortie) {
-    t_svg d{sortie};
-    // Exactly the board, so that a page's grid of cells lies over it.
+// An SVG whose view is exactly the board's square, so that a page's grid of cells lies over it.
+void debut_du_plateau(t_svg &d) {
     d.mettre("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"");
     d.mettre(GAUCHE);
     d.mettre(" ");
@@ -357,7 +371,25 @@ void image_svg_plateau(const t_jeu &j, std::string &sortie) {
     d.mettre(" ");
     d.mettre(COTE);
     d.mettre("\" preserveAspectRatio=\"none\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n");
+}
+
+} // namespace
+
+std::string_view nom_du_mode(std::int32_t etat_jeu) {
+    return etat_jeu == ETAT_JEU_EN_JEU ? "en jeu" : "choix de pièce";
+}
+
+void image_svg_plateau(const t_jeu &j, std::string &sortie) {
+    t_svg d{sortie};
+    debut_du_plateau(d);
     plateau(d, j);
+    d.mettre("</svg>\n");
+}
+
+void image_svg_marques(std::span<const t_marque_image> marques, std::string &sortie) {
+    t_svg d{sortie};
+    debut_du_plateau(d);
+    dessiner_marques(d, marques);
     d.mettre("</svg>\n");
 }
 
@@ -402,23 +434,7 @@ void image_svg_defi(const t_jeu &disposition, std::uint64_t cases,
                   "Défi " + std::to_string(numero) + " — difficulté " + std::to_string(difficulte));
     plateau(d, disposition);
     hachurer_silhouette(d, cases);
-    // Each mark: its piece's outline where it must lie, and its short name.
-    d.contour = true;
-    for (const t_marque_image &m : marques) {
-        if (m.piece < 0 || m.piece >= NOMBRE_PIECES || m.cases == 0) {
-            continue;
-        }
-        const auto bas = static_cast<std::int32_t>(std::countr_zero(m.cases));
-        const t_empreinte e = empreinte(m.piece, R_AUCUNE);
-        const std::int32_t ligne = bas / TAILLE_PLATEAU;
-        const std::int32_t colonne = bas % TAILLE_PLATEAU;
-        const int x = x_de(colonne);
-        const int y = y_de(ligne + e.hauteur - 1);
-        dessiner_piece(d, m.piece, R_AUCUNE, x, y, CASE);
-        const t_apparence &a = APPARENCES[m.piece];
-        d.texte(x + CASE / 2, y + CASE * e.hauteur / 2 + 8, 22, a.fond, a.court, "middle", true);
-    }
-    d.contour = false;
+    dessiner_marques(d, marques);
     // What is to be done, beside the board.
     if (disposition.etat_jeu == ETAT_JEU_CHOIX_PIECE) {
         int y = HAUT + 16;
