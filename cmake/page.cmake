@@ -21,10 +21,12 @@ target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue plateau_
 set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _page_etat
               _page_touche _page_commande _page_cliquer _page_colonne _page_apercu_colonne
               _page_enregistrer _page_ouvrir _page_nouvelle _page_journal _page_reprendre
-              _page_image_plateau _page_brancher_console _page_pack _page_image_defi
-              _page_jouer_pack _page_jouer_code _page_nouveau_defi _page_partager
-              _page_repondre _page_phrase _page_vaut_mieux _page_suivant _page_resoudre
-              _page_compter)
+              _page_image_plateau _page_image_marques _page_brancher_console _page_pack _page_image_defi
+              _page_jouer_pack _page_lien _page_nouveau_defi _page_partager
+              _page_repondre _page_phrase _page_suivant _page_resoudre
+              _page_compter
+              _page_palmares_lire _page_palmares_ancien _page_noter _page_palmares_texte
+              _page_galerie _page_continuer _page_nom_garde _page_garde_illisible)
 list(JOIN exportees "," exportees)
 # Only the console view's wait for a line needs asyncify's instrumentation: the calls from main
 # down to the page's reader. The runtime's and the library's functions that call through

@@ -18,13 +18,12 @@ namespace {
 // The page's fixed sentences and labels, by the name its script asks for.
 constexpr std::pair<std::string_view, std::string_view> MOTS[] = {
     {"bienvenue", "Choisissez une pièce, puis une colonne."},
-    {"stockage_refuse",
-     "Le navigateur ne garde pas la partie : elle sera perdue en quittant la page."},
+    {"stockage_refuse", "Le navigateur ne garde plus la partie (son stockage est plein ou "
+                        "fermé) : elle sera perdue en quittant la page, tant que ceci reste affiché."},
     {"autre_onglet_repris", "La partie de l'autre onglet reprend ici."},
     {"autre_onglet_vide", "L'autre onglet n'a plus de partie gardée : celle-ci continue."},
     {"celle_ci_gardee", "Cette partie est gardée ; celle de l'autre onglet est remplacée."},
-    {"lien_du_defi", "Lien du défi : "},
-    {"lien_copie", "Lien copié : "},
+    {"lien_copie", "(copié)"},
     {"nom_par_defaut", "partie.xml"},
     {"rotation_du_bouton", " : rotation "},
     {"en_cours", "en cours"},
@@ -121,13 +120,6 @@ std::string phrase_de_la_page(std::string_view sorte, std::string_view texte, st
         return std::to_string(a) + (a > 1 ? " réussis" : " réussi") + " sur " + std::to_string(b) +
                ".";
     }
-    if (sorte == "carte") {
-        return "✓ réussi en " + texte_des_coups(a) +
-               (b > 1    ? ", avec indices"
-                : b == 1 ? ", avec un indice"
-                : b == 0 ? ", sans indice"
-                         : "");
-    }
     return {};
 }
 
@@ -154,9 +146,17 @@ std::string libelle_de_piece(const t_pilote &p, std::int32_t piece) {
            (posee ? " (" + accorde(piece, "posé") + ")" : "");
 }
 
+std::string texte_du_niveau(std::int32_t niveau) {
+    if (nom_du_niveau(niveau).empty()) {
+        return {};
+    }
+    return "difficulté " + std::to_string(niveau) + " (" + std::string(nom_du_niveau(niveau)) +
+           ")";
+}
+
 std::string titre_de_defi(const t_defi_en_cours &d) {
-    return nom_du_defi(d) +
-           (d.difficulte > 0 ? ", difficulté " + std::to_string(d.difficulte) : std::string());
+    const std::string niveau = texte_du_niveau(d.difficulte);
+    return nom_du_defi(d) + (niveau.empty() ? std::string() : ", " + niveau);
 }
 
 std::string coups_de_defi(const t_pilote &p) {
@@ -164,5 +164,5 @@ std::string coups_de_defi(const t_pilote &p) {
     if (!p.defi || p.defi->par <= 0) {
         return coups;
     }
-    return coups + " (le moins possible : " + texte_des_coups(p.defi->par) + ")";
+    return coups + " (par " + std::to_string(p.defi->par) + ")";
 }

@@ -14,8 +14,8 @@
 std::string textes_de_la_page();
 
 // The page's sentences that carry a value of the browser's: a file too large or unreadable
-// (`texte` its name as quoted, `a` the limit), the gallery's progress (`a` solved of `b`), a
-// card's record (`a` moves, `b` hints, -1 when not known). Empty for a kind that is none.
+// (`texte` its name as quoted, `a` the limit), the gallery's progress (`a` solved of `b`). Empty
+// for a kind that is none.
 std::string phrase_de_la_page(std::string_view sorte, std::string_view texte, std::int32_t a,
                               std::int32_t b);
 
@@ -26,6 +26,9 @@ std::string ligne_du_mode(const t_pilote &p);
 std::string nom_de_case(const t_pilote &p, std::int32_t ligne, std::int32_t colonne);
 // A piece's button: "3 cube à appendice 1 (posé)".
 std::string libelle_de_piece(const t_pilote &p, std::int32_t piece);
-// The challenge's line: "Défi 7, difficulté 1"; its count of moves beside the fewest.
+// A tier as the page names it: "difficulté 3 (difficile)"; "" out of 1..5.
+std::string texte_du_niveau(std::int32_t niveau);
+// The challenge's line: "Défi 7, difficulté 1 (facile)"; its count of moves beside the fewest,
+// its par: "2 coups (par 3)".
 std::string titre_de_defi(const t_defi_en_cours &d);
 std::string coups_de_defi(const t_pilote &p);

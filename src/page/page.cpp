@@ -10,11 +10,13 @@
 #include "session/commandes.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
+#include "session/gardes.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
 
+#include "etat_page.h"
 #include "mots.h"
 
 #include <cstdint>
@@ -29,22 +31,23 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#define EXPORTEE extern "C" EMSCRIPTEN_KEEPALIVE
-#else
-#define EXPORTEE extern "C"
-#endif
+t_page &la_page() {
+    static t_page page;
+    return page;
+}
+
+const char *repondre_json(std::string texte) {
+    la_page().reponse = std::move(texte);
+    return la_page().reponse.c_str();
+}
+
+void joindre_nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
 
 namespace {
 
-t_pilote pilote;
-
-std::string reponse; // the last answer, valid until the next call
-
-std::string octets_recus; // bytes handed over by the page, before a call that reads them
-
-void joindre_nombre(std::string &s, std::int64_t n) { s += std::to_string(n); }
+t_pilote &pilote = la_page().pilote;
+std::string &reponse = la_page().reponse;
+std::string &octets_recus = la_page().octets;
 
 constexpr auto cle = cle_json;
 constexpr auto booleen = booleen_json;
@@ -59,6 +62,21 @@ void cellules_json(std::string &s, const t_cellules &c) {
         s += ',';
         joindre_nombre(s, c.cases[k].code);
         s += ']';
+    }
+    s += ']';
+}
+
+// A set of cells as [[ligne, colonne], ...].
+void ensemble_json(std::string &s, t_cases cases) {
+    s += '[';
+    for (std::int32_t k = 0; k < TAILLE_PLATEAU * TAILLE_PLATEAU; ++k) {
+        if ((cases >> k & 1U) != 0) {
+            s += s.back() == '[' ? "[" : ",[";
+            joindre_nombre(s, k / TAILLE_PLATEAU);
+            s += ',';
+            joindre_nombre(s, k % TAILLE_PLATEAU);
+            s += ']';
+        }
     }
     s += ']';
 }
@@ -78,7 +96,8 @@ void question_json(std::string &s, const std::optional<t_question> &q) {
     s += '}';
 }
 
-// A result: what it leaves to the page, its kind and values, and its words.
+} // namespace
+
 const char *effet_json(const t_effet &e) {
     reponse = "{";
     cle(reponse, "suite");
@@ -104,6 +123,8 @@ const char *effet_json(const t_effet &e) {
     reponse += '}';
     return reponse.c_str();
 }
+
+namespace {
 
 t_effet sans_effet(std::string message) {
     t_effet e;
@@ -262,15 +283,18 @@ EXPORTEE const char *page_etat() {
         cle(s, "palier");
         joindre_nombre(s, d.palier);
         cle(s, "silhouette");
+        ensemble_json(s, d.defi.silhouette);
+        // Each mark's cells, with the piece whose outline marks them.
+        cle(s, "marques");
         s += '[';
-        for (std::int32_t k = 0; k < TAILLE_PLATEAU * TAILLE_PLATEAU; ++k) {
-            if ((d.defi.silhouette >> k & 1U) != 0) {
-                s += s.back() == '[' ? "[" : ",[";
-                joindre_nombre(s, k / TAILLE_PLATEAU);
-                s += ',';
-                joindre_nombre(s, k % TAILLE_PLATEAU);
-                s += ']';
-            }
+        const t_but but = but_du_defi(d.defi);
+        for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
+            s += m > 0 ? ",{" : "{";
+            cle(s, "piece");
+            joindre_nombre(s, but.marques[m].piece);
+            cle(s, "cases");
+            ensemble_json(s, but.marques[m].cases);
+            s += '}';
         }
         s += ']';
         const auto v = victoire(pilote);
@@ -371,9 +395,27 @@ EXPORTEE const char *page_journal() {
 }
 
 // Takes up the game kept, handed over with page_tampon; refused, free play from the start and
-// the message says why.
+// the message says why, and that the page sets it aside.
 EXPORTEE const char *page_reprendre() {
-    return effet_json(reprendre_la_partie(pilote, octets_recus));
+    return effet_json(reprendre_la_partie_gardee(pilote, octets_recus));
+}
+
+// A kept file's name for the console's folder (handed over with page_tampon, NULs and all): ""
+// when it can be one, else the sentence that drops it.
+EXPORTEE const char *page_nom_garde() {
+    std::string message;
+    nom_de_fichier_garde(octets_recus, message);
+    return repondre_json(std::move(message));
+}
+
+// What the page says of what it keeps and cannot read: `sorte` "fichier" for a console's file
+// (its name handed over with page_tampon) whose bytes do not read, "console" for the console's
+// files, "palmares_ancien" for the record's first form, when the whole kept text does not read.
+EXPORTEE const char *page_garde_illisible(const char *sorte) {
+    const std::string_view s = sorte;
+    return repondre_json(s == "fichier"   ? fichier_garde_illisible(octets_recus)
+                         : s == "console" ? garde_mise_de_cote("les fichiers de la console")
+                                          : garde_mise_de_cote("les défis réussis"));
 }
 
 // The page's sentences that carry a value of the browser's (see mots.h).
@@ -383,19 +425,6 @@ EXPORTEE const char *page_phrase(const char *sorte, const char *texte, std::int3
     return reponse.c_str();
 }
 
-// Whether the win of the challenge being played betters a record of `coups` moves with
-// `indices` hints: 1 when it does, or when there is no win to compare.
-EXPORTEE std::int32_t page_vaut_mieux(std::int32_t coups, std::int32_t indices) {
-    const auto v = victoire(pilote);
-    if (!v) {
-        return 0;
-    }
-    t_victoire ancienne = *v;
-    ancienne.coups = coups;
-    ancienne.indices = indices < 0 ? 0 : indices;
-    return coups <= 0 || vaut_mieux(*v, ancienne) ? 1 : 0;
-}
-
 // The board drawn by the picture module: the pieces' shapes in their colours.
 EXPORTEE const char *page_image_plateau() {
     reponse.clear();
@@ -403,182 +432,29 @@ EXPORTEE const char *page_image_plateau() {
     return reponse.c_str();
 }
 
-// The pack of challenges for the gallery: each one's number, title, kind, tier (1 to 5), fewest
-// drops and code.
-EXPORTEE const char *page_pack() {
-    const auto pack = pack_de_defis();
-    const auto n = static_cast<std::int32_t>(pack.size());
-    reponse = "[";
-    for (std::int32_t numero = 1; numero <= n; ++numero) {
-        t_defi d;
-        if (!defi_du_pack(numero, d)) {
-            continue;
-        }
-        const auto par = static_cast<std::int32_t>(resoudre(d).poses.size());
-        reponse += reponse.back() == '[' ? "{" : ",{";
-        cle(reponse, "numero");
-        joindre_nombre(reponse, numero);
-        cle(reponse, "titre");
-        chaine_json(reponse, "Défi " + std::to_string(numero));
-        cle(reponse, "sorte");
-        chaine_json(reponse, ligne_de(d.sorte).nom);
-        cle(reponse, "difficulte");
-        joindre_nombre(reponse, difficulte_du_pack(numero, n));
-        cle(reponse, "texte_difficulte");
-        chaine_json(reponse, "difficulté " + std::to_string(difficulte_du_pack(numero, n)));
-        cle(reponse, "par");
-        joindre_nombre(reponse, par);
-        cle(reponse, "texte_par");
-        chaine_json(reponse, "le moins possible : " + texte_des_coups(par));
-        cle(reponse, "code");
-        chaine_json(reponse, code_du_defi(d));
-        reponse += '}';
-    }
-    reponse += ']';
-    return reponse.c_str();
-}
-
-// The picture of the pack's challenge `numero`: its layout, its marks and its silhouette; ""
-// when none.
-EXPORTEE const char *page_image_defi(std::int32_t numero) {
+// The marks of the challenge being played that are still to fill, each its piece's outline, to
+// lay over the board; "" when there is none.
+EXPORTEE const char *page_image_marques() {
     reponse.clear();
-    t_defi d;
-    if (defi_du_pack(numero, d)) {
-        const t_but but = but_du_defi(d);
-        std::vector<t_marque_image> marques;
-        for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
-            marques.push_back({but.marques[m].piece, but.marques[m].cases});
-        }
-        image_svg_defi(
-            disposition(d), d.silhouette, marques, numero,
-            difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())), reponse);
-    }
-    return reponse.c_str();
-}
-
-// Plays the pack's challenge `numero`; the one in progress is taken up where it was.
-EXPORTEE const char *page_jouer_pack(std::int32_t numero) {
-    return effet_json(jouer_defi_du_pack(pilote, numero));
-}
-
-// Plays the challenge of a code, as a link carries it: outside input, read strictly. A refused
-// code changes nothing, and its one line says why.
-EXPORTEE const char *page_jouer_code(const char *code) {
-    return effet_json(jouer_code(pilote, code));
-}
-
-// A new challenge of difficulty `difficulte` (1 to 5, of the tier's own kind), made here by the
-// generator, and played.
-EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t graine) {
-    return effet_json(jouer_nouveau_defi(pilote, difficulte, graine));
-}
-
-// The challenge that comes next, as the pilot says: `reussis` the pack's numbers solved, apart
-// by spaces; `graine` for a new one, when one is to be made.
-EXPORTEE const char *page_suivant(const char *reussis, std::uint32_t graine) {
-    std::vector<std::int32_t> numeros;
-    std::int32_t n = 0;
-    bool dans = false;
-    for (const char *c = reussis;; ++c) {
-        if (*c >= '0' && *c <= '9' && n < 100000) {
-            n = n * 10 + (*c - '0');
-            dans = true;
-        } else {
-            if (dans) {
-                numeros.push_back(n);
-            }
-            n = 0;
-            dans = false;
-            if (*c == '\0') {
-                break;
-            }
-        }
-    }
-    return effet_json(jouer_le_suivant(pilote, numeros, graine));
-}
-
-// The link's code: the challenge being played, or the game as one.
-EXPORTEE const char *page_partager() {
-    std::string code;
-    std::string message;
-    const bool fait = code_a_partager(pilote, code, message);
-    reponse = "{";
-    cle(reponse, "fait");
-    booleen(reponse, fait);
-    cle(reponse, "code");
-    chaine_json(reponse, code);
-    cle(reponse, "message");
-    chaine_json(reponse, message);
-    reponse += '}';
-    return reponse.c_str();
-}
-
-// The search on the challenge being played, as the hints make it: its solutions, difficulty
-// and the boards it went through (the page's benchmark times it).
-EXPORTEE const char *page_resoudre() {
-    reponse = "{";
     if (pilote.defi) {
-        const t_resolution r = resoudre(pilote.defi->defi);
-        cle(reponse, "solutions");
-        joindre_nombre(reponse, r.solutions);
-        cle(reponse, "difficulte");
-        joindre_nombre(reponse, r.difficulte);
-        cle(reponse, "par");
-        joindre_nombre(reponse, static_cast<std::int32_t>(r.poses.size()));
-        cle(reponse, "etats");
-        joindre_nombre(reponse, r.etats);
-    }
-    reponse += '}';
-    return reponse.c_str();
-}
-
-// The maker's count for the board of the code `code`, or of the game as it is when `code` is
-// empty: for each kind its solutions, and with one its tier and par, with several another
-// solution's drops (piece, rotation, column). {"raison": why} when it is no challenge.
-EXPORTEE const char *page_compter(const char *code) {
-    t_jeu j = pilote.session.jeu();
-    std::string raison;
-    if (code != nullptr && *code != '\0') {
-        t_defi d;
-        if (!defi_du_code(code, d, raison)) {
-            j = {};
-        } else {
-            j = d.etat;
+        const t_but but = but_du_defi(pilote.defi->defi);
+        std::vector<t_marque_image> marques;
+        const t_jeu &j = pilote.session.jeu();
+        for (std::int32_t k = 0; k < but.nombre_de_marques; ++k) {
+            // A mark that its piece fills is that piece, drawn already.
+            bool remplie = true;
+            for (std::int32_t c = 0; c < TAILLE_PLATEAU * TAILLE_PLATEAU; ++c) {
+                remplie = remplie && ((but.marques[k].cases >> c & 1U) == 0 ||
+                                      j.matrice_etat[c / TAILLE_PLATEAU][c % TAILLE_PLATEAU] != 0);
+            }
+            if (!remplie) {
+                marques.push_back({but.marques[k].piece, but.marques[k].cases});
+            }
+        }
+        if (!marques.empty()) {
+            image_svg_marques(marques, reponse);
         }
     }
-    std::vector<t_compte_sorte> comptes;
-    if (!raison.empty() || !compter_les_solutions(j, comptes, raison)) {
-        reponse = "{";
-        cle(reponse, "raison");
-        chaine_json(reponse, raison);
-        reponse += '}';
-        return reponse.c_str();
-    }
-    reponse = "[";
-    for (const t_compte_sorte &c : comptes) {
-        reponse += reponse.back() == '[' ? "{" : ",{";
-        cle(reponse, "sorte");
-        chaine_json(reponse, ligne_de(c.sorte).nom);
-        cle(reponse, "solutions");
-        joindre_nombre(reponse, c.solutions);
-        cle(reponse, "difficulte");
-        joindre_nombre(reponse, c.difficulte);
-        cle(reponse, "poses");
-        joindre_nombre(reponse, c.poses);
-        cle(reponse, "autre");
-        reponse += '[';
-        for (const t_placement &p : c.autre) {
-            reponse += reponse.back() == '[' ? "[" : ",[";
-            joindre_nombre(reponse, p.piece);
-            reponse += ',';
-            joindre_nombre(reponse, p.rotation);
-            reponse += ',';
-            joindre_nombre(reponse, p.colonne);
-            reponse += ']';
-        }
-        reponse += "]}";
-    }
-    reponse += ']';
     return reponse.c_str();
 }
 
@@ -616,3 +492,4 @@ EXPORTEE void page_brancher_console() {
 }
 
 #endif
+

@@ -1,5 +1,6 @@
 // The game in the page: the board drawn by the picture module with a grid of cells over it, the
-// controls, keys and help built from the module's table of commands, and the challenges' gallery.
+// controls, keys and help built from the module's table of commands, and the views. The
+// challenges are in defis.js, what the page keeps in memoire.js.
 // The module (the same C++ as the full-screen game's) decides everything about the game: which
 // commands the context offers, which piece is chosen, how it turns, what a key does, what a
 // question asks, whether a level or a code is valid, when a challenge is solved and what comes
@@ -7,10 +8,6 @@
 // elements, events, files, links and storage.
 "use strict";
 
-const MEMOIRE = "plateau-etat"; // the game with its history and its challenge (page_journal)
-// The pack's challenges solved: number -> the win's record (moves and hints; a bare count of
-// moves from earlier visits)
-const MEMOIRE_DEFIS = "plateau-defis-reussis";
 const TAILLE_MAX = 1 << 20; // the strict loader's own limit
 const CHEMIN_SAUVEGARDE = "/sauvegarde.xml"; // in the module's memory, then downloaded
 const NOM_MAX = 60; // the most of a file's name that a message quotes
@@ -24,8 +21,11 @@ let touche = -1; // the column that a first tap showed, which a second tap drops
 let sortePointeur = "mouse"; // of the last press: a touch shows before it drops
 let ecrit = null; // the stored game as this tab last wrote or read it
 let enAttente = false; // another tab changed the stored game: this one writes nothing until asked
-let pack = null; // page_pack, once the gallery is built
 let question = null; // the question open, as the module asked it
+// The hint's drop, shown by its ghost until the player acts: the pointer over another column
+// does not move it.
+let indiceMontre = false;
+let marquesMontrees = ""; // the marks' picture over the board, as last drawn
 
 function appeler(nom, types = [], args = []) {
   return m.ccall(nom, "string", types, args);
@@ -62,44 +62,31 @@ function confier(octets) {
   m.HEAPU8.set(octets, p);
 }
 
-function lire(cle) {
-  try {
-    return localStorage.getItem(cle);
-  } catch (e) {
-    return null;
-  }
-}
-function ecrire(cle, texte) {
-  try {
-    localStorage.setItem(cle, texte);
-    return true;
-  } catch (e) {
-    return false; // a browser that keeps nothing, or is full: the game goes on
-  }
-}
-
+// The game kept after each change, under its key; a write that the browser refuses keeps its
+// notice in sight, and the next change tries again.
 function garder() {
   if (enAttente) return;
   const texte = appeler("page_journal");
-  if (texte === ecrit) return;
-  if (ecrire(MEMOIRE, texte)) {
-    ecrit = texte;
-  } else if (ecrit !== false) {
-    ecrit = false;
-    dire(mots().stockage_refuse);
-  }
+  if (texte === ecrit && !gardeRefusee) return;
+  const fait = ecrire(MEMOIRE, texte);
+  if (fait) ecrit = texte;
+  noterEcriture(fait);
 }
 
-// The game kept at the last visit, with its history: true when taken up, false when there was
-// none, null when it could not be (the module then says why and starts afresh).
-function reprendre() {
-  const texte = lire(MEMOIRE);
+// The game kept under `cle`, with its history: true when taken up, false when there was none,
+// null when it could not be (the module then says why, the text is set aside, and the game
+// starts afresh).
+function reprendre(cle = MEMOIRE) {
+  const texte = lire(cle);
   if (!texte) return false;
-  confier(new TextEncoder().encode(texte));
+  confierTexte(texte);
   const r = json("page_reprendre");
   dire(r.message, r);
-  if (!r.change) return null;
-  ecrit = texte;
+  if (!r.change) {
+    mettreDeCote(cle);
+    return null;
+  }
+  if (cle === MEMOIRE) ecrit = texte;
   return true;
 }
 
@@ -126,14 +113,6 @@ function garderCelleCi() {
   garder();
   dire(mots().celle_ci_gardee);
   $("annuler").focus();
-}
-
-function reussis() {
-  try {
-    return JSON.parse(lire(MEMOIRE_DEFIS) || "{}") || {};
-  } catch (e) {
-    return {};
-  }
 }
 
 // A key as the table of commands names it, or null for one that the page leaves to the browser.
@@ -280,13 +259,20 @@ const cellule = (ligne, colonne) => $("cases").children[5 - ligne].children[colo
 function montrer() {
   etat = json("page_etat");
   $("image").innerHTML = appeler("page_image_plateau"); // the program's own SVG
+  // The marks over the board, the pieces and the ghost: always in sight.
+  const marques_ = appeler("page_image_marques");
+  if (marques_ !== marquesMontrees) $("marques").innerHTML = marquesMontrees = marques_;
   const silhouette = new Set((etat.defi ? etat.defi.silhouette : []).map(([l, c]) => l * 6 + c));
+  const marques = new Map();
+  for (const x of etat.defi ? etat.defi.marques : []) for (const [l, c] of x.cases) marques.set(l * 6 + c, x.piece);
   for (const c of cellules()) {
     const ligne = +c.dataset.ligne;
     const colonne = +c.dataset.colonne;
     c.dataset.code = String(etat.cases[ligne][colonne]);
     if (silhouette.has(ligne * 6 + colonne)) c.dataset.silhouette = "1";
     else delete c.dataset.silhouette;
+    if (marques.has(ligne * 6 + colonne)) c.dataset.marque = String(marques.get(ligne * 6 + colonne));
+    else delete c.dataset.marque;
     c.setAttribute("aria-label", etat.noms_des_cases[ligne][colonne]);
   }
   $("mode").textContent = etat.ligne_du_mode;
@@ -297,17 +283,21 @@ function montrer() {
     $("titre-defi").textContent = d.titre;
     $("coups").textContent = d.texte_coups;
   }
+  // The success, said once: on its panel, not again on the message line.
   $("reussi").hidden = !(d && d.reussi);
   $("texte-reussi").textContent = d && d.victoire ? d.victoire.texte : "";
+  let duMode = 0;
   for (const b of $("pieces").children) {
     const p = etat.pieces[+b.dataset.test.slice(6)];
-    const duMode = p.a_poser || p.a_retirer;
+    const joue = p.a_poser || p.a_retirer;
+    duMode += joue && p.montree ? 1 : 0;
     b.hidden = !p.montree;
-    b.disabled = !duMode;
-    b.classList.toggle("hors-mode", !duMode);
+    b.disabled = !joue;
+    b.classList.toggle("hors-mode", !joue);
     b.setAttribute("aria-pressed", String(p.id === etat.choisie));
     b.lastChild.textContent = p.libelle;
   }
+  $("choix-pieces").hidden = duMode === 0;
   const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
   $("rotation").textContent = String(etat.tourne ? etat.rotation : 0);
   $("nom-rotation").textContent = etat.tourne ? " (" + textes.rotations[etat.rotation - 1] + ")" : "";
@@ -338,8 +328,9 @@ function montrer() {
 function montrerApercu() {
   let apercu = etat.apercu;
   let texte = etat.texte_apercu;
-  const colonne = survol >= 0 ? survol : etat.curseur;
-  if (survol >= 0 && survol !== etat.curseur) {
+  const vise = indiceMontre ? -1 : survol;
+  const colonne = vise >= 0 ? vise : etat.curseur;
+  if (vise >= 0 && vise !== etat.curseur) {
     const a = json("page_apercu_colonne", ["number"], [survol]);
     apercu = a.apercu;
     texte = a.texte_apercu;
@@ -389,12 +380,24 @@ function utilisable(el) {
   return !el.disabled && !el.hidden && el.offsetParent !== null;
 }
 
+// After a command: the focus follows the cursor when the keys, a hint or a challenge moved it, so
+// that Enter drops where the cursor is.
+function focusAuCurseur() {
+  const b = $("colonnes").children[etat.curseur];
+  if (b && document.activeElement !== b && !$("vue-jeu").hidden) b.focus({ preventScroll: true });
+}
+const dansLesColonnes = (el) => el && el.parentElement === $("colonnes");
+
 // What a command did: its message, the game kept when it changed, and what it leaves to the
 // page (a form, a file to choose, a question, the help, the next challenge, the gallery).
 function apres(effet) {
   const avant = document.activeElement;
+  const curseur = etat ? etat.curseur : 0;
   touche = -1;
-  dire(effet.message, effet);
+  indiceMontre = effet.sorte === "indice_pose";
+  // The success goes to its panel, said once: the message line makes room for it.
+  if (effet.reussi) dire("\u00a0", { sorte: effet.sorte });
+  else dire(effet.message, effet);
   if (effet.change) $("partage").hidden = true;
   switch (effet.suite) {
     case "enregistrer": ouvrirFormulaire(); break;
@@ -406,29 +409,13 @@ function apres(effet) {
     case "liste": montrerVue("vue-defis"); $("onglet-defis").focus(); return;
     default: break;
   }
+  if (effet.sorte === "partie_libre") return revenirAuJeuLibre();
   montrer();
   if (effet.change) garder();
   if (effet.reussi) gagner();
-  garderLeFocus(avant);
-}
-
-// A challenge solved: the pack's record kept when the win betters it (the module says), and the
-// focus on what comes next.
-function gagner() {
-  const d = etat.defi;
-  const v = d && d.victoire;
-  if (v && d.pack > 0) {
-    const r = reussis();
-    const avant = r[d.pack];
-    const [coups, indices] = typeof avant === "number" ? [avant, -1]
-      : avant && typeof avant === "object" ? [+avant.coups || 0, avant.indices ?? -1] : [0, -1];
-    if (m.ccall("page_vaut_mieux", "number", ["number", "number"], [coups, indices]) === 1) {
-      r[d.pack] = { coups: v.coups, indices: v.indices };
-      ecrire(MEMOIRE_DEFIS, JSON.stringify(r));
-    }
-    marquerGalerie();
-  }
-  setTimeout(() => { if (!$("reussi").hidden) $("defi-suivant").focus(); }, 0);
+  const bouge = etat.curseur !== curseur && (dansLesColonnes(avant) || avant === document.body || !avant);
+  if (indiceMontre || bouge) focusAuCurseur();
+  else garderLeFocus(avant);
 }
 
 function lancer(nom) {
@@ -544,126 +531,17 @@ function basculerAide() {
   if (!$("panneau-aide").hidden) $("fermer-aide").focus();
 }
 
-// The views: the game, the challenges' gallery, the console.
+// The views: the game, the challenges' gallery, the console; the one shown is kept, for the page
+// to open there at the next visit.
 const VUES = [["onglet-jeu", "vue-jeu"], ["onglet-defis", "vue-defis"], ["onglet-console", "vue-console"]];
 function montrerVue(vue) {
   for (const [o, v] of VUES) {
     $(o).setAttribute("aria-pressed", String(v === vue));
     $(v).hidden = v !== vue;
   }
+  ecrire(MEMOIRE_VUE, vue);
   if (vue === "vue-defis") construireGalerie();
   if (vue === "vue-console" && window.plateauConsole) window.plateauConsole.montrer();
-}
-
-// The gallery: the pack's challenges drawn by the picture module, the solved ones marked.
-function construireGalerie() {
-  if (pack) return marquerGalerie();
-  pack = json("page_pack");
-  const galerie = $("galerie");
-  for (const d of pack) {
-    const li = document.createElement("li");
-    const b = document.createElement("button");
-    b.type = "button";
-    b.className = "carte";
-    b.dataset.test = "defi-" + d.numero;
-    const img = document.createElement("img");
-    // The board and the silhouette, without the legend, which a card is too small for.
-    const svg = appeler("page_image_defi", ["number"], [d.numero])
-      .replace(/width="\d+" height="\d+" viewBox="0 0 \d+ \d+"/, 'width="420" height="450" viewBox="0 0 420 450"');
-    img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
-    img.alt = "";
-    img.width = 168;
-    img.height = 180;
-    const titre = document.createElement("span");
-    titre.className = "titre-carte";
-    titre.textContent = d.titre;
-    const niveau = document.createElement("span");
-    niveau.textContent = d.texte_difficulte;
-    const par = document.createElement("span");
-    par.className = "par";
-    par.textContent = d.texte_par;
-    const fait = document.createElement("span");
-    fait.className = "fait";
-    b.append(img, titre, niveau, par, fait);
-    b.addEventListener("click", () => jouerPack(d.numero));
-    li.appendChild(b);
-    galerie.appendChild(li);
-  }
-  marquerGalerie();
-}
-function marquerGalerie() {
-  if (!pack) return;
-  const r = reussis();
-  const enCours = etat && etat.defi ? etat.defi.pack : 0;
-  let n = 0;
-  for (const b of $("galerie").querySelectorAll(".carte")) {
-    const numero = +b.dataset.test.slice(5);
-    const x = r[numero];
-    const fait = x !== undefined && x !== null;
-    if (fait) ++n;
-    b.dataset.reussi = fait ? "1" : "0";
-    b.dataset.enCours = numero === enCours ? "1" : "0";
-    const [coups, indices] = typeof x === "number" ? [x, -1] : fait ? [+x.coups || 0, x.indices ?? -1] : [0, -1];
-    b.querySelector(".fait").textContent = fait ? phrase("carte", "", coups, indices)
-      : numero === enCours ? mots().en_cours : "";
-  }
-  $("progres").textContent = phrase("progres", "", n, pack.length);
-}
-
-// A challenge played, or taken up: the game's view shows it.
-function jouerDans(effet) {
-  if (effet.sorte === "defi_commence" || effet.sorte === "defi_repris") {
-    montrerVue("vue-jeu");
-    $("partage").hidden = true;
-  }
-  apres(effet);
-  if (effet.sorte === "defi_commence" || effet.sorte === "defi_repris") $("annuler").focus();
-  return effet.change;
-}
-function jouerPack(numero) {
-  return jouerDans(json("page_jouer_pack", ["number"], [numero]));
-}
-function jouerCode(code) {
-  return jouerDans(json("page_jouer_code", ["string"], [code]));
-}
-const graine = () => crypto.getRandomValues(new Uint32Array(1))[0];
-function nouveauDefi(difficulte) {
-  return jouerDans(json("page_nouveau_defi", ["number", "number"], [difficulte, graine()]));
-}
-
-// The challenge that the module says comes next, from the pack's ones solved here.
-function defiSuivant() {
-  const r = reussis();
-  const numeros = Object.keys(r).filter((k) => r[k] !== null && r[k] !== undefined).join(" ");
-  return jouerDans(json("page_suivant", ["string", "number"], [numeros, graine()]));
-}
-
-// The link of the challenge being played, or of the game as one: copied where the browser lets.
-function partager() {
-  const r = json("page_partager");
-  if (!r.fait) return dire(r.message);
-  const lien = location.href.replace(/#.*$/, "") + "#defi=" + r.code;
-  $("lien").href = lien;
-  $("lien").textContent = lien;
-  $("partage").hidden = false;
-  dire(mots().lien_du_defi + lien);
-  if (navigator.clipboard && window.isSecureContext) {
-    navigator.clipboard.writeText(lien).then(() => dire(mots().lien_copie + lien), () => {});
-  }
-}
-
-// A link #defi=CODE plays that challenge; a code refused says why, and nothing changes.
-function suivreLien() {
-  const h = location.hash;
-  if (!h.startsWith("#defi=")) return;
-  let code = h.slice(6);
-  try {
-    code = decodeURIComponent(code);
-  } catch (e) {
-    // left as it came: the module says what is wrong with it
-  }
-  history.replaceState(null, "", location.pathname + location.search);
-  jouerCode(code.slice(0, 64));
 }
 
 function clavier(e) {
@@ -684,14 +562,17 @@ function clavier(e) {
       return;
     }
   }
-  // Enter and Space on a button are the button's own.
-  if ((nom === toucheDe("Enter") || nom === toucheDe(" ")) && cible && cible.tagName === "BUTTON") return;
+  // Enter and Space on a column drop at the cursor, which the focus follows; on another button
+  // they are the button's own.
+  const entree = nom === toucheDe("Enter") || nom === toucheDe(" ");
+  if (entree && cible && cible.tagName === "BUTTON" && !dansLesColonnes(cible)) return;
   // Control with a key that runs no command is the browser's (copy, reload...).
   const c = textes.commandes.find((x) => x.page && x.touches.includes(nom) && etat.commandes[x.nom] !== undefined);
   if (nom.startsWith("Ctrl-") && !c) return;
   e.preventDefault();
   if (nom === "u" && !$("confirmation").hidden) return lancer("annuler");
   if (c && c.nom === "partager" && etat.partage) return partager();
+  if (entree && dansLesColonnes(cible)) return viserColonne(etat.curseur, null);
   apres(json("page_touche", ["string"], [nom]));
 }
 
@@ -701,13 +582,11 @@ function brancher() {
   $("formulaire").addEventListener("submit", enregistrer);
   $("fermer-formulaire").addEventListener("click", () => { $("formulaire").hidden = true; $("enregistrer").focus(); });
   $("fermer-aide").addEventListener("click", () => { basculerAide(); $("aide").focus(); });
-  $("nouveau-defi").addEventListener("click", () => nouveauDefi(+$("difficulte").value));
   $("prendre-autre").addEventListener("click", prendreAutre);
   $("garder-celle-ci").addEventListener("click", garderCelleCi);
   document.addEventListener("keydown", clavier);
   document.addEventListener("pointerdown", (e) => { sortePointeur = e.pointerType; }, true);
   window.addEventListener("storage", autreOnglet);
-  window.addEventListener("hashchange", suivreLien);
   for (const [onglet, vue] of VUES) $(onglet).addEventListener("click", () => montrerVue(vue));
 }
 
@@ -718,14 +597,18 @@ async function demarrer() {
   window.plateauMots = textes.mots; // the console view's words, from the same table
   construire();
   brancher();
+  brancherLesDefis();
+  $("avis-stockage").textContent = mots().stockage_refuse;
+  const avis = lirePalmares();
   const repris = reprendre();
   montrer();
-  if (repris === false) dire(mots().bienvenue);
+  if (avis) dire(avis);
+  else if (repris === false) dire(mots().bienvenue);
+  if (window.plateauConsole) window.plateauConsole.preparer(m);
+  montrerVue(vueGardee());
   suivreLien();
   document.body.dataset.pret = "oui";
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
 }
-
-demarrer();

@@ -74,16 +74,22 @@ async function defis(contexte) {
   verifier((await lue.textContent("#titre-defi")).startsWith("Défi 5"), "the link of challenge 5 plays " + await lue.textContent("#bandeau-defi"));
   verifier(!(await lue.url()).includes("#defi="), "the link stays in the address, and a reload would start it again");
   const plateau5 = await plateauDeLaPage(lue);
-  const abimes = [["AAAA", "longueur"], [code5.slice(0, -1) + (code5.endsWith("A") ? "B" : "A"), ""],
-    ["!".repeat(20), ""], [code5 + "A", ""], ["", ""]];
-  for (const [faux] of abimes) {
-    await lue.evaluate((h) => { location.hash = h; }, "defi=" + encodeURIComponent(faux));
-    await lue.waitForFunction(() => !location.hash.startsWith("#defi="));
-    const dit = await message(lue);
-    verifier(dit.startsWith("Ce lien ne porte pas un défi : ") && dit.endsWith("rien n'a changé.") && !dit.includes("\n"),
-      `the code ${JSON.stringify(faux)}: ${dit}`);
+  // Each refused link opens the challenges' view with its reason there; the whole fragment is
+  // read (a NUL and what follows it too), its lengths in characters; the game stays as it was.
+  const change = code5.slice(0, -1) + (code5.endsWith("A") ? "B" : "A");
+  const abimes = [["defi=AAAA", "celui-ci en a 4"], ["defi=" + change, "abîmé"], ["defi=" + "!".repeat(20), "caractère 1,"],
+    ["defi=" + code5 + "A", "celui-ci en a 21"], ["defi=", "celui-ci en a 0"],
+    ["defi=" + code5 + "%00junk<b>", "celui-ci en a 28"], ["defi=" + "%F0%9F%98%80".repeat(3), "celui-ci en a 3"],
+    ["defi=" + code5 + "%zz", "celui-ci en a 23"]];
+  for (const [faux, raison] of abimes) {
+    await lue.evaluate((h) => { location.hash = h; }, faux);
+    await lue.waitForFunction(() => location.hash === "");
+    const dit = await lue.textContent(t("message-defis"));
+    verifier(await lue.isVisible("#vue-defis") && dit.startsWith("Ce lien ne porte pas un défi : ") && dit.includes(raison) &&
+      dit.endsWith("rien n'a changé.") && !dit.includes("\n"), `the link #${faux}: ${dit}`);
+    await lue.click(t("onglet-jeu"));
     verifier(JSON.stringify(await plateauDeLaPage(lue)) === JSON.stringify(plateau5) &&
-      (await lue.textContent("#titre-defi")).startsWith("Défi 5"), `the code ${JSON.stringify(faux)} changed the game`);
+      (await lue.textContent("#titre-defi")).startsWith("Défi 5"), `the link #${faux} changed the game`);
   }
   // Back to free play; the game in game mode with a cube on it is shared as a challenge.
   await lue.click(t("jeu-libre"));
@@ -182,7 +188,7 @@ async function parcours(contexte) {
   verifier((await texte("#question")) === "Passer au défi suivant ? Celui-ci n'est pas réussi.", "skip asks: " + await texte("#question"));
   await page.click(t("confirmer"));
   verifier((await texte("#titre-defi")).startsWith("Défi 14,"), "skipped to " + await texte("#titre-defi"));
-  verifier((await texte(t("coups"))).includes("le moins possible : "), "no fewest beside the count: " + await texte(t("coups")));
+  verifier((await texte(t("coups"))).includes("(par "), "no par beside the count: " + await texte(t("coups")));
   // Solved: the fewest beside the count and the hints on the win; the board takes nothing more.
   await suivreLesIndices(page);
   const gagne = await plateauDeLaPage(page);
@@ -200,12 +206,13 @@ async function parcours(contexte) {
   // The gallery: each card's fewest, and this win's record marked as made with hints.
   await page.click(t("onglet-defis"));
   verifier((await texte(`${t("defi-14")} .par`)).startsWith("le moins possible : ") &&
-    (await texte(`${t("defi-14")} .fait`)).startsWith("✓ réussi en ") && (await texte(`${t("defi-14")} .fait`)).includes("indice"),
+    (await page.getAttribute(t("defi-14"), "data-mention")) === "au_par" &&
+    (await texte(`${t("defi-14")} .fait`)) === "✓ au par : " + (await texte(`${t("defi-14")} .par`)).slice(20) + ", avec indices",
     "the card of challenge 14: " + await texte(t("defi-14")));
   verifier((await page.getAttribute(t("defi-13"), "data-reussi")) === "0", "a challenge skipped is marked solved");
   // A new challenge is named by its seed, never by a number like the pack's.
   await page.click(t("nouveau-defi"));
-  verifier(/^Défi de la graine \d+, difficulté \d$/.test(await texte("#titre-defi")), "a new challenge's title: " + await texte("#titre-defi"));
+  verifier(/^Défi de la graine \d+, difficulté \d \([a-zî]+\)$/.test(await texte("#titre-defi")), "a new challenge's title: " + await texte("#titre-defi"));
   await page.close();
 }
 export { defis, parcours };
