@@ -367,12 +367,16 @@ bool choisir_les_defis(const char *argument, std::optional<t_sorte> sorte, t_def
 
 struct t_date {
     std::int32_t annee = 0, mois = 0, jour = 0;
+    auto operator<=>(const t_date &) const = default;
 };
 // AAAA-MM-JJ, a day of the Gregorian calendar from 1970 to 9999; false with why not.
 bool lire_date(std::string_view texte, t_date &date, std::string &raison);
 std::string texte_de_la_date(const t_date &date);
 // Whether the date is a day of the calendar (1970-01-01 to 9999-12-31).
 bool date_valide(const t_date &date);
+// Days since 1970-01-01, and the date of such a count (from 0).
+std::int64_t jours_depuis_1970(const t_date &date);
+t_date date_du_numero(std::int64_t jours);
 // 1 Monday to 7 Sunday.
 std::int32_t jour_de_la_semaine(const t_date &date);
 // The tier of each weekday's challenge, Monday first; its kind is the tier's (SORTE_DU_NIVEAU).

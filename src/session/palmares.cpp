@@ -117,72 +117,6 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
 
 } // namespace
 
-std::int64_t numero_du_jour(const t_jour &j) {
-    // Days from the civil calendar, counted in eras of 400 years (which repeat exactly).
-    const std::int64_t a = j.annee - (j.mois <= 2 ? 1 : 0);
-    const std::int64_t ere = (a >= 0 ? a : a - 399) / 400;
-    const std::int64_t annee_de_l_ere = a - ere * 400;
-    const std::int64_t jour_de_l_annee = (153 * (j.mois + (j.mois > 2 ? -3 : 9)) + 2) / 5 + j.jour - 1;
-    const std::int64_t jour_de_l_ere =
-        annee_de_l_ere * 365 + annee_de_l_ere / 4 - annee_de_l_ere / 100 + jour_de_l_annee;
-    return ere * 146097 + jour_de_l_ere - 719468;
-}
-
-t_jour jour_du_numero(std::int64_t n) {
-    n += 719468;
-    const std::int64_t ere = (n >= 0 ? n : n - 146096) / 146097;
-    const std::int64_t jour_de_l_ere = n - ere * 146097;
-    const std::int64_t annee_de_l_ere =
-        (jour_de_l_ere - jour_de_l_ere / 1460 + jour_de_l_ere / 36524 - jour_de_l_ere / 146096) /
-        365;
-    const std::int64_t jour_de_l_annee =
-        jour_de_l_ere - (365 * annee_de_l_ere + annee_de_l_ere / 4 - annee_de_l_ere / 100);
-    const std::int64_t m = (5 * jour_de_l_annee + 2) / 153;
-    const std::int64_t mois = m < 10 ? m + 3 : m - 9;
-    return {static_cast<std::int32_t>(annee_de_l_ere + ere * 400 + (mois <= 2 ? 1 : 0)),
-            static_cast<std::int32_t>(mois),
-            static_cast<std::int32_t>(jour_de_l_annee - (153 * m + 2) / 5 + 1)};
-}
-
-bool lire_jour(std::string_view texte, t_jour &j) {
-    if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
-        return false;
-    }
-    std::array<std::int32_t, 3> v{};
-    const std::array<std::string_view, 3> parts = {texte.substr(0, 4), texte.substr(5, 2),
-                                                   texte.substr(8, 2)};
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (!std::all_of(parts[k].begin(), parts[k].end(),
-                         [](char c) { return c >= '0' && c <= '9'; })) {
-            return false;
-        }
-        std::from_chars(parts[k].data(), parts[k].data() + parts[k].size(), v[k]);
-    }
-    const t_jour lu{v[0], v[1], v[2]};
-    if (lu.mois < 1 || lu.mois > 12 || lu.jour < 1 || lu.jour > 31 ||
-        jour_du_numero(numero_du_jour(lu)) != lu) {
-        return false; // 2027-02-30 is none
-    }
-    j = lu;
-    return true;
-}
-
-std::string texte_du_jour(const t_jour &j) {
-    std::array<char, 16> s{};
-    auto ecrire = [&](char *o, std::int32_t n, std::int32_t chiffres) {
-        for (std::int32_t k = chiffres - 1; k >= 0; --k) {
-            o[k] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        }
-    };
-    ecrire(s.data(), std::clamp(j.annee, 0, 9999), 4);
-    s[4] = '-';
-    ecrire(s.data() + 5, j.mois, 2);
-    s[7] = '-';
-    ecrire(s.data() + 8, j.jour, 2);
-    return std::string(s.data(), 10);
-}
-
 t_mention mention_de(const t_victoire &v) {
     if (v.coups > v.par) {
         return t_mention::reussi;
@@ -240,9 +174,9 @@ std::string texte_du_palmares(const t_palmares &p) {
         s += e.sans_indice ? SANS_INDICE : AVEC_INDICE;
         s += '\n';
     }
-    for (const t_jour &j : p.jours) {
+    for (const t_date &j : p.jours) {
         s += "jour ";
-        s += texte_du_jour(j);
+        s += texte_de_la_date(j);
         s += '\n';
     }
     return s;
@@ -266,8 +200,9 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
             return refuser(refus, n, "la dernière ligne n'a pas de fin");
         }
         if (ligne.starts_with("jour ")) {
-            t_jour j;
-            if (!lire_jour(ligne.substr(5), j)) {
+            t_date j;
+            std::string pourquoi;
+            if (!lire_date(ligne.substr(5), j, pourquoi)) {
                 return refuser(refus, n, "ce n'est pas une date AAAA-MM-JJ");
             }
             if (!lu.jours.empty() && !(*lu.jours.rbegin() < j)) {
@@ -314,25 +249,25 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
     return ok;
 }
 
-t_serie serie(const t_palmares &p, const t_jour &aujourd_hui) {
+t_serie serie(const t_palmares &p, const t_date &aujourd_hui) {
     t_serie s;
     std::int64_t precedent = 0;
     std::int32_t course = 0;
-    for (const t_jour &j : p.jours) {
-        const std::int64_t n = numero_du_jour(j);
+    for (const t_date &j : p.jours) {
+        const std::int64_t n = jours_depuis_1970(j);
         course = course > 0 && n == precedent + 1 ? course + 1 : 1;
         precedent = n;
         s.plus_longue = std::max(s.plus_longue, course);
     }
     // The run that reaches today, or yesterday while today's is still to win; a day after today
     // (a clock set back) neither starts nor breaks it.
-    t_jour j = aujourd_hui;
+    t_date j = aujourd_hui;
     if (!p.jours.contains(j)) {
-        j = jour_du_numero(numero_du_jour(j) - 1);
+        j = date_du_numero(jours_depuis_1970(j) - 1);
     }
     while (p.jours.contains(j)) {
         ++s.actuelle;
-        j = jour_du_numero(numero_du_jour(j) - 1);
+        j = date_du_numero(jours_depuis_1970(j) - 1);
     }
     return s;
 }
