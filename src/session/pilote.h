@@ -10,6 +10,7 @@
 #include "defis/defis.h"
 #include "session/commandes.h"
 #include "session/palmares.h"
+#include "session/partage.h"
 #include "session/session.h"
 #include "state/state.h"
 
@@ -31,7 +32,7 @@ struct t_defi_en_cours {
     bool reussi = false;
     std::optional<std::uint64_t> graine; // the generator's, for a challenge made here: its name
     std::int32_t par = 0;                // the fewest drops that solve it (the search's)
-    std::int32_t palier = 0;             // its tier, 1..5, once challenges have one; 0 until then
+    std::int32_t palier = 0;             // its tier, 1..5 (the search's)
     // Since it started or restarted: hints given, undos, pieces taken off, drops refused.
     std::int32_t indices = 0;
     std::int32_t annulations = 0;
@@ -51,6 +52,9 @@ struct t_pilote {
     // The piece of the last drop while that drop is the last move, which x takes off when the
     // chosen piece is not on the board; -1 otherwise.
     std::int32_t derniere_posee = -1;
+    // Today, on the player's local calendar, as the front end reads its clock: which day's
+    // challenge a win counts toward the streak. {} while unknown.
+    t_date aujourd_hui{};
     // The pack that comes with the game, by which a challenge is known as one of it; made at the
     // first challenge played.
     std::optional<t_pack> pack;
@@ -208,15 +212,19 @@ std::string texte_apercu(const t_pilote &p);
 // The level that the save's form offers: the current one.
 std::string niveau_propose(const t_pilote &p);
 
-// How a challenge is named: "Défi 7" in the pack; outside it, by the seed it was made from or by
-// its code, never by a number that looks like the pack's.
+// How a challenge is named: "Défi 7" in the pack, "Défi du jour 2027-01-02"; outside them, by
+// the seed it was made from or by its code, never by a number that looks like the pack's.
 std::string nom_du_defi(const t_defi_en_cours &d);
 
-// What a win records (t_victoire), for the progress that the front ends keep.
+// What a win records (t_victoire), for the progress that the front ends keep: the day's
+// challenge won on its day counts toward the streak.
 // The win of the challenge being played, once it is solved.
 std::optional<t_victoire> victoire(const t_pilote &p);
 // Whether `nouvelle` betters `ancienne`: fewer moves, or as many with fewer hints.
 bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne);
+// The result of the win of the challenge being played, as a player shares it (partage.h), with
+// the streak that `palmares` holds once it is noted there; none before the win.
+std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmares &palmares);
 // The success's words: "Défi réussi en 3 coups : le moins possible !", with the hints used.
 std::string texte_de_victoire(const t_victoire &v);
 // "3 coups", "1 coup".

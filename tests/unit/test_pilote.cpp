@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,12 +23,15 @@ using S = t_sorte_effet;
 // Follows the hints until the challenge is solved: a drop where the hint says, or the piece it
 // names taken off first.
 void resoudre_par_indices(t_pilote &p) {
-    for (std::int32_t k = 0; k < 12 && p.defi && !p.defi->reussi; ++k) {
+    for (std::int32_t k = 0; k < 16 && p.defi && !p.defi->reussi; ++k) {
         const t_effet e = executer(p, C::indice);
         if (e.sorte == S::indice_pose) {
             executer(p, C::poser);
         } else if (e.sorte == S::indice_retrait) {
             executer(p, C::retirer);
+        } else if (e.sorte == S::indice_passer_en_jeu) {
+            EXPECT_TRUE(commande_offerte(p, C::mode_jeu));
+            executer(p, C::mode_jeu);
         } else {
             FAIL() << "hint: " << e.message;
         }
@@ -544,6 +549,59 @@ TEST(PiloteContextes, LeCurseurDeLaListe) {
     }
     EXPECT_TRUE(executer_dans_la_liste(l, C::liste_jouer));
     EXPECT_EQ(l.choisi, 9);
+}
+
+// The day's challenge: named by its day, of the weekday's tier and kind, played in two stages on
+// a weekend (a drop off its mark refused, game mode taken by the hint); won on its day it counts
+// for the streak, and its result to share says so; a day after, it no longer counts.
+TEST(PiloteDuJour, LeDefiDuJourEtSaSerie) {
+    const t_date samedi{2027, 1, 2};
+    t_pilote p;
+    commencer(p);
+    p.aujourd_hui = samedi;
+    t_effet e = jouer_defi_du_jour(p, samedi);
+    ASSERT_EQ(e.sorte, S::defi_commence) << e.message;
+    EXPECT_EQ(nom_du_defi(*p.defi), "Défi du jour 2027-01-02");
+    EXPECT_EQ(p.defi->palier, 4);
+    EXPECT_EQ(p.defi->defi.sorte, t_sorte::deux_temps);
+    EXPECT_NE(e.message.find("en deux temps"), std::string::npos) << e.message;
+    EXPECT_EQ(jouer_defi_du_jour(p, samedi).sorte, S::defi_repris);
+    EXPECT_EQ(jouer_defi_du_jour(p, {2027, 2, 30}).sorte, S::defi_refuse);
+    EXPECT_EQ(nom_du_defi(*p.defi), "Défi du jour 2027-01-02"); // nothing changed
+
+    // A marked piece anywhere but at its mark is refused by the challenge, with its reason.
+    const t_but but = but_du_defi(p.defi->defi);
+    ASSERT_GT(but.nombre_de_marques, 0);
+    const t_marque &m = but.marques[0];
+    executer(p, C::choisir_piece, m.piece);
+    const auto colonne_de_la_marque = static_cast<std::int32_t>(std::countr_zero(m.cases)) % 6;
+    p.curseur = (colonne_de_la_marque + 3) % 6; // a marked piece is one column wide
+    e = executer(p, C::poser);
+    EXPECT_EQ(e.sorte, S::pose_refusee) << e.message;
+    EXPECT_FALSE(e.change);
+    EXPECT_EQ(p.defi->refus, 1);
+    EXPECT_EQ(p.session.coups_joues(), 0);
+
+    resoudre_par_indices(p);
+    std::optional<t_victoire> v = victoire(p);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->du_jour);
+    EXPECT_EQ(v->jour, samedi);
+    t_palmares palmares;
+    EXPECT_TRUE(noter(palmares, *v));
+    const std::optional<t_resultat> r = resultat_a_partager(p, palmares);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->du_jour);
+    EXPECT_EQ(r->serie, 1);
+    const std::string texte = texte_du_resultat(*r, "https://exemple.fr/");
+    EXPECT_TRUE(texte.starts_with("Défi du jour 2027-01-02 · expert · ")) << texte;
+    EXPECT_TRUE(texte.ends_with("série 1\nhttps://exemple.fr/#jour=2027-01-02\n")) << texte;
+
+    // The same challenge won the next day: no day for the streak.
+    p.aujourd_hui = {2027, 1, 3};
+    v = victoire(p);
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->du_jour);
 }
 
 } // namespace
