@@ -73,6 +73,8 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     en_cours.par = static_cast<std::int32_t>(r.poses.size());
     en_cours.palier = r.difficulte;
     p.defi = std::move(en_cours);
+    p.atelier = false;
+    p.autre_solution.clear();
     p.curseur = 0;
     p.piece = -1;
     p.rotations = {};

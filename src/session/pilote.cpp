@@ -60,6 +60,14 @@ const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET = {
     "ouvert",
     "ouverture_refusee",
     "partie_reprise",
+    "atelier",
+    "autre_solution",
+    "rien_d_autre",
+    "ajoute_au_pack",
+    "deja_dans_le_pack",
+    "pack_plein",
+    "rien_a_ajouter",
+    "resultat",
 };
 
 namespace {
@@ -95,6 +103,8 @@ const t_mots_question &mots_de(t_question q) { return QUESTIONS[static_cast<std:
 
 void commencer(t_pilote &p) {
     p.defi.reset();
+    p.atelier = false;
+    p.autre_solution.clear();
     p.session.commencer();
     p.curseur = 0;
     p.piece = -1;
@@ -106,7 +116,7 @@ void commencer(t_pilote &p) {
 
 t_contexte contexte_de(const t_pilote &p) {
     if (!p.defi) {
-        return t_contexte::jeu_libre;
+        return p.atelier ? t_contexte::atelier : t_contexte::jeu_libre;
     }
     return p.defi->reussi ? t_contexte::defi_reussi : t_contexte::defi;
 }

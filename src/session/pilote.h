@@ -52,6 +52,13 @@ struct t_pilote {
     // The piece of the last drop while that drop is the last move, which x takes off when the
     // chosen piece is not on the board; -1 otherwise.
     std::int32_t derniere_posee = -1;
+    // In the workshop (the maker of challenges): a game of free play whose every move says how
+    // many solutions the board has for each kind; and the drops of another solution when the
+    // player asked to see one, until the next change.
+    bool atelier = false;
+    std::vector<t_placement> autre_solution;
+    // The player's own pack: the codes of the challenges added to it, kept by the front end.
+    std::vector<std::string> mon_pack;
     // Today, on the player's local calendar, as the front end reads its clock: which day's
     // challenge a win counts toward the streak. {} while unknown.
     t_date aujourd_hui{};
@@ -73,10 +80,12 @@ enum class t_suite : std::int32_t {
     defi_suivant, // the next challenge: jouer_le_suivant
     confirmer,    // ask t_effet::question, then give the answer to repondre
     liste_des_defis,
+    partager_resultat, // the result of the win, from resultat_a_partager and the record
+    garder_mon_pack,   // the player's pack changed (t_pilote::mon_pack): the front end keeps it
 };
-inline constexpr std::array<std::string_view, 9> NOMS_SUITES = {
-    "rien",    "enregistrer",  "ouvrir",    "nouvelle", "aide",
-    "quitter", "defi_suivant", "confirmer", "liste"};
+inline constexpr std::array<std::string_view, 11> NOMS_SUITES = {
+    "rien",    "enregistrer",  "ouvrir",    "nouvelle", "aide",    "quitter",
+    "defi_suivant", "confirmer", "liste", "partager_resultat", "garder_mon_pack"};
 
 // Which sentence a result is, so that a front end that must act on it reads its kind and values,
 // never its words.
@@ -123,8 +132,16 @@ enum class t_sorte_effet : std::int32_t {
     ouvert,
     ouverture_refusee, // raison, ligne
     partie_reprise,    // the game kept between visits taken up
+    atelier,           // the workshop opened
+    autre_solution,    // the maker shown another solution (t_pilote::autre_solution)
+    rien_d_autre,      // the board has no other solution to show
+    ajoute_au_pack,    // texte: the code added
+    deja_dans_le_pack,
+    pack_plein,
+    rien_a_ajouter,    // nothing to add: no challenge, or the workshop's board has not one solution
+    resultat,          // the result to share follows (t_suite::partager_resultat)
 };
-inline constexpr std::int32_t NOMBRE_SORTES_EFFET = 42;
+inline constexpr std::int32_t NOMBRE_SORTES_EFFET = 50;
 extern const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET;
 
 // What the pilot asks before it loses something, with its own words and answers.

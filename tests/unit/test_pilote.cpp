@@ -2,9 +2,11 @@
 // and their answers, the win and what it records, the next challenge, names, the game kept
 // between visits and the list's cursor, pinned without a terminal or a browser.
 #include "session/commandes.h"
+#include "session/atelier.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
 #include "session/pilote.h"
+#include "statefile/statefile.h"
 
 #include <gtest/gtest.h>
 
@@ -97,13 +99,16 @@ TEST(PiloteContextes, ChaqueContexteOffreSesCommandes) {
          avec(jouer, {"mode_jeu", "enregistrer", "ouvrir", "nouvelle_partie", "partager"})},
         // A challenge plays its pieces and its own commands: no level, no mode, no file.
         {t_situation::defi, t_contexte::defi,
-         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"})},
+         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre",
+                      "ajouter_au_pack"})},
         {t_situation::defi_entame, t_contexte::defi,
-         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"})},
-        // Solved: nothing drops; what comes next, undo, replay, the list.
+         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre",
+                      "ajouter_au_pack"})},
+        // Solved: nothing drops; what comes next, undo, replay, the list, the result to share.
         {t_situation::defi_reussi,
          t_contexte::defi_reussi,
-         {"annuler", "aide", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"}},
+         {"annuler", "aide", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre",
+          "partager_resultat", "ajouter_au_pack"}},
     };
     for (const t_cas &c : cas) {
         const t_pilote p = situation(c.situation);
@@ -118,8 +123,10 @@ TEST(PiloteContextes, ChaqueContexteOffreSesCommandes) {
     EXPECT_EQ(noms(commandes_du_contexte(t_contexte::liste_des_defis, A_L_ECRAN)),
               (N{"liste_haut", "liste_bas", "liste_gauche", "liste_droite", "liste_numero",
                  "liste_jouer", "aide", "quitter"}));
+    // The workshop: free play's, and what it makes of the board.
     EXPECT_EQ(noms(commandes_du_contexte(t_contexte::atelier, DANS_LA_PAGE)),
-              noms(commandes_du_contexte(t_contexte::jeu_libre, DANS_LA_PAGE)));
+              avec(noms(commandes_du_contexte(t_contexte::jeu_libre, DANS_LA_PAGE)),
+                   {"autre_solution", "ajouter_au_pack"}));
     // In one stage, a challenge shows its pieces of play alone; free play all ten.
     const auto defi = pieces_du_contexte(situation(t_situation::defi));
     EXPECT_EQ(std::count(defi.begin(), defi.end(), true), 4);
@@ -602,6 +609,71 @@ TEST(PiloteDuJour, LeDefiDuJourEtSaSerie) {
     v = victoire(p);
     ASSERT_TRUE(v);
     EXPECT_FALSE(v->du_jour);
+}
+
+// The workshop: free play whose board is counted for each kind after every move; a board with
+// several solutions shows another and cannot go into the pack, one with a single solution gives
+// its code and goes in once; the pack reads back from its text.
+TEST(PiloteAtelier, LAtelierCompteEtLePackGarde) {
+    t_pilote p;
+    commencer(p);
+    EXPECT_EQ(ouvrir_l_atelier(p).sorte, S::atelier);
+    EXPECT_EQ(contexte_de(p), t_contexte::atelier);
+    for (const C c : {C::autre_solution, C::ajouter_au_pack, C::mode_jeu, C::enregistrer}) {
+        EXPECT_TRUE(commande_offerte(p, c)) << ligne_de(c).nom;
+    }
+    EXPECT_FALSE(commande_offerte(p, C::indice));
+    t_avis_atelier avis = avis_de_l_atelier(p);
+    EXPECT_FALSE(avis.defi);
+    EXPECT_FALSE(avis.raison.empty());
+    EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::rien_a_ajouter);
+
+    // The large staircase lying on an empty board: three cells that the small staircase and the
+    // cube fill too.
+    executer(p, C::mode_jeu);
+    executer(p, C::choisir_piece, ID_GRAND_ESCALIER);
+    p.rotation = R_DROITE_GAUCHE;
+    p.curseur = 0;
+    ASSERT_EQ(executer(p, C::poser).sorte, S::pose);
+    avis = avis_de_l_atelier(p);
+    ASSERT_TRUE(avis.defi) << avis.raison;
+    ASSERT_EQ(avis.sortes.size(), 2u);
+    EXPECT_GT(avis.sortes[0].solutions, 1);
+    EXPECT_NE(avis.sortes[0].texte.find("solutions : ajoutez une pièce ou déplacez-en une"),
+              std::string::npos)
+        << avis.sortes[0].texte;
+    t_effet e = executer(p, C::autre_solution);
+    EXPECT_EQ(e.sorte, S::autre_solution) << e.message;
+    EXPECT_FALSE(p.autre_solution.empty());
+    EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::rien_a_ajouter);
+
+    // A challenge of the pack opened there: one solution, its code, into the pack once.
+    t_defi d;
+    ASSERT_TRUE(defi_du_pack(1, d));
+    ouvrir_octets(p, texte_etat_xml(d.etat), "defi-01.xml");
+    EXPECT_EQ(contexte_de(p), t_contexte::atelier);
+    avis = avis_de_l_atelier(p);
+    ASSERT_TRUE(avis.defi);
+    EXPECT_EQ(avis.sortes[0].solutions, 1);
+    EXPECT_EQ(avis.sortes[0].code, code_du_defi(d));
+    EXPECT_TRUE(avis.sortes[0].texte.starts_with("Simple : une seule solution — difficulté 1 (facile)"))
+        << avis.sortes[0].texte;
+    e = executer(p, C::ajouter_au_pack);
+    EXPECT_EQ(e.sorte, S::ajoute_au_pack);
+    EXPECT_EQ(e.suite, t_suite::garder_mon_pack);
+    EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::deja_dans_le_pack);
+    ASSERT_EQ(p.mon_pack, std::vector<std::string>{code_du_defi(d)});
+
+    t_pilote q;
+    std::string raison;
+    ASSERT_TRUE(lire_mon_pack(q, texte_de_mon_pack(p), raison)) << raison;
+    EXPECT_EQ(q.mon_pack, p.mon_pack);
+    EXPECT_TRUE(lire_mon_pack(q, "# vide\n\n", raison));
+    EXPECT_TRUE(q.mon_pack.empty());
+    // Leaving for a challenge leaves the workshop.
+    jouer_defi(p, d);
+    EXPECT_EQ(contexte_de(p), t_contexte::defi);
+    EXPECT_FALSE(p.atelier);
 }
 
 } // namespace
