@@ -46,7 +46,7 @@ t_indice impasse(const t_but &, const t_jeu &) { return {}; }
 } // namespace
 
 // Tried with one to five starting pieces; one piece of play gives easy challenges, four the
-// hardest this kind has (it seldom reaches tier 4, never tier 5).
+// hardest this kind has (it seldom reaches tier 4, never tier 5: that row is never used).
 const t_ligne_sorte SORTE_SIMPLE = {t_sorte::simple,
                                     "simple",
                                     but,
