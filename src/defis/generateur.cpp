@@ -148,7 +148,9 @@ std::string nom_de_fichier_defi(std::int32_t n, std::int32_t nombre, t_sorte sor
 
 t_sorte sorte_du_nom_de_fichier(std::string_view nom) {
     for (const t_ligne_sorte *l : sortes()) {
-        const std::string fin = "-" + std::string(l->nom) + ".xml";
+        std::string fin = "-";
+        fin += l->nom;
+        fin += ".xml";
         if (nom.size() > fin.size() && nom.substr(nom.size() - fin.size()) == fin) {
             return l->sorte;
         }
