@@ -13,6 +13,7 @@
 #include "texte_ecran.h"
 #include "touches.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -154,6 +155,16 @@ bool jouer_touche(t_ecran &e, wint_t t) {
         break;
     }
     case t_suite::liste_des_defis: // the list's command is the page's alone so far
+        break;
+    case t_suite::partager_resultat:
+        // On the message line; the streak comes once the screen keeps the record of the days.
+        if (const auto r = resultat_a_partager(e.pilote, t_palmares{})) {
+            std::string texte = texte_du_resultat(*r, "");
+            std::replace(texte.begin(), texte.end(), '\n', ' ');
+            e.message = texte;
+        }
+        break;
+    case t_suite::garder_mon_pack: // the screen does not keep the player's pack yet
         break;
     case t_suite::quitter:
         return !partir(e);

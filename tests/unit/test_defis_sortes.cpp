@@ -269,6 +269,7 @@ TEST(Sortes, LesBornesDesNiveaux) {
         {0.25, 1, 2},
         {std::nextafter(0.25, 1.0), 1, 2},
         {0.25 * (1 + 1e-9), 1, 1},
+        {1.0 / (4 * (1 - 1e-12)), 1, 2}, // the margin's very edge: reached
         {3.0 / 16, 3, 3},
         {std::nextafter(3.0 / 16, 1.0), 3, 3},
         {3.0 / 16 * (1 + 1e-9), 3, 2},
@@ -524,7 +525,7 @@ TEST(Sortes, LesCoupsDeLaRechercheSontCeuxDuModule) {
     std::size_t n = 0;
     for (const t_defi &d : defis) {
         const t_but but = but_du_defi(d);
-        const bool partout = n++ % 12 == 0;
+        const bool partout = n++ % 16 == 0;
         for (const bool tout : {false, partout}) {
             const t_terrain t = terrain(but, tout);
             std::vector<t_noeud> noeuds;
@@ -532,7 +533,7 @@ TEST(Sortes, LesCoupsDeLaRechercheSontCeuxDuModule) {
                 t_etat depart;
                 depart.temps = t.temps_de_depart;
                 au_plus_court(
-                    t, depart, noeuds, [](const t_plateau &) { return false; }, 400000);
+                    t, depart, noeuds, [](const t_plateau &) { return false; }, 100000);
             } else {
                 noeuds = par_les_poses(t).noeuds;
                 std::vector<t_noeud> indices;
@@ -555,7 +556,7 @@ TEST(Sortes, LesCoupsDeLaRechercheSontCeuxDuModule) {
             }
         }
     }
-    EXPECT_GT(plateaux, 100000u);
+    EXPECT_GT(plateaux, 200000u);
 }
 
 } // namespace
