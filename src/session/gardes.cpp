@@ -66,6 +66,26 @@ t_garde_lue reprendre_le_palmares(std::string_view texte, t_palmares &p) {
     return r;
 }
 
+t_garde_lue importer_le_palmares(std::string_view texte, t_palmares &p) {
+    t_garde_lue r;
+    t_palmares lu;
+    t_refus_palmares refus;
+    if (!lire_palmares(texte, lu, refus)) {
+        r.mise_de_cote = true;
+        r.message = "Ce fichier n'est pas un palmarès (" +
+                    (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + " : " : "") +
+                    refus.raison + ") ; rien n'a changé.";
+        return r;
+    }
+    fusionner(p, lu);
+    const std::size_t n = lu.defis.size();
+    const std::size_t jours = lu.jours.size();
+    r.message = "Palmarès importé : " + std::to_string(n) + (n > 1 ? " défis réussis" : " défi réussi") +
+                " et " + std::to_string(jours) + (jours > 1 ? " jours" : " jour") +
+                " de défi du jour, ajoutés à ceux d'ici.";
+    return r;
+}
+
 std::int32_t palmares_des_numeros(std::string_view lignes, const t_pack &pack, t_palmares &p) {
     std::int32_t repris = 0;
     while (!lignes.empty()) {
@@ -129,6 +149,33 @@ std::string texte_de_l_exploit(const t_exploit &e) {
         return "★ au par sans faute : " + texte_des_coups(e.coups);
     }
     return "✓ réussi en " + texte_des_coups(e.coups) + indices;
+}
+
+std::vector<std::string> lignes_du_palmares(const t_palmares &p, const t_date &aujourd_hui) {
+    std::vector<std::string> lignes;
+    const t_serie s = date_valide(aujourd_hui) ? serie(p, aujourd_hui) : t_serie{};
+    const auto jours = [](std::int32_t n) { return std::to_string(n) + (n > 1 ? " jours" : " jour"); };
+    lignes.push_back(s.actuelle > 0 ? "Série : " + jours(s.actuelle) + " (la plus longue : " +
+                                          jours(std::max(s.actuelle, s.plus_longue)) + ")."
+                     : s.plus_longue > 0
+                         ? "Série : aucune en cours (la plus longue : " + jours(s.plus_longue) +
+                               ") ; le défi du jour en commence une."
+                         : "Série : aucune encore ; le défi du jour en commence une.");
+    const t_bilan b = bilan(p);
+    for (std::int32_t k = 0; k < NIVEAUX; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (b.reussis[i] == 0) {
+            continue;
+        }
+        lignes.push_back(std::string(nom_du_niveau(k + 1)) + " : " + std::to_string(b.reussis[i]) +
+                         (b.reussis[i] > 1 ? " réussis" : " réussi") + ", dont " +
+                         std::to_string(b.au_par[i]) + " au par et " +
+                         std::to_string(b.sans_faute[i]) + " sans faute.");
+    }
+    if (lignes.size() == 1) {
+        lignes.push_back("Aucun défi réussi encore.");
+    }
+    return lignes;
 }
 
 t_effet reprendre_la_partie_gardee(t_pilote &p, std::string_view texte) {

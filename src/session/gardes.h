@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A kept text, as read: taken, or to be set aside (never trusted, never thrown away) with the
 // sentence to say once.
@@ -23,6 +24,11 @@ struct t_garde_lue {
 // read is set aside: `p` starts afresh.
 t_garde_lue reprendre_le_palmares(std::string_view texte, t_palmares &p);
 
+// A record brought from elsewhere (the screen's file, another browser's export), read strictly
+// and merged into `p`: what to say, whether it was taken (mise_de_cote when it was refused, and
+// `p` is as it was).
+t_garde_lue importer_le_palmares(std::string_view texte, t_palmares &p);
+
 // The record's first form in the page, carried over once: a line "NUMERO COUPS INDICES" for each
 // challenge of `pack` won (by its number, from 1; INDICES -1 when not known), into `p`. A line
 // that is not one, or names no challenge of the pack, or fewer moves than it can be solved in, is
@@ -34,6 +40,11 @@ std::int32_t palmares_des_numeros(std::string_view lignes, const t_pack &pack, t
 std::string texte_de_l_exploit(const t_exploit &e);
 // The mark's name, for scripts and styles: "reussi", "au_par", "sans_faute".
 std::string_view nom_de_la_mention(t_mention m);
+
+// What the record shows: the streak on `aujourd_hui` (with the longest), then for each tier won
+// its challenges won, at the par, without fault: "Série : 5 jours (la plus longue : 8).",
+// "difficile : 4 réussis, dont 2 au par et 1 sans faute."
+std::vector<std::string> lignes_du_palmares(const t_palmares &p, const t_date &aujourd_hui);
 
 // The game kept, taken up as reprendre_la_partie does; refused, the message says that it is set
 // aside (and free play starts from the start state).

@@ -10,6 +10,7 @@
 #include "fichiers/raisons.h"
 #include "fichiers/sauvegarde.h"
 #include "images/apparence.h"
+#include "session/atelier.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
@@ -379,6 +380,18 @@ bool code_a_partager(const t_pilote &p, std::string &code, std::string &message)
         code = p.defi->code;
         message = "Code du défi : " + code;
         return true;
+    }
+    // In the workshop, the board as the first kind of it that has one solution, and only so.
+    if (p.atelier) {
+        for (const t_avis &a : avis_de_l_atelier(p).sortes) {
+            if (a.solutions == 1 && !a.code.empty()) {
+                code = a.code;
+                message = "Code de ce plateau comme défi : " + code;
+                return true;
+            }
+        }
+        message = "Pour partager ce plateau, une de ses sortes doit avoir une seule solution.";
+        return false;
     }
     const t_jeu &j = p.session.jeu();
     t_defi d;

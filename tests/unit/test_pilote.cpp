@@ -654,6 +654,11 @@ TEST(PiloteAtelier, LAtelierCompteEtLePackGarde) {
     EXPECT_EQ(e.sorte, S::autre_solution) << e.message;
     EXPECT_FALSE(p.autre_solution.empty());
     EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::rien_a_ajouter);
+    // Nor is it shared: a kind of it must have one solution.
+    std::string code;
+    std::string message;
+    EXPECT_FALSE(code_a_partager(p, code, message)) << code;
+    EXPECT_EQ(executer(p, C::code).sorte, S::rien_a_partager);
 
     // A challenge of the pack opened there: one solution, its code, into the pack once.
     t_defi d;
@@ -666,6 +671,8 @@ TEST(PiloteAtelier, LAtelierCompteEtLePackGarde) {
     EXPECT_EQ(avis.sortes[0].code, code_du_defi(d));
     EXPECT_TRUE(avis.sortes[0].texte.starts_with("Simple : une seule solution — difficulté 1 (facile)"))
         << avis.sortes[0].texte;
+    EXPECT_TRUE(code_a_partager(p, code, message));
+    EXPECT_EQ(code, code_du_defi(d));
     e = executer(p, C::ajouter_au_pack);
     EXPECT_EQ(e.sorte, S::ajoute_au_pack);
     EXPECT_EQ(e.suite, t_suite::garder_mon_pack);

@@ -231,3 +231,114 @@ TEST(PiloteGardes, UnLienSeLitJusquAuBout) {
         EXPECT_TRUE(e.message.empty());
     }
 }
+
+// The day's links: today's, or a day's read strictly; a refused one changes nothing.
+TEST(PiloteGardes, LesLiensDuJour) {
+    t_pilote p;
+    commencer(p);
+    p.aujourd_hui = {2027, 1, 2};
+    t_defi d;
+    ASSERT_TRUE(defi_du_jour({2027, 1, 2}, d));
+    EXPECT_EQ(suivre_lien(p, "jour").sorte, S::defi_commence);
+    ASSERT_TRUE(p.defi);
+    EXPECT_EQ(p.defi->code, code_du_defi(d));
+    EXPECT_EQ(suivre_lien(p, "jour=2027-01-02").sorte, S::defi_repris);
+    EXPECT_EQ(suivre_lien(p, "jour=2026-12-31").sorte, S::defi_commence);
+    const std::string jour = p.defi->code;
+    for (const std::string &faux :
+         {std::string("jour=2027-02-30"), std::string("jour=2027-01-02junk"),
+          std::string("jour=2027-01-02\0", 16), std::string("jour="), std::string("jour=1969-12-31")}) {
+        const t_effet e = suivre_lien(p, faux);
+        EXPECT_EQ(e.sorte, S::defi_refuse) << faux;
+        EXPECT_TRUE(e.message.starts_with("Ce lien ne porte pas un jour : ")) << e.message;
+        EXPECT_EQ(p.defi->code, jour);
+    }
+    EXPECT_EQ(suivre_lien(p, "journal").sorte, S::aucun);
+}
+
+// A pack's link: its codes read one by one, a bad one left out with its rank; the pack played in
+// its own order, then its first not won.
+TEST(PiloteGardes, UnPackDeLien) {
+    const t_pack livre = pack_livre();
+    const std::vector<std::string> codes = {livre.codes[2], livre.codes[0], livre.codes[4]};
+    std::string change = codes[1];
+    change.back() = change.back() == 'A' ? 'B' : 'A';
+    const t_lien_de_pack lu = lire_le_lien_de_pack("pack=" + lien_du_pack(codes));
+    ASSERT_TRUE(lu.lu) << lu.message;
+    EXPECT_EQ(lu.pack.pack.codes, codes);
+    EXPECT_EQ(lu.message, "Pack du lien : 3 défis.");
+    const t_lien_de_pack abime =
+        lire_le_lien_de_pack("pack=" + codes[0] + "." + change + "." + codes[2]);
+    ASSERT_TRUE(abime.lu);
+    EXPECT_EQ(abime.pack.pack.codes.size(), 2u);
+    EXPECT_NE(abime.message.find("Le code 2 est écarté : "), std::string::npos) << abime.message;
+    for (const std::string &faux : {std::string("pack="), "pack=" + std::string(8001, 'A'),
+                                    std::string("pack=\0", 6), std::string("defi=x")}) {
+        const t_lien_de_pack r = lire_le_lien_de_pack(faux);
+        EXPECT_FALSE(r.lu) << faux.substr(0, 20);
+        EXPECT_TRUE(r.message.starts_with("Ce lien ne porte pas un pack : ")) << r.message;
+        EXPECT_LT(r.message.size(), 300U);
+    }
+
+    t_pilote p;
+    commencer(p);
+    t_palmares palmares;
+    const t_pack &pack = lu.pack.pack;
+    EXPECT_EQ(jouer_le_suivant_du_pack(p, pack, palmares).sorte, S::defi_commence);
+    EXPECT_EQ(p.defi->code, codes[0]);
+    jouer_le_suivant_du_pack(p, pack, palmares);
+    EXPECT_EQ(p.defi->code, codes[1]);
+    resoudre_par_indices(p);
+    noter(palmares, *victoire(p));
+    jouer_le_suivant_du_pack(p, pack, palmares);
+    EXPECT_EQ(p.defi->code, codes[2]);
+    // After its last, its first not won; when all are, the list.
+    jouer_le_suivant_du_pack(p, pack, palmares);
+    EXPECT_EQ(p.defi->code, codes[0]);
+    for (const std::size_t k : {0u, 2u}) {
+        jouer_defi(p, pack.defis[k]);
+        resoudre_par_indices(p);
+        noter(palmares, *victoire(p));
+    }
+    const t_effet fin = jouer_le_suivant_du_pack(p, pack, palmares);
+    EXPECT_EQ(fin.sorte, S::tous_reussis);
+    EXPECT_EQ(fin.suite, t_suite::liste_des_defis);
+}
+
+// What the record shows, and a record brought from elsewhere merged in, or refused whole.
+TEST(PiloteGardes, LeRecordSeMontreEtSImporte) {
+    t_palmares p;
+    const t_date aujourd_hui{2027, 1, 2};
+    EXPECT_EQ(lignes_du_palmares(p, aujourd_hui),
+              (std::vector<std::string>{"Série : aucune encore ; le défi du jour en commence une.",
+                                        "Aucun défi réussi encore."}));
+    p.jours = {{2026, 12, 20}, {2026, 12, 31}, {2027, 1, 1}, {2027, 1, 2}};
+    p.defis["a"] = {3, t_mention::sans_faute, true, 3, 3};
+    p.defis["b"] = {5, t_mention::reussi, false, 3, 4};
+    p.defis["c"] = {2, t_mention::au_par, false, 1, 2};
+    EXPECT_EQ(lignes_du_palmares(p, aujourd_hui),
+              (std::vector<std::string>{"Série : 3 jours (la plus longue : 3 jours).",
+                                        "facile : 1 réussi, dont 1 au par et 0 sans faute.",
+                                        "difficile : 2 réussis, dont 1 au par et 1 sans faute."}));
+    EXPECT_EQ(lignes_du_palmares(p, {2027, 1, 5}).front(),
+              "Série : aucune en cours (la plus longue : 3 jours) ; le défi du jour en commence une.");
+
+    t_pilote q = defi_du_pack_joue(1);
+    resoudre_par_indices(q);
+    t_palmares ailleurs;
+    noter(ailleurs, *victoire(q));
+    ailleurs.jours = {{2027, 1, 3}};
+    t_palmares ici;
+    t_garde_lue g = importer_le_palmares(texte_du_palmares(ailleurs), ici);
+    EXPECT_FALSE(g.mise_de_cote);
+    EXPECT_EQ(g.message, "Palmarès importé : 1 défi réussi et 1 jour de défi du jour, ajoutés à ceux "
+                         "d'ici.");
+    EXPECT_EQ(ici, ailleurs);
+    const t_palmares avant = ici;
+    for (const std::string &faux : {std::string("5"), texte_du_palmares(ailleurs) + "x"}) {
+        g = importer_le_palmares(faux, ici);
+        EXPECT_TRUE(g.mise_de_cote);
+        EXPECT_TRUE(g.message.starts_with("Ce fichier n'est pas un palmarès (")) << g.message;
+        EXPECT_EQ(ici, avant);
+    }
+}
