@@ -223,7 +223,8 @@ std::string fichier_garde_illisible(std::string_view nom) {
     return "Le fichier gardé " + cite(nom) + " est écarté : son contenu ne se lit pas.";
 }
 
-std::string garde_mise_de_cote(std::string_view quoi) {
-    return "Ce que le navigateur gardait pour " + std::string(quoi) +
-           " ne se lit pas : c'est mis de côté, et la page repart sans.";
+std::string garde_mise_de_cote(std::string_view quoi, std::string_view raison) {
+    return "Ce que le navigateur gardait pour " + std::string(quoi) + " ne se lit pas" +
+           (raison.empty() ? std::string() : " (" + std::string(raison) + ")") +
+           " : c'est mis de côté, et la page repart sans.";
 }

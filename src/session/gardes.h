@@ -62,5 +62,5 @@ bool nom_de_fichier_garde(std::string_view nom, std::string &message);
 // The sentence for a kept file whose bytes do not read.
 std::string fichier_garde_illisible(std::string_view nom);
 // The sentence for a kept text set aside that is no record of any kind: `quoi` says which
-// ("les fichiers de la console").
-std::string garde_mise_de_cote(std::string_view quoi);
+// ("les fichiers de la console"), `raison` why, when it is known.
+std::string garde_mise_de_cote(std::string_view quoi, std::string_view raison = {});

@@ -654,6 +654,10 @@ TEST(PiloteAtelier, LAtelierCompteEtLePackGarde) {
     EXPECT_EQ(e.sorte, S::autre_solution) << e.message;
     EXPECT_FALSE(p.autre_solution.empty());
     EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::rien_a_ajouter);
+    // Shown for that board: the next move takes it away.
+    executer(p, C::annuler);
+    EXPECT_TRUE(p.autre_solution.empty());
+    executer(p, C::retablir);
     // Nor is it shared: a kind of it must have one solution.
     std::string code;
     std::string message;
