@@ -26,7 +26,9 @@ set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _pag
               _page_repondre _page_phrase _page_suivant _page_resoudre
               _page_compter
               _page_palmares_lire _page_palmares_ancien _page_noter _page_palmares_texte
-              _page_galerie _page_continuer _page_nom_garde _page_garde_illisible)
+              _page_galerie _page_continuer _page_nom_garde _page_garde_illisible
+              _page_jour _page_aujourd_hui _page_record _page_palmares_importer _page_resultat
+              _page_atelier _page_avis _page_mon_pack_lire _page_mon_pack)
 list(JOIN exportees "," exportees)
 # Only the console view's wait for a line needs asyncify's instrumentation: the calls from main
 # down to the page's reader. The runtime's and the library's functions that call through

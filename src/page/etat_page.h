@@ -6,7 +6,10 @@
 #include "session/palmares.h"
 #include "session/pilote.h"
 
+#include "defis/defis.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +25,7 @@
 struct t_page {
     t_pilote pilote;
     t_palmares palmares; // the record, as last read from the storage and added to
+    std::optional<t_pack> pack_du_lien; // the pack of the last pack's link followed
     std::string reponse; // the last answer, valid until the next call
     std::string octets;  // bytes handed over by the script, before a call that reads them
 };

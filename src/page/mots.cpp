@@ -24,6 +24,8 @@ constexpr std::pair<std::string_view, std::string_view> MOTS[] = {
     {"autre_onglet_vide", "L'autre onglet n'a plus de partie gardée : celle-ci continue."},
     {"celle_ci_gardee", "Cette partie est gardée ; celle de l'autre onglet est remplacée."},
     {"lien_copie", "(copié)"},
+    {"resultat_copie", "Résultat copié."},
+    {"nom_du_palmares", "plateau-palmares.txt"},
     {"nom_par_defaut", "partie.xml"},
     {"rotation_du_bouton", " : rotation "},
     {"en_cours", "en cours"},

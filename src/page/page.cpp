@@ -258,6 +258,8 @@ EXPORTEE const char *page_etat() {
     chaine_json(s, texte_apercu(pilote));
     cle(s, "coups");
     joindre_nombre(s, pilote.session.coups_joues());
+    cle(s, "mon_pack");
+    joindre_nombre(s, static_cast<std::int64_t>(pilote.mon_pack.size()));
     std::string code;
     std::string message;
     cle(s, "partage");

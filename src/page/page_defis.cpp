@@ -7,12 +7,15 @@
 #include "session/defis_du_pilote.h"
 #include "session/gardes.h"
 #include "session/liens.h"
+#include "session/partage.h"
+#include "session/atelier.h"
 #include "session/palmares.h"
 #include "session/pilote.h"
 
 #include "etat_page.h"
 #include "mots.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,68 +64,116 @@ const char *garde_json(const t_garde_lue &g, std::string_view texte = {}) {
 
 } // namespace
 
-// The pack of challenges for the gallery: each one's number, title, kind, tier (1 to 5), fewest
-// drops and code.
-EXPORTEE const char *page_pack() {
-    const auto pack = pack_de_defis();
-    const auto n = static_cast<std::int32_t>(pack.size());
-    reponse = "[";
-    for (std::int32_t numero = 1; numero <= n; ++numero) {
-        t_defi d;
-        if (!defi_du_pack(numero, d)) {
-            continue;
-        }
-        const auto par = static_cast<std::int32_t>(resoudre(d).poses.size());
-        reponse += reponse.back() == '[' ? "{" : ",{";
-        cle(reponse, "numero");
-        joindre_nombre(reponse, numero);
-        cle(reponse, "titre");
-        chaine_json(reponse, "Défi " + std::to_string(numero));
-        cle(reponse, "sorte");
-        chaine_json(reponse, ligne_de(d.sorte).nom);
-        cle(reponse, "difficulte");
-        joindre_nombre(reponse, difficulte_du_pack(numero, n));
-        cle(reponse, "texte_difficulte");
-        chaine_json(reponse, texte_du_niveau(difficulte_du_pack(numero, n)));
-        cle(reponse, "par");
-        joindre_nombre(reponse, par);
-        cle(reponse, "texte_par");
-        chaine_json(reponse, "le moins possible : " + texte_des_coups(par));
-        cle(reponse, "code");
-        chaine_json(reponse, code_du_defi(d));
-        reponse += '}';
+// The packs that the gallery shows: 0 the one that comes with the game, 1 the pack of the last
+// pack's link followed; nullptr for none.
+const t_pack *pack_choisi(std::int32_t quel) {
+    if (quel == 0) {
+        return &pack_de_la_page();
     }
-    reponse += ']';
-    return reponse.c_str();
+    return quel == 1 && la_page().pack_du_lien ? &*la_page().pack_du_lien : nullptr;
 }
 
-// The picture of the pack's challenge `numero`: its layout, its marks and its silhouette; ""
-// when none.
-EXPORTEE const char *page_image_defi(std::int32_t numero) {
-    reponse.clear();
-    t_defi d;
-    if (defi_du_pack(numero, d)) {
+// The tier of challenge `k` (from 0) of a pack: the pack's own order for the one that comes with
+// the game, the search's for another.
+std::int32_t niveau_dans(std::int32_t quel, const t_pack &pack, std::size_t k) {
+    return quel == 0 ? difficulte_du_pack(static_cast<std::int32_t>(k + 1),
+                                          static_cast<std::int32_t>(pack.defis.size()))
+                     : resoudre(pack.defis[k]).difficulte;
+}
+
+// The gallery of pack `quel` (see pack_choisi): each challenge's number, title, kind, tier (1 to
+// 5), fewest drops and code.
+EXPORTEE const char *page_pack(std::int32_t quel) {
+    std::string s = "[";
+    if (const t_pack *pack = pack_choisi(quel)) {
+        for (std::size_t k = 0; k < pack->defis.size(); ++k) {
+            const t_defi &d = pack->defis[k];
+            const auto par = static_cast<std::int32_t>(resoudre(d).poses.size());
+            const std::int32_t niveau = niveau_dans(quel, *pack, k);
+            s += s.back() == '[' ? "{" : ",{";
+            cle(s, "numero");
+            joindre_nombre(s, static_cast<std::int64_t>(k + 1));
+            cle(s, "titre");
+            chaine_json(s, "Défi " + std::to_string(k + 1) + (quel == 0 ? "" : " du lien"));
+            cle(s, "sorte");
+            chaine_json(s, ligne_de(d.sorte).nom);
+            cle(s, "difficulte");
+            joindre_nombre(s, niveau);
+            cle(s, "texte_difficulte");
+            chaine_json(s, texte_du_niveau(niveau));
+            cle(s, "par");
+            joindre_nombre(s, par);
+            cle(s, "texte_par");
+            chaine_json(s, "le moins possible : " + texte_des_coups(par));
+            cle(s, "code");
+            chaine_json(s, pack->codes[k]);
+            s += '}';
+        }
+    }
+    s += ']';
+    return repondre_json(std::move(s));
+}
+
+// The picture of challenge `numero` (from 1) of pack `quel`: its layout, its marks and its
+// silhouette; "" when none.
+EXPORTEE const char *page_image_defi(std::int32_t quel, std::int32_t numero) {
+    std::string s;
+    const t_pack *pack = pack_choisi(quel);
+    if (pack && numero >= 1 && static_cast<std::size_t>(numero) <= pack->defis.size()) {
+        const t_defi &d = pack->defis[static_cast<std::size_t>(numero - 1)];
         const t_but but = but_du_defi(d);
         std::vector<t_marque_image> marques;
         for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
             marques.push_back({but.marques[m].piece, but.marques[m].cases});
         }
-        image_svg_defi(
-            disposition(d), d.silhouette, marques, numero,
-            difficulte_du_pack(numero, static_cast<std::int32_t>(pack_de_defis().size())), reponse);
+        image_svg_defi(disposition(d), d.silhouette, marques, numero,
+                       niveau_dans(quel, *pack, static_cast<std::size_t>(numero - 1)), s);
     }
-    return reponse.c_str();
+    return repondre_json(std::move(s));
 }
 
-// Plays the pack's challenge `numero`; the one in progress is taken up where it was.
-EXPORTEE const char *page_jouer_pack(std::int32_t numero) {
-    return effet_json(jouer_defi_du_pack(pilote, numero));
+// Plays challenge `numero` (from 1) of pack `quel`; the one in progress is taken up where it was.
+EXPORTEE const char *page_jouer_pack(std::int32_t quel, std::int32_t numero) {
+    const t_pack *pack = pack_choisi(quel);
+    if (quel == 0 || !pack || numero < 1 || static_cast<std::size_t>(numero) > pack->defis.size()) {
+        return effet_json(jouer_defi_du_pack(pilote, quel == 0 ? numero : 0));
+    }
+    return effet_json(jouer_code(pilote, pack->codes[static_cast<std::size_t>(numero - 1)]));
 }
 
 // Plays what a link names: its whole fragment after "#", decoded, handed over with page_tampon
 // (its bytes with their length, so that a NUL is read as one). Outside input, read strictly: a
-// refused one changes nothing, and its one line says why.
-EXPORTEE const char *page_lien() { return effet_json(suivre_lien(pilote, la_page().octets)); }
+// refused one changes nothing, and its one line says why. A pack's link becomes the gallery of
+// pack 1: {"sorte": "pack" or "pack_refuse", "message"}.
+EXPORTEE const char *page_lien() {
+    const std::string_view fragment = la_page().octets;
+    if (!fragment.starts_with(DEBUT_DE_LIEN_DE_PACK)) {
+        return effet_json(suivre_lien(pilote, fragment));
+    }
+    t_lien_de_pack lien = lire_le_lien_de_pack(fragment);
+    if (lien.lu) {
+        la_page().pack_du_lien = std::move(lien.pack.pack);
+    }
+    std::string s = "{";
+    cle(s, "sorte");
+    chaine_json(s, lien.lu ? "pack" : "pack_refuse");
+    cle(s, "message");
+    chaine_json(s, lien.message);
+    s += '}';
+    return repondre_json(std::move(s));
+}
+
+// The challenge of the day of today, as page_aujourd_hui set it.
+EXPORTEE const char *page_jour() {
+    return effet_json(jouer_defi_du_jour(pilote, pilote.aujourd_hui));
+}
+
+// Today on the player's local calendar, as the page reads its clock: which day's challenge the
+// day's button and #jour play, and which day a win counts toward the streak.
+EXPORTEE void page_aujourd_hui(std::int32_t annee, std::int32_t mois, std::int32_t jour) {
+    const t_date d{annee, mois, jour};
+    pilote.aujourd_hui = date_valide(d) ? d : t_date{};
+}
 
 // A new challenge of difficulty `difficulte` (1 to 5, of the tier's own kind), made here by the
 // generator, and played.
@@ -133,6 +184,12 @@ EXPORTEE const char *page_nouveau_defi(std::int32_t difficulte, std::uint32_t gr
 // The challenge that comes next, as the pilot says, from the pack's challenges that the record
 // holds won; `graine` for a new one, when one is to be made.
 EXPORTEE const char *page_suivant(std::uint32_t graine) {
+    // A challenge of a pack from a link goes on in that pack.
+    const auto &lien = la_page().pack_du_lien;
+    if (pilote.defi && lien &&
+        std::find(lien->codes.begin(), lien->codes.end(), pilote.defi->code) != lien->codes.end()) {
+        return effet_json(jouer_le_suivant_du_pack(pilote, *lien, la_page().palmares));
+    }
     return effet_json(jouer_le_suivant(pilote, numeros_reussis(), graine));
 }
 
@@ -259,10 +316,11 @@ EXPORTEE const char *page_palmares_texte() {
     return repondre_json(texte_du_palmares(la_page().palmares));
 }
 
-// The gallery's marks from the record: each of the pack's challenges won, with the best of its
-// wins in words, and the progress.
-EXPORTEE const char *page_galerie() {
-    const t_pack &pack = pack_de_la_page();
+// The gallery's marks from the record: each of pack `quel`'s challenges won (see pack_choisi),
+// with the best of its wins in words, and the progress.
+EXPORTEE const char *page_galerie(std::int32_t quel) {
+    static const t_pack aucun;
+    const t_pack &pack = pack_choisi(quel) ? *pack_choisi(quel) : aucun;
     std::string s = "{";
     cle(s, "cartes");
     s += '[';
@@ -294,4 +352,119 @@ EXPORTEE const char *page_galerie() {
 // {texte: "Continuer : Défi 7", or ""}.
 EXPORTEE const char *page_continuer() {
     return garde_json({}, continuer_la_partie(la_page().octets));
+}
+
+// What the record shows: {serie: the current streak's number, lignes: its words}.
+EXPORTEE const char *page_record() {
+    const t_date &jour = pilote.aujourd_hui;
+    std::string s = "{";
+    cle(s, "serie");
+    joindre_nombre(s, date_valide(jour) ? serie(la_page().palmares, jour).actuelle : 0);
+    cle(s, "lignes");
+    s += '[';
+    for (const std::string &l : lignes_du_palmares(la_page().palmares, jour)) {
+        if (s.back() != '[') {
+            s += ',';
+        }
+        chaine_json(s, l);
+    }
+    s += "]}";
+    return repondre_json(std::move(s));
+}
+
+// A record brought from a file (handed over with page_tampon), merged in: {mise_de_cote: it was
+// refused, message, texte: the record to keep}.
+EXPORTEE const char *page_palmares_importer() {
+    const t_garde_lue g = importer_le_palmares(la_page().octets, la_page().palmares);
+    return garde_json(g, texte_du_palmares(la_page().palmares));
+}
+
+// The result of the win of the challenge being played, to share: its text with the page's
+// address (`adresse`, up to its "#"), once the win is noted in the record; "" before a win.
+EXPORTEE const char *page_resultat(const char *adresse) {
+    const auto r = resultat_a_partager(pilote, la_page().palmares);
+    return repondre_json(r ? texte_du_resultat(*r, adresse) : std::string());
+}
+
+// ---- The workshop and the player's pack ----
+
+EXPORTEE const char *page_atelier() { return effet_json(ouvrir_l_atelier(pilote)); }
+
+// The workshop's count for the board: {defi: whether it is one, raison: else how to make one,
+// sortes: [{sorte, solutions, palier, par, code, texte}], autre: the other solution shown, each
+// drop's piece and cells}.
+EXPORTEE const char *page_avis() {
+    const t_avis_atelier avis = avis_de_l_atelier(pilote);
+    std::string s = "{";
+    cle(s, "defi");
+    booleen(s, avis.defi);
+    cle(s, "raison");
+    chaine_json(s, avis.raison);
+    cle(s, "sortes");
+    s += '[';
+    for (const t_avis &a : avis.sortes) {
+        s += s.back() == '[' ? "{" : ",{";
+        cle(s, "sorte");
+        chaine_json(s, ligne_de(a.sorte).nom);
+        for (const auto &[nom, n] : {std::pair{"solutions", a.solutions},
+                                     std::pair{"palier", a.palier}, std::pair{"par", a.par}}) {
+            cle(s, nom);
+            joindre_nombre(s, n);
+        }
+        cle(s, "code");
+        chaine_json(s, a.code);
+        cle(s, "texte");
+        chaine_json(s, a.texte);
+        s += '}';
+    }
+    s += ']';
+    cle(s, "autre");
+    s += '[';
+    for (const t_placement &x : pilote.autre_solution) {
+        s += s.back() == '[' ? "{" : ",{";
+        cle(s, "piece");
+        joindre_nombre(s, x.piece);
+        const t_empreinte e = empreinte(x.piece, x.rotation);
+        cle(s, "cases");
+        s += '[';
+        for (std::int32_t l = 0; l < e.hauteur; ++l) {
+            for (std::int32_t c = 0; c < e.largeur; ++c) {
+                s += s.back() == '[' ? "[" : ",[";
+                joindre_nombre(s, x.ligne + l);
+                s += ',';
+                joindre_nombre(s, x.colonne + c);
+                s += ']';
+            }
+        }
+        s += "]}";
+    }
+    s += "]}";
+    return repondre_json(std::move(s));
+}
+
+// The player's pack as kept (handed over with page_tampon), taken up: {mise_de_cote: it did not
+// read, and is to be set aside, message: what to say}.
+EXPORTEE const char *page_mon_pack_lire() {
+    std::string raison;
+    t_garde_lue g;
+    if (!lire_mon_pack(pilote, la_page().octets, raison)) {
+        g.mise_de_cote = true;
+        g.message = garde_mise_de_cote("mon pack", raison);
+    } else if (!raison.empty()) {
+        g.message = "Mon pack : " + raison + ".";
+    }
+    return garde_json(g);
+}
+
+// The player's pack: {nombre, texte: its pack file, lien: its link's fragment ("pack=...")}.
+EXPORTEE const char *page_mon_pack() {
+    std::string s = "{";
+    cle(s, "nombre");
+    joindre_nombre(s, static_cast<std::int64_t>(pilote.mon_pack.size()));
+    cle(s, "texte");
+    chaine_json(s, texte_de_mon_pack(pilote));
+    cle(s, "lien");
+    chaine_json(s, std::string(DEBUT_DE_LIEN_DE_PACK) + lien_du_pack(pilote.mon_pack));
+    s += '}';
+    return repondre_json(std::move(s));
 }

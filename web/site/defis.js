@@ -6,7 +6,6 @@
 // the other.
 "use strict";
 
-let pack = null; // page_pack, once the gallery is built
 
 // The challenges' view has a message line of its own: a link refused lands there.
 function direDefis(texte) {
@@ -40,9 +39,9 @@ function jouerDans(effet) {
   if (joue) focusAuCurseur();
   return effet.change;
 }
-function jouerPack(numero) {
+function jouerPack(numero, quel = 0) {
   garerLeJeuLibre();
-  return jouerDans(json("page_jouer_pack", ["number"], [numero]));
+  return jouerDans(json("page_jouer_pack", ["number", "number"], [quel, numero]));
 }
 const graine = () => crypto.getRandomValues(new Uint32Array(1))[0];
 function nouveauDefi(difficulte) {
@@ -91,29 +90,36 @@ function continuer() {
 // A challenge solved: the win noted in the record (with what another tab kept meanwhile), the
 // gallery's marks again, and the focus on what comes next.
 function gagner() {
+  jourLocal();
   const r = noterVictoire();
   if (r.message) dire(r.message);
   marquerGalerie();
   setTimeout(() => { if (!$("reussi").hidden) $("defi-suivant").focus(); }, 0);
 }
 
-// The gallery: the pack's challenges drawn by the picture module, each with its tier and par, the
-// ones won marked with the best of their wins.
-function construireGalerie() {
+// The galleries: the pack that comes with the game (0), and the pack of the last pack's link
+// followed (1); each challenge drawn by the picture module with its tier and par, the ones won
+// marked with the best of their wins.
+const packs = [null, null]; // page_pack of each, once built
+const GALERIES = ["galerie", "galerie-lien"];
+function construireGalerie(quel = 0) {
   montrerContinuer();
-  if (pack) return marquerGalerie();
-  pack = json("page_pack");
-  const galerie = $("galerie");
-  for (const d of pack) {
+  montrerRecord();
+  if (packs[quel]) return marquerGalerie();
+  packs[quel] = json("page_pack", ["number"], [quel]);
+  const galerie = $(GALERIES[quel]);
+  galerie.replaceChildren();
+  for (const d of packs[quel]) {
     const li = document.createElement("li");
     li.dataset.difficulte = String(d.difficulte);
     const b = document.createElement("button");
     b.type = "button";
     b.className = "carte";
-    b.dataset.test = "defi-" + d.numero;
+    b.dataset.test = (quel === 0 ? "defi-" : "lien-defi-") + d.numero;
+    b.dataset.numero = String(d.numero);
     const img = document.createElement("img");
     // The board, its marks and its silhouette: no title (the card has its own) and no legend.
-    const svg = appeler("page_image_defi", ["number"], [d.numero])
+    const svg = appeler("page_image_defi", ["number", "number"], [quel, d.numero])
       .replace(/width="\d+" height="\d+" viewBox="0 0 \d+ \d+"/, 'width="420" height="410" viewBox="0 50 420 410"');
     img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
     img.alt = "";
@@ -131,27 +137,30 @@ function construireGalerie() {
     const fait = document.createElement("span");
     fait.className = "fait";
     b.append(img, titre, niveau, par, fait);
-    b.addEventListener("click", () => jouerPack(d.numero));
+    b.addEventListener("click", () => jouerPack(d.numero, quel));
     li.appendChild(b);
     galerie.appendChild(li);
   }
-  filtrer();
+  if (quel === 0) filtrer();
   marquerGalerie();
 }
 function marquerGalerie() {
-  if (!pack) return;
-  const g = json("page_galerie");
-  const faits = new Map(g.cartes.map((c) => [c.numero, c]));
-  const enCours = etat && etat.defi && !etat.defi.reussi ? etat.defi.pack : 0;
-  for (const b of $("galerie").querySelectorAll(".carte")) {
-    const numero = +b.dataset.test.slice(5);
-    const x = faits.get(numero);
-    b.dataset.reussi = x ? "1" : "0";
-    b.dataset.mention = x ? x.mention : "";
-    b.dataset.enCours = numero === enCours ? "1" : "0";
-    b.querySelector(".fait").textContent = x ? x.texte : numero === enCours ? mots().en_cours : "";
+  for (const quel of [0, 1]) {
+    if (!packs[quel]) continue;
+    const g = json("page_galerie", ["number"], [quel]);
+    const faits = new Map(g.cartes.map((c) => [c.numero, c]));
+    const enCours = etat && etat.defi && !etat.defi.reussi ? etat.defi.code : "";
+    for (const b of $(GALERIES[quel]).querySelectorAll(".carte")) {
+      const numero = +b.dataset.numero;
+      const x = faits.get(numero);
+      const code = packs[quel][numero - 1].code;
+      b.dataset.reussi = x ? "1" : "0";
+      b.dataset.mention = x ? x.mention : "";
+      b.dataset.enCours = code === enCours ? "1" : "0";
+      b.querySelector(".fait").textContent = x ? x.texte : code === enCours ? mots().en_cours : "";
+    }
+    $(quel === 0 ? "progres" : "progres-lien").textContent = g.progres;
   }
-  $("progres").textContent = g.progres;
 }
 
 // The gallery filtered by tier ("" for all): the other cards hidden.
@@ -163,7 +172,7 @@ function filtrer() {
 // The arrow keys move the focus from card to card as they are laid out: left and right along the
 // rows, up and down a row; Home and End to the first and the last.
 function clavierGalerie(e) {
-  const cartes = [...$("galerie").querySelectorAll("li:not([hidden]) .carte")];
+  const cartes = [...e.currentTarget.querySelectorAll("li:not([hidden]) .carte")];
   const k = cartes.indexOf(document.activeElement);
   if (k < 0 || e.altKey || e.ctrlKey || e.metaKey) return;
   const haut = cartes[0].offsetTop;
@@ -181,11 +190,14 @@ function clavierGalerie(e) {
 function partager() {
   const r = json("page_partager");
   dire(r.message);
-  if (!r.fait) return;
-  const lien = location.href.replace(/#.*$/, "") + "#defi=" + r.code;
+  if (r.fait) montrerLien("#defi=" + r.code);
+}
+function montrerLien(fragment) {
+  const lien = location.href.replace(/#.*$/, "") + fragment;
   $("lien").href = lien;
   $("lien").textContent = lien;
   $("lien-copie").textContent = "";
+  $("fichier-pack").hidden = true;
   $("partage").hidden = false;
   if (navigator.clipboard && window.isSecureContext) {
     navigator.clipboard.writeText(lien).then(() => { $("lien-copie").textContent = mots().lien_copie; }, () => {});
@@ -205,10 +217,19 @@ function suivreLien() {
     // left as it came: the module says what is wrong with it
   }
   history.replaceState(null, "", location.pathname + location.search);
+  jourLocal();
   garerLeJeuLibre();
   confierTexte(fragment);
   const r = json("page_lien");
   if (r.sorte === "aucun") return;
+  if (r.sorte === "pack" || r.sorte === "pack_refuse") {
+    if (r.sorte === "pack") packs[1] = null;
+    montrerVue("vue-defis");
+    if (r.sorte === "pack") construireGalerie(1);
+    $("pack-du-lien").hidden = !packs[1];
+    direDefis(r.message);
+    return;
+  }
   if (r.sorte === "defi_refuse") {
     montrerVue("vue-defis");
     $("galerie").querySelector(".carte").focus();
@@ -216,11 +237,116 @@ function suivreLien() {
   jouerDans(r);
 }
 
+// Today on the player's local calendar, for the day's challenge and the streak.
+function jourLocal() {
+  const d = new Date();
+  m.ccall("page_aujourd_hui", null, ["number", "number", "number"], [d.getFullYear(), d.getMonth() + 1, d.getDate()]);
+}
+function defiDuJour() {
+  jourLocal();
+  garerLeJeuLibre();
+  return jouerDans(json("page_jour"));
+}
+
+// The workshop, on the free game: a challenge in progress is kept for "Continuer" first.
+function creerDefi() {
+  if (etat.defi) {
+    if (ecrit && ecrit.startsWith("plateau-defi ")) ecrire(MEMOIRE_DEFI, ecrit);
+    m.ccall("page_commencer", null, [], []);
+    reprendre(MEMOIRE_LIBRE);
+  }
+  montrerVue("vue-jeu");
+  apres(json("page_atelier"));
+  focusAuCurseur();
+}
+
+// The record: the streak and what was won, by tier; exported as its text, imported and merged.
+function montrerRecord() {
+  jourLocal();
+  const r = json("page_record");
+  $("serie").textContent = String(r.serie);
+  $("lignes-record").replaceChildren(...r.lignes.map((l) => {
+    const li = document.createElement("li");
+    li.textContent = l;
+    return li;
+  }));
+}
+function telecharger(texte, nom) {
+  const lien = document.createElement("a");
+  lien.href = URL.createObjectURL(new Blob([texte], { type: "text/plain" }));
+  lien.download = nom;
+  document.body.appendChild(lien);
+  lien.click();
+  lien.remove();
+  setTimeout(() => URL.revokeObjectURL(lien.href), 60000);
+}
+function exporter() {
+  telecharger(appeler("page_palmares_texte"), mots().nom_du_palmares);
+}
+async function importer() {
+  const fichier = $("importer").files[0];
+  $("importer").value = "";
+  if (!fichier) return;
+  if (fichier.size > TAILLE_MAX) return direDefis(phrase("fichier_trop_grand", court(fichier.name), TAILLE_MAX));
+  let octets;
+  try {
+    octets = new Uint8Array(await fichier.arrayBuffer());
+  } catch (e) {
+    return direDefis(phrase("fichier_illisible", court(fichier.name)));
+  }
+  confier(octets);
+  const r = json("page_palmares_importer");
+  if (!r.mise_de_cote) ecrire(MEMOIRE_PALMARES, r.texte);
+  direDefis(r.message);
+  montrerRecord();
+  marquerGalerie();
+}
+
+// The result of the win, to share: shown, and given to the system's share sheet where the
+// browser has one, else copied.
+function partagerResultat() {
+  const texte = appeler("page_resultat", ["string"], [location.href.replace(/#.*$/, "")]);
+  if (!texte) return;
+  $("resultat").textContent = texte;
+  $("resultat").hidden = false;
+  if (navigator.share) {
+    navigator.share({ text: texte }).catch(() => {});
+  } else if (navigator.clipboard && window.isSecureContext) {
+    navigator.clipboard.writeText(texte).then(() => dire(mots().resultat_copie), () => {});
+  }
+}
+
+// The player's pack: kept after each change, taken up at the start, shared as its link and file.
+function garderMonPack() {
+  ecrire(MEMOIRE_MON_PACK, json("page_mon_pack").texte);
+}
+function lireMonPack() {
+  const texte = lire(MEMOIRE_MON_PACK);
+  if (texte === null) return "";
+  confierTexte(texte);
+  const r = json("page_mon_pack_lire");
+  if (r.mise_de_cote) mettreDeCote(MEMOIRE_MON_PACK);
+  return r.message;
+}
+function lienDeMonPack() {
+  const r = json("page_mon_pack");
+  montrerLien("#" + r.lien);
+  const fichier = $("fichier-pack");
+  if (fichier.href.startsWith("blob:")) URL.revokeObjectURL(fichier.href);
+  fichier.href = URL.createObjectURL(new Blob([r.texte], { type: "text/plain" }));
+  fichier.hidden = false;
+}
+
 function brancherLesDefis() {
   $("nouveau-defi").addEventListener("click", () => nouveauDefi(+$("difficulte").value));
   $("continuer").addEventListener("click", continuer);
+  $("defi-du-jour").addEventListener("click", defiDuJour);
+  $("creer-defi").addEventListener("click", creerDefi);
+  $("exporter").addEventListener("click", exporter);
+  $("importer").addEventListener("change", importer);
+  $("pack-lien").addEventListener("click", lienDeMonPack);
   $("filtre").addEventListener("change", filtrer);
-  $("galerie").addEventListener("keydown", clavierGalerie);
+  for (const g of GALERIES) $(g).addEventListener("keydown", clavierGalerie);
   window.addEventListener("hashchange", suivreLien);
 }
 

@@ -71,6 +71,7 @@ function garder() {
   const fait = ecrire(MEMOIRE, texte);
   if (fait) ecrit = texte;
   noterEcriture(fait);
+  ecrire(MEMOIRE_ATELIER, etat && etat.contexte === "atelier" ? "1" : "");
 }
 
 // The game kept under `cle`, with its history: true when taken up, false when there was none,
@@ -298,6 +299,9 @@ function montrer() {
     b.lastChild.textContent = p.libelle;
   }
   $("choix-pieces").hidden = duMode === 0;
+  $("pack-lien").hidden = etat.mon_pack === 0;
+  if (!(d && d.reussi)) $("resultat").hidden = true;
+  montrerAtelier();
   const p = etat.choisie >= 0 ? etat.pieces[etat.choisie] : null;
   $("rotation").textContent = String(etat.tourne ? etat.rotation : 0);
   $("nom-rotation").textContent = etat.tourne ? " (" + textes.rotations[etat.rotation - 1] + ")" : "";
@@ -323,6 +327,44 @@ function montrer() {
     b.setAttribute("aria-disabled", String(!(p && p.a_poser)));
   }
   montrerApercu();
+}
+
+// The workshop: after every move, each kind's count of solutions, with a link to share when it
+// has one; and the other solution asked for, drawn on the board until the next change.
+let avis = null;
+function montrerAtelier() {
+  const atelier = etat.contexte === "atelier";
+  $("atelier").hidden = !atelier;
+  avis = atelier ? json("page_avis") : null;
+  const liste = $("solutions");
+  liste.replaceChildren();
+  if (avis && !avis.defi) {
+    const li = document.createElement("li");
+    li.textContent = avis.raison;
+    liste.appendChild(li);
+  }
+  for (const a of avis ? avis.sortes : []) {
+    const li = document.createElement("li");
+    li.dataset.sorte = a.sorte;
+    li.dataset.solutions = String(a.solutions);
+    li.textContent = a.texte + " ";
+    if (a.solutions === 1 && a.code) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.dataset.test = "partager-" + a.sorte;
+      b.textContent = etat.commandes.partager || textes.commandes.find((c) => c.nom === "partager").bouton;
+      b.addEventListener("click", () => montrerLien("#defi=" + a.code));
+      li.appendChild(b);
+    }
+    liste.appendChild(li);
+  }
+  const autre = new Map();
+  for (const x of avis ? avis.autre : []) for (const [l, c] of x.cases) autre.set(l * 6 + c, x.piece);
+  for (const c of cellules()) {
+    const k = +c.dataset.ligne * 6 + +c.dataset.colonne;
+    c.classList.toggle("autre", autre.has(k));
+    if (autre.has(k)) c.style.setProperty("--autre", textes.pieces[autre.get(k)].fond);
+  }
 }
 
 function montrerApercu() {
@@ -406,6 +448,8 @@ function apres(effet) {
     case "confirmer": demander(effet.question); return;
     case "aide": basculerAide(); break;
     case "defi_suivant": defiSuivant(); return;
+    case "partager_resultat": partagerResultat(); break;
+    case "garder_mon_pack": garderMonPack(); break;
     case "liste": montrerVue("vue-defis"); $("onglet-defis").focus(); return;
     default: break;
   }
@@ -599,10 +643,13 @@ async function demarrer() {
   brancher();
   brancherLesDefis();
   $("avis-stockage").textContent = mots().stockage_refuse;
-  const avis = lirePalmares();
+  jourLocal();
+  const avisGardes = [lirePalmares(), lireMonPack()].filter(Boolean).join(" ");
   const repris = reprendre();
+  // The workshop taken up with its free game.
+  if (repris === true && lire(MEMOIRE_ATELIER) === "1" && !json("page_etat").defi) json("page_atelier");
   montrer();
-  if (avis) dire(avis);
+  if (avisGardes) dire(avisGardes);
   else if (repris === false) dire(mots().bienvenue);
   if (window.plateauConsole) window.plateauConsole.preparer(m);
   montrerVue(vueGardee());

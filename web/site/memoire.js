@@ -13,6 +13,8 @@ const MEMOIRE_VUE = "plateau-vue"; // the view last shown
 const MEMOIRE_PALMARES = "plateau-palmares"; // the record, in the program's own text
 // The record's first form: pack number -> moves, or {coups, indices}; carried over once.
 const MEMOIRE_ANCIENNE = "plateau-defis-reussis";
+const MEMOIRE_MON_PACK = "plateau-mon-pack"; // the player's own pack, as a pack file
+const MEMOIRE_ATELIER = "plateau-atelier"; // "1" while the free game is the workshop's
 const MISES_DE_COTE = 20; // KEY.illisible, KEY.illisible-2... the last one is written over
 
 function lire(cle) {
