@@ -7,6 +7,7 @@
 #include "images/images.h"
 #include "session/commandes.h"
 #include "session/pilote.h"
+#include "session/session.h"
 #include "state/state.h"
 
 #include <string>
@@ -38,6 +39,30 @@ constexpr std::pair<std::string_view, std::string_view> TOUCHES_DU_NAVIGATEUR[] 
     {"ArrowLeft", "Gauche"}, {"ArrowRight", "Droite"}, {"ArrowUp", "Haut"}, {"ArrowDown", "Bas"},
     {"Enter", "Entrée"},     {" ", "Espace"},          {"Delete", "Suppr"}, {"Escape", "Échap"},
 };
+
+// The rule of a lying staircase, which the help says and draws.
+constexpr std::string_view REGLE_DES_ESCALIERS[] = {
+    "Un escalier couché repose sur ses cases pleines ; son bout peut rester au-dessus du vide.",
+    "Le petit escalier couché repose sur sa case pleine : la colonne sous elle est au moins aussi "
+    "haute que celle sous son bout.",
+    "Le grand escalier couché repose sur sa case du milieu, ou sur ses deux bords s'ils sont à la "
+    "même hauteur, jamais sur un seul bord.",
+};
+
+// The picture of that rule: the small staircase lying with its full cell on the cube and its end
+// over an empty column, the large one lying on the tower by its middle cell.
+std::string image_des_escaliers() {
+    t_session session;
+    session.commencer();
+    session.poser(ID_TOUR_1, R_AUCUNE, 4);
+    session.mode_jeu();
+    session.poser(ID_CUBE, R_AUCUNE, 0);
+    session.poser(ID_PETIT_ESCALIER_1, R_DROITE_GAUCHE, 0);
+    session.poser(ID_GRAND_ESCALIER, R_DROITE_GAUCHE, 3);
+    std::string svg;
+    image_svg_plateau(session.jeu(), svg);
+    return svg;
+}
 
 void liste_json(std::string &s, const auto &lignes) {
     s += '[';
@@ -98,6 +123,15 @@ std::string textes_de_la_page() {
     }
     cle_json(s, "touches");
     liste_json(s, lignes);
+    // How a lying staircase rests, in words and in a picture of both kinds.
+    cle_json(s, "escaliers");
+    liste_json(s, REGLE_DES_ESCALIERS);
+    cle_json(s, "image_escaliers");
+    chaine_json(s, image_des_escaliers());
+    cle_json(s, "texte_image_escaliers");
+    chaine_json(s, "Exemple : le petit escalier couché repose sur le cube par sa case pleine, son "
+                   "bout au-dessus du vide ; le grand escalier couché repose sur la tour par sa case "
+                   "du milieu.");
     s += '}';
     lignes.clear();
     for (std::int32_t c = 0; c < TAILLE_PLATEAU; ++c) {

@@ -252,6 +252,9 @@ function construire() {
   lignes("regles-aide", textes.regles);
   $("rotations-aide").textContent = textes.aide.rotations;
   lignes("touches-aide", textes.aide.touches);
+  lignes("escaliers-aide", textes.aide.escaliers);
+  $("image-escaliers").innerHTML = textes.aide.image_escaliers; // the program's own SVG
+  $("image-escaliers").setAttribute("aria-label", textes.aide.texte_image_escaliers);
 }
 
 const cellules = () => $("cases").querySelectorAll(".case");
