@@ -330,6 +330,26 @@ function montrer() {
     b.setAttribute("aria-disabled", String(!(p && p.a_poser)));
   }
   montrerApercu();
+  ajusterPlateau();
+}
+
+// The game's view fits the window: when its controls go under the board (a narrow window) and
+// the whole runs past the window's bottom, the board gives up that much of its side, down to
+// seven tenths of it.
+function ajusterPlateau() {
+  const vue = $("vue-jeu");
+  if (vue.hidden) return;
+  vue.style.removeProperty("--reduction");
+  const plateau = $("plateau").getBoundingClientRect();
+  if (document.querySelector(".commandes").getBoundingClientRect().top < plateau.bottom) return;
+  // A narrower board makes its lines of text wrap more: a few steps.
+  let reduction = 0;
+  for (let k = 0; k < 4; ++k) {
+    const trop = document.documentElement.scrollHeight - window.innerHeight;
+    if (trop <= 0) return;
+    reduction = Math.min(reduction + trop, Math.floor(0.3 * plateau.width));
+    vue.style.setProperty("--reduction", reduction + "px");
+  }
 }
 
 // The workshop: after every move, each kind's count of solutions, with a link to share when it
@@ -587,6 +607,7 @@ function montrerVue(vue) {
     $(v).hidden = v !== vue;
   }
   ecrire(MEMOIRE_VUE, vue);
+  if (vue === "vue-jeu" && etat) ajusterPlateau();
   if (vue === "vue-defis") construireGalerie();
   if (vue === "vue-console" && window.plateauConsole) window.plateauConsole.montrer();
 }
@@ -633,6 +654,7 @@ function brancher() {
   $("garder-celle-ci").addEventListener("click", garderCelleCi);
   document.addEventListener("keydown", clavier);
   document.addEventListener("pointerdown", (e) => { sortePointeur = e.pointerType; }, true);
+  window.addEventListener("resize", () => { if (etat) ajusterPlateau(); });
   window.addEventListener("storage", autreOnglet);
   for (const [onglet, vue] of VUES) $(onglet).addEventListener("click", () => montrerVue(vue));
 }

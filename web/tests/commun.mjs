@@ -74,9 +74,9 @@ export const codeNatif = (...args) => spawnSync(env.natif, ["--code", ...args]).
 // The kind of the message line's sentence and its values, as the module gave them.
 export const sorteDuMessage = (page) => page.$eval(t("message"), (m) => ({ ...m.dataset }));
 
-// Follows the hints to the end: a drop where the hint sets piece, rotation and column, or the piece
-// it names taken off first. The number of moves played.
-export async function suivreLesIndices(page, limite = 12) {
+// Follows the hints to the end: a drop where the hint sets piece, rotation and column, the piece
+// it names taken off first, or game mode when the hint says so. The number of moves played.
+export async function suivreLesIndices(page, limite = 14) {
   let coups = 0;
   for (let k = 0; k < limite && !(await page.isVisible(t("reussi"))); ++k) {
     await page.click(t("indice"));
@@ -85,6 +85,9 @@ export async function suivreLesIndices(page, limite = 12) {
       await page.click(t("colonne-" + m.colonne));
     } else if (m.sorte === "indice_retrait") {
       await page.click(t("retirer"));
+    } else if (m.sorte === "indice_passer_en_jeu") {
+      await page.click(t("mode-jeu"));
+      continue;
     } else {
       fautes.push("hint: " + await message(page));
       break;
@@ -93,3 +96,31 @@ export async function suivreLesIndices(page, limite = 12) {
   }
   return coups;
 }
+
+// Whether the page fits its window: nothing to scroll, either way.
+export const defilement = (page) => page.evaluate(() => ({
+  haut: document.documentElement.scrollHeight - window.innerHeight,
+  large: document.documentElement.scrollWidth - window.innerWidth }));
+
+// How many pixels of a part of the page, as the screen shows it, are light (for light text on a
+// dark ground): the screenshot read back in the page through a canvas.
+export async function pixelsClairs(page, clip) {
+  const png = (await page.screenshot({ clip })).toString("base64");
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let k = 0; k < d.length; k += 4) n += d[k] + d[k + 1] + d[k + 2] > 384 ? 1 : 0;
+    return n;
+  }, png);
+}
+
+// Every part of the page's text, as a reader sees it: how many times `texte` is in it.
+export const fois = (page, texte) => page.evaluate((x) => document.body.innerText.split(x).length - 1, texte);

@@ -18,6 +18,7 @@ import { env, fautes, ouvrirPage, verifier } from "./commun.mjs";
 import { partie, console_, apparence, tempete, touchesDeLaTable, formulaire, histoire } from "./essais_jeu.mjs";
 import { defis, parcours } from "./essais_defis.mjs";
 import { telephone, focus, deuxOnglets, acces, horsLigne } from "./essais_page.mjs";
+import { clavier, ajustement, retour } from "./essais_joueur.mjs";
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const [site, natif] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -106,6 +107,9 @@ const ESSAIS = {
   telephone: () => telephone(navigateur),
   acces: () => acces(navigateur),
   horsLigne,
+  clavier: enContexte(clavier),
+  ajustement: () => ajustement(navigateur),
+  retour: enContexte(retour),
 };
 try {
   const liste = (nom) => (process.env[nom] ? process.env[nom].split(",") : []);
