@@ -325,7 +325,9 @@ function lireMonPack() {
   if (texte === null) return "";
   confierTexte(texte);
   const r = json("page_mon_pack_lire");
-  if (r.mise_de_cote) mettreDeCote(MEMOIRE_MON_PACK);
+  // One that does not read is set aside whole; one whose bad lines were left out is set aside
+  // too, and what was read of it kept.
+  if (r.message && mettreDeCote(MEMOIRE_MON_PACK) && !r.mise_de_cote) garderMonPack();
   return r.message;
 }
 function lienDeMonPack() {

@@ -19,6 +19,7 @@ import { partie, console_, apparence, tempete, touchesDeLaTable, formulaire, his
 import { defis, parcours } from "./essais_defis.mjs";
 import { telephone, focus, deuxOnglets, acces, horsLigne } from "./essais_page.mjs";
 import { clavier, ajustement, retour } from "./essais_joueur.mjs";
+import { stockage, stockagePlein, consoleGardee } from "./essais_stockage.mjs";
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const [site, natif] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -110,6 +111,9 @@ const ESSAIS = {
   clavier: enContexte(clavier),
   ajustement: () => ajustement(navigateur),
   retour: enContexte(retour),
+  stockage: () => stockage(navigateur),
+  stockagePlein: enContexte(stockagePlein),
+  consoleGardee: enContexte(consoleGardee),
 };
 try {
   const liste = (nom) => (process.env[nom] ? process.env[nom].split(",") : []);
