@@ -171,9 +171,18 @@ std::string ligne_du_mode(const t_pilote &p) {
 std::string nom_de_case(const t_pilote &p, std::int32_t ligne, std::int32_t colonne) {
     const std::int32_t piece = piece_du_code(p.session.jeu().matrice_etat[ligne][colonne]);
     const bool dans = (silhouette(p) & case_seule(ligne, colonne)) != 0;
+    std::string marque;
+    if (p.defi) {
+        const t_but but = but_du_defi(p.defi->defi);
+        for (std::int32_t k = 0; k < but.nombre_de_marques; ++k) {
+            if ((but.marques[k].cases & case_seule(ligne, colonne)) != 0) {
+                marque = ", marque de " + nom_courant(but.marques[k].piece);
+            }
+        }
+    }
     return "ligne " + std::to_string(ligne) + ", colonne " + std::to_string(colonne) + " : " +
            (piece >= 0 ? std::string(APPARENCES[piece].familier) : std::string("vide")) +
-           (dans ? ", dans la silhouette" : "");
+           (dans ? ", dans la silhouette" : "") + marque;
 }
 
 std::string libelle_de_piece(const t_pilote &p, std::int32_t piece) {

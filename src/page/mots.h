@@ -22,7 +22,8 @@ std::string phrase_de_la_page(std::string_view sorte, std::string_view texte, st
 // The line over the board: in free play the mode, the level and whether it is saved; nothing in
 // a challenge, which plays none of them.
 std::string ligne_du_mode(const t_pilote &p);
-// What a cell is, for a screen reader: "ligne 0, colonne 2 : chevalier, dans la silhouette".
+// What a cell is, for a screen reader: "ligne 0, colonne 2 : chevalier, dans la silhouette",
+// "ligne 1, colonne 4 : vide, marque de la tour 1".
 std::string nom_de_case(const t_pilote &p, std::int32_t ligne, std::int32_t colonne);
 // A piece's button: "3 cube à appendice 1 (posé)".
 std::string libelle_de_piece(const t_pilote &p, std::int32_t piece);

@@ -215,4 +215,48 @@ async function parcours(contexte) {
   verifier(/^Défi de la graine \d+, difficulté \d \([a-zî]+\)$/.test(await texte("#titre-defi")), "a new challenge's title: " + await texte("#titre-defi"));
   await page.close();
 }
-export { defis, parcours };
+// A challenge in two stages as its player meets it: its marks drawn with their pieces' outlines
+// over the board (ghost and all) and named to a screen reader, its starting pieces and game mode
+// first, a marked piece refused off its mark, the dead end after an early game mode said with the
+// way back, and the gallery's tier, par and mark.
+async function deuxTemps(contexte) {
+  const page = await ouvrirPage(contexte);
+  await page.click(t("onglet-defis"));
+  verifier((await page.textContent(`${t("defi-55")} .niveau`)) === "difficulté 5 (maître)" &&
+    (await page.textContent(`${t("defi-55")} .par`)).startsWith("le moins possible : "), "card 55: " + await page.textContent(t("defi-55")));
+  await page.click(t("defi-55"));
+  const marques = await page.$$eval("[data-marque]", (cs) => cs.map((c) => [+c.dataset.ligne, +c.dataset.colonne, +c.dataset.marque, c.getAttribute("aria-label")]));
+  verifier(marques.length > 0 && marques.every(([, , , nom]) => nom.includes(", marque de ")), "the marks' cells: " + JSON.stringify(marques.slice(0, 2)));
+  const dessus = await page.evaluate(() => {
+    const m = document.getElementById("marques");
+    return m.querySelectorAll("svg path, svg rect, svg polygon").length > 0 && getComputedStyle(m).pointerEvents === "none" &&
+      m.compareDocumentPosition(document.getElementById("cases")) === Node.DOCUMENT_POSITION_PRECEDING;
+  });
+  verifier(dessus, "the marks are not drawn over the board's cells");
+  // The first stage: the starting pieces and game mode; the pieces of play wait.
+  const vues = await page.$$eval(".piece", (bs) => bs.filter((b) => b.offsetParent !== null).map((b) => +b.dataset.test.slice(6)));
+  verifier(JSON.stringify(vues) === "[0,1,3,4,5,6]" && await page.isVisible(t("mode-jeu")), "the first stage offers pieces " + vues);
+  // The knight anywhere but at its mark is refused, with the challenge's reason.
+  const chevalier = marques.filter(([, , p]) => p === 0).map(([, c]) => c);
+  const ailleurs = [0, 1, 2, 3, 4, 5].find((c) => !chevalier.includes(c));
+  await page.click(t("piece-0"));
+  await page.click(t("colonne-" + ailleurs));
+  verifier((await message(page)).includes("cette pièce ne va qu'à une marque de sa forme") && (await plateauDeLaPage(page)).join(" ").split("0").length === 37,
+    "the knight off its mark: " + await message(page));
+  // Game mode at once is a dead end: the hint says so and how to go back, and undo does.
+  await page.click(t("mode-jeu"));
+  await page.click(t("indice"));
+  const impasse = await message(page);
+  verifier(impasse.startsWith("Cette disposition ne peut plus réussir : ") && impasse.includes("Annulez (u)") &&
+    (await sorteDuMessage(page)).sorte === "indice_sans_issue", "an early game mode: " + impasse);
+  await page.click(t("annuler"));
+  verifier(await page.isVisible(t("mode-jeu")) && await page.isEnabled(t("mode-jeu")), "undo does not go back before game mode");
+  await suivreLesIndices(page);
+  verifier(await page.isVisible(t("reussi")), "hints do not solve challenge 55");
+  await page.click(t("onglet-defis"));
+  verifier((await page.getAttribute(t("defi-55"), "data-mention")) === "au_par" &&
+    (await page.textContent(`${t("defi-55")} .fait`)).startsWith("✓ au par : "), "card 55 after its win: " + await page.textContent(`${t("defi-55")} .fait`));
+  await page.close();
+}
+
+export { defis, parcours, deuxTemps };

@@ -136,6 +136,27 @@ async function acces(navigateur_) {
     await suivreLesIndices(page);
     await page.click(t("partager"));
     await examiner("a challenge solved and shared");
+    await page.click(t("partager-resultat"));
+    await page.click(t("ajouter-au-pack"));
+    await page.click(t("pack-lien"));
+    await examiner("its result shared, added to my pack, my pack's link");
+    await page.click(t("onglet-defis"));
+    await page.click(t("defi-du-jour"));
+    await examiner("the day's challenge, in two stages");
+    await page.click(t("mode-jeu"));
+    await page.click(t("indice"));
+    await examiner("a dead end in two stages");
+    await page.click(t("onglet-defis"));
+    await page.click(t("creer-defi"));
+    await page.click(t("mode-jeu"));
+    await page.click(t("piece-9"));
+    await page.click(t("colonne-0"));
+    await page.click(t("autre-solution"));
+    await examiner("the workshop, its other solution shown");
+    await page.evaluate((h) => { location.hash = h; }, "pack=" + (await page.evaluate(() => localStorage.getItem("plateau-mon-pack")))
+      .split("\n").filter((l) => l && !l.startsWith("#")).join("."));
+    await page.waitForFunction(() => location.hash === "");
+    await examiner("a pack's link and its gallery");
     await page.click(t("onglet-console"));
     await page.waitForFunction(() => document.querySelector('[data-test="console-texte"]').textContent.includes("(4)"));
     await examiner("console");

@@ -16,10 +16,11 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { env, fautes, ouvrirPage, verifier } from "./commun.mjs";
 import { partie, console_, apparence, tempete, touchesDeLaTable, formulaire, histoire } from "./essais_jeu.mjs";
-import { defis, parcours } from "./essais_defis.mjs";
+import { defis, parcours, deuxTemps } from "./essais_defis.mjs";
 import { telephone, focus, deuxOnglets, acces, horsLigne } from "./essais_page.mjs";
 import { clavier, ajustement, retour } from "./essais_joueur.mjs";
 import { stockage, stockagePlein, consoleGardee } from "./essais_stockage.mjs";
+import { jour, atelier } from "./essais_partage.mjs";
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const [site, natif] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -114,6 +115,13 @@ const ESSAIS = {
   stockage: () => stockage(navigateur),
   stockagePlein: enContexte(stockagePlein),
   consoleGardee: enContexte(consoleGardee),
+  jour: () => jour(navigateur),
+  atelier: enContexte(atelier),
+  deuxTemps: async () => {
+    for (const [w, h] of [[1280, 800], [390, 844]]) {
+      await enContexte(deuxTemps, { viewport: { width: w, height: h }, hasTouch: w < 500, isMobile: w < 500 })();
+    }
+  },
 };
 try {
   const liste = (nom) => (process.env[nom] ? process.env[nom].split(",") : []);
