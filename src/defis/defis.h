@@ -6,6 +6,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "defis/cases.h"
 #include "state/state.h"
 
 #include <array>
@@ -16,21 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A set of board cells, bit 6 * ligne + colonne.
-using t_cases = std::uint64_t;
-constexpr t_cases case_seule(std::int32_t ligne, std::int32_t colonne) {
-    return t_cases{1} << (6 * ligne + colonne);
-}
-
-// The pieces of play, which a challenge's player lays: the cube and the three staircases.
-inline constexpr std::array<std::int32_t, 4> PIECES_DE_JEU = {
-    ID_CUBE, ID_PETIT_ESCALIER_1, ID_PETIT_ESCALIER_2, ID_GRAND_ESCALIER};
-
-// The cells that the pieces of play of `j` cover.
-t_cases cases_de_jeu(const t_jeu &j);
-// The cells that piece `p` covers; 0 when it is off the board.
-t_cases cases_de_piece(const t_piece &p);
 
 // Pieces of one shape and one stage are one kind: the two small staircases, the two towers, the
 // two cubes with an appendage. The kind of `piece`: the first of its two, or itself.

@@ -17,7 +17,7 @@ constexpr std::string_view SANS_INDICE = "sans-indice";
 constexpr std::string_view AVEC_INDICE = "avec-indice";
 
 // A decimal count without sign or leading zero, from 1 to 2^31 - 1.
-bool compte(std::string_view texte, std::int32_t &n) {
+bool compte_lu(std::string_view texte, std::int32_t &n) {
     if (texte.empty() || texte.front() < '1' || texte.front() > '9') {
         return false;
     }
@@ -50,7 +50,7 @@ bool code_canonique_lu(std::string_view code, t_defi &d) {
            defi_du_code(code, d, raison) && code_du_defi(d) == code;
 }
 
-bool refuser(t_refus_palmares &refus, std::int32_t ligne, std::string raison) {
+bool refuser_la_ligne(t_refus_palmares &refus, std::int32_t ligne, std::string raison) {
     refus = {ligne, std::move(raison)};
     return false;
 }
@@ -86,15 +86,15 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
         std::int32_t coups = 0;
         t_defi d;
         std::string raison;
-        if (!entiere || !mots(ligne, m) || !compte(m[1], coups)) {
-            return refuser(refus, n, "la ligne n'est pas « CODE COUPS »");
+        if (!entiere || !mots(ligne, m) || !compte_lu(m[1], coups)) {
+            return refuser_la_ligne(refus, n, "la ligne n'est pas « CODE COUPS »");
         }
         if (m[0].size() != LONGUEUR_CODE || !defi_du_code(m[0], d, raison)) {
-            return refuser(refus, n, "ce code ne porte pas un défi");
+            return refuser_la_ligne(refus, n, "ce code ne porte pas un défi");
         }
         const t_resolution r = resoudre(d);
         if (r.solutions < 1) {
-            return refuser(refus, n, "ce défi n'a pas de solution");
+            return refuser_la_ligne(refus, n, "ce défi n'a pas de solution");
         }
         t_victoire v;
         v.code = code_du_defi(d);
@@ -104,7 +104,7 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
         v.indices = 1; // not known: no claim of a win without one
         v.annulations = 1;
         if (v.coups < v.par) {
-            return refuser(refus, n, "moins de coups que la solution la plus courte");
+            return refuser_la_ligne(refus, n, "moins de coups que la solution la plus courte");
         }
         noter(lu, v);
         return true;
@@ -184,29 +184,29 @@ std::string texte_du_palmares(const t_palmares &p) {
 
 bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refus) {
     if (texte.size() > TAILLE_MAX_PALMARES) {
-        return refuser(refus, 0, "trop long pour être un palmarès");
+        return refuser_la_ligne(refus, 0, "trop long pour être un palmarès");
     }
     if (texte.starts_with(ENTETE_1)) {
         return lire_premiere_forme(texte.substr(ENTETE_1.size()), p, refus);
     }
     if (!texte.starts_with(ENTETE)) {
-        return refuser(refus, 1, "la première ligne n'est pas « plateau-defis 2 »");
+        return refuser_la_ligne(refus, 1, "la première ligne n'est pas « plateau-defis 2 »");
     }
     t_palmares lu;
     const bool ok = pour_chaque_ligne(texte.substr(ENTETE.size()), [&](std::int32_t n,
                                                                         std::string_view ligne,
                                                                         bool entiere) {
         if (!entiere) {
-            return refuser(refus, n, "la dernière ligne n'a pas de fin");
+            return refuser_la_ligne(refus, n, "la dernière ligne n'a pas de fin");
         }
         if (ligne.starts_with("jour ")) {
             t_date j;
             std::string pourquoi;
             if (!lire_date(ligne.substr(5), j, pourquoi)) {
-                return refuser(refus, n, "ce n'est pas une date AAAA-MM-JJ");
+                return refuser_la_ligne(refus, n, "ce n'est pas une date AAAA-MM-JJ");
             }
             if (!lu.jours.empty() && !(*lu.jours.rbegin() < j)) {
-                return refuser(refus, n, "les jours ne sont pas dans l'ordre");
+                return refuser_la_ligne(refus, n, "les jours ne sont pas dans l'ordre");
             }
             lu.jours.insert(lu.jours.end(), j);
             return true;
@@ -214,30 +214,30 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
         std::array<std::string_view, 10> m;
         t_exploit e;
         if (!mots(ligne, m) || m[0] != "defi" || m[2] != "coups" || m[4] != "palier" ||
-            m[6] != "par" || !compte(m[3], e.coups) || !compte(m[5], e.palier) ||
-            !compte(m[7], e.par) || (m[9] != SANS_INDICE && m[9] != AVEC_INDICE)) {
-            return refuser(refus, n,
+            m[6] != "par" || !compte_lu(m[3], e.coups) || !compte_lu(m[5], e.palier) ||
+            !compte_lu(m[7], e.par) || (m[9] != SANS_INDICE && m[9] != AVEC_INDICE)) {
+            return refuser_la_ligne(refus, n,
                            "la ligne n'est pas « defi CODE coups N palier N par N MARQUE "
                            "INDICE »");
         }
         const auto mention = std::find(MOTS_MENTION.begin(), MOTS_MENTION.end(), m[8]);
         if (mention == MOTS_MENTION.end()) {
-            return refuser(refus, n, "la mention n'est ni reussi, ni au-par, ni sans-faute");
+            return refuser_la_ligne(refus, n, "la mention n'est ni reussi, ni au-par, ni sans-faute");
         }
         e.mention = static_cast<t_mention>(mention - MOTS_MENTION.begin() + 1);
         e.sans_indice = m[9] == SANS_INDICE;
         if (!lu.jours.empty()) {
-            return refuser(refus, n, "un défi après les jours");
+            return refuser_la_ligne(refus, n, "un défi après les jours");
         }
         if (!lu.defis.empty() && !(lu.defis.rbegin()->first < m[1])) {
-            return refuser(refus, n, "les défis ne sont pas dans l'ordre de leurs codes");
+            return refuser_la_ligne(refus, n, "les défis ne sont pas dans l'ordre de leurs codes");
         }
         t_defi d;
         if (!code_canonique_lu(m[1], d)) {
-            return refuser(refus, n, "ce code ne porte pas un défi");
+            return refuser_la_ligne(refus, n, "ce code ne porte pas un défi");
         }
         if (incoherent(e)) {
-            return refuser(refus, n, "ces coups, ce palier, ce par et cette mention ne vont pas "
+            return refuser_la_ligne(refus, n, "ces coups, ce palier, ce par et cette mention ne vont pas "
                                      "ensemble");
         }
         lu.defis.emplace_hint(lu.defis.end(), std::string(m[1]), e);
