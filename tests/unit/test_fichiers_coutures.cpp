@@ -35,6 +35,8 @@ struct t_vu {
     std::vector<std::string> decrits;   // names described
     std::string ferme;                  // a folder that takes no new file ("": none)
     int erreur_ferme = EACCES;          // what that folder answers
+    std::string ecriture_refusee;       // a file that may not be opened for writing
+    int erreur_ecriture = EACCES;       // and what it answers
     std::function<int(const char *, int)> ouvrir;
 };
 t_vu vu;
@@ -53,6 +55,10 @@ t_appels_fichiers appels_notes() {
                 errno = vu.erreur_ferme;
                 return -1;
             }
+        }
+        if (c == vu.ecriture_refusee && (d & O_ACCMODE) == O_WRONLY && (d & O_CREAT) == 0) {
+            errno = vu.erreur_ecriture;
+            return -1;
         }
         return vu.ouvrir ? vu.ouvrir(c, d) : natifs().ouvrir(c, d);
     };
@@ -337,24 +343,16 @@ TEST_F(Coutures, UnDossierQuiNePrendRienDeNeuf) {
 
 // In such a folder a copy that is there but cannot be written is left as it is: for want of the
 // right, the old bytes go to the user's state folder instead; any other failure stops the save.
-int erreur_de_la_copie = 0;
-std::string copie_refusee;
 TEST_F(Coutures, UneCopieQuiNeSEcritPas) {
-    copie_refusee = cible + "~";
+    const std::string copie_refusee = cible + "~";
     const std::string etat = (fs::path(std::getenv("XDG_STATE_HOME")) / "plateau").string();
     for (const int erreur : {EACCES, EPERM, EROFS, EIO}) {
         aide::ecrire_fichier_entier(cible, "A");
         aide::ecrire_fichier_entier(copie_refusee, "");
         vu = {};
         vu.ferme = dossier.string() + "/";
-        erreur_de_la_copie = erreur;
-        vu.ouvrir = [](const char *c, int d) {
-            if (c == copie_refusee && (d & O_ACCMODE) == O_WRONLY && (d & O_CREAT) == 0) {
-                errno = erreur_de_la_copie;
-                return -1;
-            }
-            return natifs().ouvrir(c, d);
-        };
+        vu.ecriture_refusee = copie_refusee;
+        vu.erreur_ecriture = erreur;
         const t_resultat_ecriture r = sauver(appels_notes(), cible);
         const bool ailleurs = erreur != EIO;
         EXPECT_EQ(r.issue, ailleurs ? t_issue_ecriture::faite : t_issue_ecriture::echouee)
@@ -473,15 +471,7 @@ TEST_F(Coutures, UnLienQuiNeSeLitPasEntierNestPasSuivi) {
 
 // Only a user who may write the file replaces it: refused, nothing changes, nothing is made.
 TEST_F(Coutures, QuiNePeutEcrireLeFichierNeLeRemplacePas) {
-    static std::string refuse;
-    refuse = cible;
-    vu.ouvrir = [](const char *c, int d) {
-        if (c == refuse && (d & O_ACCMODE) == O_WRONLY && (d & O_CREAT) == 0) {
-            errno = EACCES;
-            return -1;
-        }
-        return natifs().ouvrir(c, d);
-    };
+    vu.ecriture_refusee = cible;
     const t_resultat_ecriture r = sauver(appels_notes(), cible);
     EXPECT_EQ(r.issue, t_issue_ecriture::echouee);
     EXPECT_EQ(r.erreur, EACCES);
