@@ -4,7 +4,6 @@
 #include "ecran.h"
 
 #include "board/board.h"
-#include "texte/citation.h"
 #include "console/console.h"
 #include "defis/defis.h"
 #include "images/apparence.h"
@@ -15,6 +14,7 @@
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
+#include "texte/citation.h"
 
 #include <algorithm>
 #include <array>
