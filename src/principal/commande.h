@@ -25,6 +25,8 @@ struct t_commande_lue {
     std::optional<std::uint64_t> graine;
     std::optional<t_sorte> sorte;
     bool autres_qu_ecran = false; // an option that --ecran does not take
+    // --jour [AAAA-MM-JJ]: the challenge of that day, or of today on the local calendar.
+    std::optional<t_date> jour;
 };
 
 // --resoudre, --code, --image --defi and --generer, as `c` asks; the exit status.

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,18 @@
 #include <string_view>
 
 namespace {
+
+// Today on the local calendar.
+t_date aujourd_hui() {
+    const std::time_t maintenant = std::time(nullptr);
+    std::tm t{};
+#ifdef _WIN32
+    localtime_s(&t, &maintenant);
+#else
+    localtime_r(&maintenant, &t);
+#endif
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+}
 
 constexpr std::string_view USAGE =
     "Usage : plateau [OPTION]... [FICHIER]\n"
@@ -68,6 +81,8 @@ constexpr std::string_view USAGE =
     "                 dans DOSSIER (defi-01.xml... et pack.txt, leurs codes), de difficulté D\n"
     "                 (sinon autant de chaque), les mêmes pour la même graine ; n'écrase\n"
     "                 jamais un fichier\n"
+    "      --jour [AAAA-MM-JJ]  avec --code ou --resoudre, le défi du jour (d'aujourd'hui,\n"
+    "                 au calendrier local, sans date), le même partout\n"
     "      --sorte SORTE  la sorte des défis que prennent ces options : simple, ou\n"
     "                 deux-temps (le chevalier, la princesse et les tours à leurs marques,\n"
     "                 les cubes avec appendice puis les pièces de jeu dans une seule\n"
@@ -145,7 +160,7 @@ constexpr t_option OPTIONS[] = {
     {"-h", 0},       {"--help", 0},       {"--version", 0}, {"--commandes", 0},
     {"--ecran", 0},  {"--dessin", 0},     {"--image", 0},   {"--resoudre", 1},
     {"--code", 1},   {"--defi", 1, true}, {"--generer", 2}, {"--difficulte", 1},
-    {"--graine", 1}, {"--sorte", 1},
+    {"--graine", 1}, {"--sorte", 1},      {"--jour", 1, true},
 };
 
 const t_option *option_nommee(std::string_view nom) {
@@ -205,11 +220,21 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
         if (egal != std::string_view::npos) {
             arguments.push_back(argv[i] + egal + 1);
         }
+        // The challenge of the day stands for DEFI: --code --jour [DATE].
+        const auto le_jour = [&](const char *suivant) {
+            const std::string_view s = suivant;
+            return (nom == "--code" || nom == "--resoudre") && egal == std::string_view::npos &&
+                   (s == "--jour" || s.starts_with("--jour="));
+        };
+        const bool jour_a_la_place =
+            (i + 1 < argc && le_jour(argv[i + 1])) ||
+            (c.jour && (nom == "--code" || nom == "--resoudre") && i + 1 == argc);
         while (static_cast<std::int32_t>(arguments.size()) < o->arguments && i + 1 < argc &&
-               !(o->facultatif && est_une_option(argv[i + 1]))) {
+               !(o->facultatif && est_une_option(argv[i + 1])) && !jour_a_la_place) {
             arguments.push_back(argv[++i]);
         }
-        if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif) {
+        if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif &&
+            !jour_a_la_place) {
             return erreur_de_commande(nom == "--generer"
                                           ? std::string("--generer prend N et DOSSIER")
                                       : nom == "--resoudre" || nom == "--code"
@@ -250,6 +275,15 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
             mode = t_mode::generer;
             c.nombre = arguments[0];
             c.dossier = arguments[1];
+        } else if (nom == "--jour") {
+            t_date date = aujourd_hui();
+            std::string raison;
+            if (!arguments.empty() && !lire_date(arguments[0], date, raison)) {
+                // One line: the usage would bury it.
+                dire_erreur("plateau: --jour " + cite(arguments[0]) + ": " + raison);
+                return 2;
+            }
+            c.jour = date;
         } else if (nom == "--sorte") {
             const std::string_view sorte = arguments[0];
             t_sorte lue = t_sorte::simple;
@@ -331,6 +365,12 @@ int programme(int argc, const char *const *argv) {
     }
     if (c.noms.size() > 1) {
         return erreur_de_commande("un seul FICHIER à la fois");
+    }
+    if (c.jour && c.mode != t_mode::code && c.mode != t_mode::resoudre) {
+        return erreur_de_commande("--jour va avec --code ou --resoudre");
+    }
+    if (c.jour && c.defi != nullptr) {
+        return erreur_de_commande("un seul DEFI à la fois");
     }
     if ((c.difficulte != 0 || c.graine) && c.mode != t_mode::generer) {
         return erreur_de_commande("--difficulte et --graine vont avec --generer");

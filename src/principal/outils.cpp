@@ -49,7 +49,12 @@ bool defi_nomme(const t_commande_lue &c, const char *nom, t_defi &d,
 
 int resoudre_defi(const t_commande_lue &c) {
     t_defi d;
-    if (!defi_nomme(c, c.defi, d)) {
+    if (c.jour) {
+        if (!defi_du_jour(*c.jour, d)) {
+            dire_erreur("plateau: aucun défi n'a pu être fait pour le " + texte_de_la_date(*c.jour));
+            return 1;
+        }
+    } else if (!defi_nomme(c, c.defi, d)) {
         return 1;
     }
     ecrire(texte_du_programme(c.mode == t_mode::code ? code_du_defi(d) + "\n"
