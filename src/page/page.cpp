@@ -280,6 +280,8 @@ EXPORTEE const char *page_etat() {
         booleen(s, d.reussi);
         cle(s, "difficulte");
         joindre_nombre(s, d.difficulte);
+        cle(s, "sorte");
+        chaine_json(s, ligne_de(d.defi.sorte).nom);
         cle(s, "par");
         joindre_nombre(s, d.par);
         cle(s, "palier");
