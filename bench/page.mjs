@@ -6,7 +6,8 @@
 // slow link (1.6 Mbit/s down, 750 kbit/s up, 150 ms of latency, through Chromium's network
 // emulation), served gzipped as a static host serves it; and, in the page, the search that the
 // hints make on every challenge of the pack (of each kind), the maker's count on the pack's boards
-// and the generator making a new challenge of each tier (medians and worst cases).
+// and in the workshop after a move, and the generator making a new challenge of each tier (medians
+// and worst cases).
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import http from "node:http";
@@ -88,14 +89,32 @@ const mesures = await page.evaluate(async () => {
   const temps = (f) => { const t0 = performance.now(); f(); return performance.now() - t0; };
   const solveur = [];
   const indices = [];
-  const pack = JSON.parse(m.ccall("page_pack", "string", [], []));
+  const pack = JSON.parse(m.ccall("page_pack", "string", ["number"], [0]));
   for (const d of pack) {
-    m.ccall("page_jouer_pack", "string", ["number"], [d.numero]);
+    m.ccall("page_jouer_pack", "string", ["number", "number"], [0, d.numero]);
     solveur.push(temps(() => m.ccall("page_resoudre", "string", [], [])));
     indices.push(temps(() => m.ccall("page_commande", "string", ["string", "number"], ["indice", -1])));
   }
   // The maker's count after a move: every kind's search of a board, here each of the pack's.
   const createur = pack.map((d) => temps(() => m.ccall("page_compter", "string", ["string"], [d.code])));
+  // And as the workshop makes it after a move: each challenge of the pack solved by its hints,
+  // taken into the workshop, its last drop undone and the board counted again.
+  const atelier = [];
+  for (const d of pack) {
+    m.ccall("page_jouer_pack", "string", ["number", "number"], [0, d.numero]);
+    for (let k = 0; k < 14; ++k) {
+      const e = JSON.parse(m.ccall("page_commande", "string", ["string", "number"], ["indice", -1]));
+      const suite = e.sorte === "indice_pose" ? "poser" : e.sorte === "indice_retrait" ? "retirer"
+        : e.sorte === "indice_passer_en_jeu" ? "mode_jeu" : null;
+      if (!suite) break;
+      m.ccall("page_commande", "string", ["string", "number"], [suite, -1]);
+    }
+    m.ccall("page_atelier", "string", [], []);
+    atelier.push(temps(() => {
+      m.ccall("page_commande", "string", ["string", "number"], ["annuler", -1]);
+      m.ccall("page_avis", "string", [], []);
+    }));
+  }
   const sortes = pack.map((d) => d.sorte);
   const generateur = { 1: [], 2: [], 3: [], 4: [], 5: [] };
   for (let graine = 1; graine <= 20; ++graine) {
@@ -104,7 +123,7 @@ const mesures = await page.evaluate(async () => {
         [difficulte, graine * 7919])));
     }
   }
-  return { solveur, indices, generateur, createur, sortes };
+  return { solveur, indices, generateur, createur, atelier, sortes };
 });
 await contexte.close();
 const mediane = (l) => { const s = [...l].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -115,6 +134,7 @@ for (const sorte of [...new Set(mesures.sortes)]) {
   dire(`hint on a challenge of the pack, ${sorte}, in the page`, de(mesures.indices), "at most 50 ms");
 }
 dire("maker's count on the pack's boards, in the page", mesures.createur, "median at most 20 ms");
+dire("the workshop's count after a move (an undo), in the page", mesures.atelier, "median at most 20 ms");
 for (const d of [1, 2, 3, 4, 5]) {
   dire(`new challenge of tier ${d}, in the page (20 seeds)`, mesures.generateur[d],
     d === 5 ? "median at most 100 ms, the slowest 1 s" : "median under 100 ms");

@@ -43,9 +43,10 @@ if [ ${#manquants[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get install -y -qq "${manquants[@]}" >/dev/null
 fi
 
-# The terminal view's library, the browser tests' driver (which downloads no browser) and their
-# accessibility checker.
+# The terminal view's library, the site's minifier, the browser tests' driver (which downloads no
+# browser) and their accessibility checker.
 if [ ! -f web/node_modules/playwright-core/package.json ] ||
+   [ ! -f web/node_modules/terser/package.json ] ||
    [ ! -f web/node_modules/@xterm/xterm/lib/xterm.js ] ||
    [ ! -f web/node_modules/axe-core/axe.min.js ]; then
   (cd web && npm ci --no-audit --no-fund >/dev/null)
