@@ -5,6 +5,7 @@
 #include "ecran.h"
 
 #include "boucle.h"
+#include "calendrier.h"
 #include "texte/citation.h"
 #include "defis/defis.h"
 #include "etat_ecran.h"
@@ -22,6 +23,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 int jouer_a_l_ecran(const char *fichier) {
     if (!terminal_plein_ecran("--ecran")) {
@@ -42,6 +45,7 @@ int jouer_a_l_ecran(const char *fichier) {
     }
     // Letters with accents and the drawing's characters need the terminal's character set.
     std::setlocale(LC_ALL, "");
+    e.pilote.retour = t_retour_liste::sans_liste;
     if (!ouvrir_l_ecran(e)) {
         return 2;
     }
@@ -50,43 +54,88 @@ int jouer_a_l_ecran(const char *fichier) {
     return fermer_l_ecran(e);
 }
 
-int jouer_un_defi_a_l_ecran(const char *argument) {
+namespace {
+
+// What the list shows of each of the pack's challenges: the search's tier and par.
+std::vector<t_fiche> fiches_du_pack(const t_pack &pack) {
+    std::vector<t_fiche> fiches;
+    for (const t_defi &d : pack.defis) {
+        const t_resolution r = resoudre(d);
+        fiches.push_back({r.difficulte, static_cast<std::int32_t>(r.poses.size())});
+    }
+    return fiches;
+}
+
+// What every way into the challenges shares once the terminal is known to be one: the locale,
+// today, the progress read (what became of it, for the message line).
+std::string preparer_les_defis(t_ecran &e) {
+    // Letters with accents and the drawing's characters need the terminal's character set.
+    std::setlocale(LC_ALL, "");
+    e.aujourd_hui = aujourd_hui_local();
+    return charger_progres(
+        e.progres, chemin_du_progres(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+}
+
+// The pack's list, and each challenge chosen there played, until the player goes; `premier`, when
+// not 0, is played first, as if chosen.
+void jouer_le_pack(t_ecran &e, std::int32_t premier, std::string accueil) {
+    placer_le_curseur_de_la_liste(e);
+    e.message = std::move(accueil);
+    for (;;) {
+        std::int32_t numero = premier;
+        premier = 0;
+        if (numero == 0) {
+            numero = choisir_un_defi(e);
+            if (numero == 0) {
+                return;
+            }
+        }
+        e.message = jouer_defi_du_pack(e.pilote, numero).message;
+        if (jouer_la_partie(e) == t_fin_de_partie::partir) {
+            return;
+        }
+        if (e.message.empty()) {
+            e.message = MESSAGE_LISTE;
+        }
+    }
+}
+
+} // namespace
+
+int jouer_des_defis_a_l_ecran(const t_defis_choisis &choix) {
     if (!terminal_plein_ecran("--defi")) {
         return 2;
     }
     t_ecran e;
     commencer(e.pilote);
-    t_defi d;
-    if (argument != nullptr) {
-        std::string raison;
-        if (!lire_defi(argument, d, raison)) {
-            dire_sur_erreur("plateau: " + citer(argument) + ": " + raison + "\n");
-            return 1;
-        }
+    using t_quoi = t_defis_choisis::t_quoi;
+    const bool seul = choix.quoi == t_quoi::un_defi;
+    if (!seul) {
+        e.pack = choix.quoi == t_quoi::defi_du_pack ? pack_livre() : choix.pack.pack;
+        e.pilote.pack = e.pack;
+        e.pilote.retour = t_retour_liste::sans_le_defi;
+        e.fiches = fiches_du_pack(e.pack);
+    } else {
+        e.pilote.retour = t_retour_liste::sans_liste;
     }
-    for (std::int32_t k = 1; k <= taille_du_pack(); ++k) {
-        t_defi du_pack;
-        e.codes_du_pack.push_back(defi_du_pack(k, du_pack) ? code_du_defi(du_pack) : std::string());
-    }
-    std::setlocale(LC_ALL, "");
-    const std::string note = charger_progres(
-        e.progres, chemin_du_progres(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    const std::string note = preparer_les_defis(e);
     if (!ouvrir_l_ecran(e)) {
         return 2;
     }
-    if (argument == nullptr) {
-        e.message = note.empty() ? "Choisissez un défi, puis Entrée : il se joue avec le cube "
-                                   "et les escaliers."
-                                 : note;
-        const std::int32_t numero = choisir_un_defi(e);
-        if (numero == 0 || !defi_du_pack(numero, d)) {
-            return fermer_l_ecran(e);
+    if (seul) {
+        commencer_defi(e, choix.defi);
+        if (!note.empty()) {
+            e.message = note; // what became of the progress matters more than the greeting
         }
+        jouer_la_partie(e);
+        return fermer_l_ecran(e);
     }
-    commencer_defi(e, d);
-    if (argument != nullptr && !note.empty()) {
-        e.message = note; // what became of the progress matters more than the greeting
+    // What the list says first: the progress's trouble, else the entries of the pack refused.
+    std::string accueil = note;
+    if (accueil.empty()) {
+        accueil = texte_des_entrees_refusees(choix.pack.refusees);
     }
-    jouer_la_partie(e);
+    jouer_le_pack(e, choix.quoi == t_quoi::defi_du_pack ? choix.numero : 0,
+                  accueil.empty() ? std::string(MESSAGE_LISTE) : accueil);
     return fermer_l_ecran(e);
 }

@@ -13,6 +13,7 @@
 #include "touches.h"
 
 #include <cwchar>
+#include <optional>
 
 t_reponse demander(t_ecran &e, std::string_view question, std::string &reponse) {
     bool offerte = !reponse.empty();
@@ -111,16 +112,45 @@ t_choix confirmer(t_ecran &e, std::string_view question) {
     return choix;
 }
 
+t_choix poser_la_question(t_ecran &e, t_question q) {
+    const t_mots_question &m = mots_de(q);
+    e.message = std::string(m.texte) + " Entrée : " + std::string(m.oui) + " · Échap : " +
+                std::string(m.non);
+    e.question = true;
+    t_choix choix = t_choix::non;
+    for (;;) {
+        dessiner(e);
+        wint_t t = 0;
+        if (!touche(e, t)) {
+            break;
+        }
+        if (t == CTRL_C) {
+            choix = t_choix::interrompu;
+            break;
+        }
+        if (est_entree(t) || t == 'o' || t == 'O') {
+            choix = t_choix::oui;
+            break;
+        }
+        if (t == ECHAP) {
+            break;
+        }
+    }
+    e.question = false;
+    return choix;
+}
+
 bool partir(t_ecran &e) {
-    const t_pilote &p = e.pilote;
-    const bool a_perdre = p.session.modifiee() && !(p.defi && p.defi->reussi);
-    if (!a_perdre) {
+    const std::optional<t_question> q = question_pour_partir(e.pilote);
+    if (!q) {
         return true;
     }
-    if (confirmer(e, p.defi
-                         ? "Le défi n'est pas réussi : quitter ? (o/n)"
-                         : "La partie n'est pas enregistrée : quitter ? (o/n)") == t_choix::non) {
-        e.message = MESSAGE_CONTINUE;
+    // Free play asks as it always did; a challenge with the pilot's words.
+    const t_choix choix = *q == t_question::quitter_sans_enregistrer
+                              ? confirmer(e, std::string(mots_de(*q).texte) + " (o/n)")
+                              : poser_la_question(e, *q);
+    if (choix == t_choix::non) {
+        e.message = repondre(e.pilote, *q, false).message;
         return false;
     }
     return true;

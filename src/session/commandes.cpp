@@ -199,7 +199,8 @@ const std::array<t_ligne_commande, 28> COMMANDES = {{
      "quitter",
      "",
      "",
-     "quitte ; si la partie n'est pas enregistrée, le demande d'abord",
+     "quitte ; d'un défi ouvert depuis la liste, revient à la liste ; si la partie n'est pas "
+     "enregistrée ou le défi pas réussi, le demande d'abord",
      A_L_ECRAN,
      PARTOUT},
     {t_commande::indice,
@@ -255,8 +256,9 @@ const std::array<t_ligne_commande, 28> COMMANDES = {{
      "liste",
      "Tous les défis",
      "",
-     "dans un défi, revient à la liste des défis",
-     DANS_LA_PAGE,
+     "dans un défi, revient à la liste des défis ; à l'écran, s'il est commencé sans être "
+     "réussi, le demande d'abord",
+     A_L_ECRAN | DANS_LA_PAGE,
      DEFI | REUSSI},
     {t_commande::jeu_libre,
      "jeu_libre",
