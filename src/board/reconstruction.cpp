@@ -95,7 +95,7 @@ std::string nom_et_rotation(const t_piece &p) {
            (p.rotation_possible == OUI ? " en rotation " + en_texte(p.rotation) : "");
 }
 
-t_reconstruction refus(const t_piece &p, std::int32_t t_piece::*champ, std::string raison) {
+t_reconstruction refus_du_plateau(const t_piece &p, std::int32_t t_piece::*champ, std::string raison) {
     return {-1, p.id, champ, std::move(raison)};
 }
 
@@ -104,19 +104,19 @@ t_reconstruction verifier_position(const t_piece &p) {
     const t_empreinte e = empreinte(p.id, p.rotation);
     if (p.dans_le_jeu == OUI) {
         if (p.largeur != e.largeur || p.hauteur != e.hauteur) {
-            return refus(p, p.largeur != e.largeur ? &t_piece::largeur : &t_piece::hauteur,
+            return refus_du_plateau(p, p.largeur != e.largeur ? &t_piece::largeur : &t_piece::hauteur,
                          std::string(nom_de(p)) + " sur le plateau occupe " + en_texte(p.largeur) +
                              " x " + en_texte(p.hauteur) + " cases; " + nom_et_rotation(p) +
                              " en occupe " + en_texte(e.largeur) + " x " + en_texte(e.hauteur));
         }
         if (p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur) {
-            return refus(p, &t_piece::colonne,
+            return refus_du_plateau(p, &t_piece::colonne,
                          "<colonne> vaut " + en_texte(p.colonne) + ": " + nom_et_rotation(p) +
                              " ne tient sur le plateau que de la colonne 0 à " +
                              en_texte(TAILLE_PLATEAU - e.largeur));
         }
         if (p.ligne < 0 || p.ligne > TAILLE_PLATEAU - e.hauteur) {
-            return refus(p, &t_piece::ligne,
+            return refus_du_plateau(p, &t_piece::ligne,
                          "<ligne> vaut " + en_texte(p.ligne) + ": " + nom_et_rotation(p) +
                              " ne tient sur le plateau que de la ligne 0 à " +
                              en_texte(TAILLE_PLATEAU - e.hauteur));
@@ -124,7 +124,7 @@ t_reconstruction verifier_position(const t_piece &p) {
         return {1, -1, nullptr, {}};
     }
     if (p.ligne != -1) {
-        return refus(p, &t_piece::ligne,
+        return refus_du_plateau(p, &t_piece::ligne,
                      "<ligne> vaut " + en_texte(p.ligne) + " pour " + std::string(nom_de(p)) +
                          " hors du plateau, attendu -1");
     }
@@ -137,13 +137,13 @@ t_reconstruction verifier_position(const t_piece &p) {
     if (!sans_empreinte && !empreinte_possible) {
         const bool largeur_possible =
             p.largeur == -1 || p.largeur == debout.largeur || p.largeur == couche.largeur;
-        return refus(p, largeur_possible ? &t_piece::hauteur : &t_piece::largeur,
+        return refus_du_plateau(p, largeur_possible ? &t_piece::hauteur : &t_piece::largeur,
                      std::string(nom_de(p)) + " ne peut occuper " + en_texte(p.largeur) + " x " +
                          en_texte(p.hauteur) + " cases (largeur x hauteur)");
     }
     if (p.colonne != -1 &&
         (sans_empreinte || p.colonne < 0 || p.colonne > TAILLE_PLATEAU - e.largeur)) {
-        return refus(p, &t_piece::colonne,
+        return refus_du_plateau(p, &t_piece::colonne,
                      "<colonne> vaut " + en_texte(p.colonne) + " pour " + std::string(nom_de(p)) +
                          " hors du plateau; attendu -1" +
                          (sans_empreinte
@@ -176,7 +176,7 @@ t_reconstruction reconstruire_plateau(t_jeu &partie) {
         for (std::int32_t i = p.ligne; i < p.ligne + p.hauteur; ++i) {
             for (std::int32_t j = p.colonne; j < p.colonne + p.largeur; ++j) {
                 if (proprietaire[i][j] >= 0) {
-                    return refus(p, &t_piece::ligne,
+                    return refus_du_plateau(p, &t_piece::ligne,
                                  std::string(nom_de(p)) + " et " +
                                      std::string(nom_de(partie.piece[proprietaire[i][j]])) +
                                      " occupent la même case (ligne " + en_texte(i) + ", colonne " +
@@ -194,7 +194,7 @@ t_reconstruction reconstruire_plateau(t_jeu &partie) {
         if (fautive >= 0) {
             const t_piece &p = partie.piece[fautive];
             const bool ordre = p.piece_de_depart == NON && seul_l_ordre_empeche(partie, pose);
-            return refus(p, &t_piece::ligne,
+            return refus_du_plateau(p, &t_piece::ligne,
                          std::string(nom_de(p)) + " ne peut pas se trouver en ligne " +
                              en_texte(p.ligne) + ", colonne " + en_texte(p.colonne) +
                              ": aucune suite de poses ne l'y amène" +

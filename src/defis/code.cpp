@@ -112,7 +112,7 @@ class t_chiffres {
         reste_ /= base;
         return chiffre;
     }
-    bool fini() const { return reste_ == 0; } // else a value beyond every base
+    bool epuise() const { return reste_ == 0; } // else a value beyond every base
   private:
     std::uint64_t reste_;
 };
@@ -294,7 +294,7 @@ bool lire_version_2(t_bits &b, t_defi &d, std::string &raison) {
     ajouter_empreinte(de_jeu, ID_PETIT_ESCALIER_1, petits[0]);
     ajouter_empreinte(de_jeu, ID_PETIT_ESCALIER_2, petits[1]);
     ajouter_empreinte(de_jeu, ID_GRAND_ESCALIER, jeu.prendre(EMPREINTES));
-    if (!disposition.fini() || !jeu.fini()) {
+    if (!disposition.epuise() || !jeu.epuise()) {
         raison = PLACE_INCONNUE;
         return false;
     }
@@ -334,7 +334,7 @@ bool lire_version_1(t_bits &b, t_defi &d, std::string &raison) {
                 {k, {rotation, rotation}, cellule % TAILLE_PLATEAU, cellule / TAILLE_PLATEAU});
         }
     }
-    if (!disposition.fini() || !jeu.fini()) {
+    if (!disposition.epuise() || !jeu.epuise()) {
         raison = PLACE_INCONNUE;
         return false;
     }

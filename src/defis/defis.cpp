@@ -1,4 +1,4 @@
-// A challenge from a saved state, the record it is played from, and the pack's challenges.
+// A challenge from a saved state, the record it is played from as its kind has it, and how a code looks.
 #include "defis.h"
 #include "sortes.h"
 
@@ -7,22 +7,6 @@
 #include "statefile/statefile.h"
 
 #include <string>
-
-t_cases cases_de_jeu(const t_jeu &j) {
-    t_cases c = 0;
-    for (const std::int32_t k : PIECES_DE_JEU) {
-        const t_piece &p = j.piece[k];
-        if (p.dans_le_jeu != OUI) {
-            continue;
-        }
-        const t_cellules cs =
-            cellules(k, p.rotation_possible == OUI ? p.rotation : R_AUCUNE, p.colonne, p.ligne);
-        for (std::int32_t n = 0; n < cs.nombre; ++n) {
-            c |= case_seule(cs.cases[n].ligne, cs.cases[n].colonne);
-        }
-    }
-    return c;
-}
 
 t_jeu disposition(const t_defi &d) {
     const t_ligne_sorte &l = ligne_de(d.sorte);
@@ -62,21 +46,5 @@ bool ressemble_a_un_code(std::string_view texte) {
             return false;
         }
     }
-    return true;
-}
-
-bool defi_du_pack(std::int32_t numero, t_defi &d) {
-    const auto pack = pack_de_defis();
-    if (numero < 1 || numero > static_cast<std::int32_t>(pack.size())) {
-        return false;
-    }
-    const t_defi_du_pack &p = pack[static_cast<std::size_t>(numero - 1)];
-    t_sorte sorte = t_sorte::simple;
-    std::string raison;
-    if (!sorte_du_nom(p.sorte, sorte) || !defi_du_code(p.code, d, raison)) {
-        return false;
-    }
-    d.etat.niveau = numero;
-    changer_de_sorte(d, sorte);
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "defis/cases.h"
 #include "state/state.h"
 
 #include <array>
@@ -16,21 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A set of board cells, bit 6 * ligne + colonne.
-using t_cases = std::uint64_t;
-constexpr t_cases case_seule(std::int32_t ligne, std::int32_t colonne) {
-    return t_cases{1} << (6 * ligne + colonne);
-}
-
-// The pieces of play, which a challenge's player lays: the cube and the three staircases.
-inline constexpr std::array<std::int32_t, 4> PIECES_DE_JEU = {
-    ID_CUBE, ID_PETIT_ESCALIER_1, ID_PETIT_ESCALIER_2, ID_GRAND_ESCALIER};
-
-// The cells that the pieces of play of `j` cover.
-t_cases cases_de_jeu(const t_jeu &j);
-// The cells that piece `p` covers; 0 when it is off the board.
-t_cases cases_de_piece(const t_piece &p);
 
 // Pieces of one shape and one stage are one kind: the two small staircases, the two towers, the
 // two cubes with an appendage. The kind of `piece`: the first of its two, or itself.
@@ -367,12 +353,16 @@ bool choisir_les_defis(const char *argument, std::optional<t_sorte> sorte, t_def
 
 struct t_date {
     std::int32_t annee = 0, mois = 0, jour = 0;
+    auto operator<=>(const t_date &) const = default;
 };
 // AAAA-MM-JJ, a day of the Gregorian calendar from 1970 to 9999; false with why not.
 bool lire_date(std::string_view texte, t_date &date, std::string &raison);
 std::string texte_de_la_date(const t_date &date);
 // Whether the date is a day of the calendar (1970-01-01 to 9999-12-31).
 bool date_valide(const t_date &date);
+// Days since 1970-01-01, and the date of such a count (from 0).
+std::int64_t jours_depuis_1970(const t_date &date);
+t_date date_du_numero(std::int64_t jours);
 // 1 Monday to 7 Sunday.
 std::int32_t jour_de_la_semaine(const t_date &date);
 // The tier of each weekday's challenge, Monday first; its kind is the tier's (SORTE_DU_NIVEAU).

@@ -135,13 +135,22 @@ std::string nom_de_fichier_defi(std::int32_t n, std::int32_t nombre, t_sorte sor
     if (chiffres.size() < largeur) {
         chiffres.insert(0, largeur - chiffres.size(), '0');
     }
-    const std::string_view nom = ligne_de(sorte).nom;
-    return "defi-" + chiffres + (sorte == t_sorte::simple ? "" : "-" + std::string(nom)) + ".xml";
+    // Appended piece by piece: mingw's gcc 12 warns falsely of an overlap in `"a" + s + ...`.
+    std::string s = "defi-";
+    s += chiffres;
+    if (sorte != t_sorte::simple) {
+        s += '-';
+        s += ligne_de(sorte).nom;
+    }
+    s += ".xml";
+    return s;
 }
 
 t_sorte sorte_du_nom_de_fichier(std::string_view nom) {
     for (const t_ligne_sorte *l : sortes()) {
-        const std::string fin = "-" + std::string(l->nom) + ".xml";
+        std::string fin = "-";
+        fin += l->nom;
+        fin += ".xml";
         if (nom.size() > fin.size() && nom.substr(nom.size() - fin.size()) == fin) {
             return l->sorte;
         }

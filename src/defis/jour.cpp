@@ -16,6 +16,12 @@ std::int32_t jours_du_mois(std::int32_t annee, std::int32_t mois) {
     return mois == 2 && bissextile(annee) ? 29 : JOURS[mois - 1];
 }
 
+// A seed from the date alone, far from the pack's and from small seeds typed by hand.
+constexpr std::uint64_t SEL_DU_JOUR = 0x6A6F7572u; // "jour"
+constexpr std::uint64_t AUTRES_GRAINES = 8;
+
+} // namespace
+
 // Days since 1970-01-01 (the civil calendar's count, by eras of 400 years).
 std::int64_t jours_depuis_1970(const t_date &d) {
     const std::int64_t a = d.annee - (d.mois <= 2 ? 1 : 0);
@@ -28,11 +34,21 @@ std::int64_t jours_depuis_1970(const t_date &d) {
     return ere * 146097 + jour_de_l_ere - 719468;
 }
 
-// A seed from the date alone, far from the pack's and from small seeds typed by hand.
-constexpr std::uint64_t SEL_DU_JOUR = 0x6A6F7572u; // "jour"
-constexpr std::uint64_t AUTRES_GRAINES = 8;
-
-} // namespace
+t_date date_du_numero(std::int64_t n) {
+    n += 719468;
+    const std::int64_t ere = n / 146097;
+    const std::int64_t jour_de_l_ere = n - ere * 146097;
+    const std::int64_t annee_de_l_ere =
+        (jour_de_l_ere - jour_de_l_ere / 1460 + jour_de_l_ere / 36524 - jour_de_l_ere / 146096) /
+        365;
+    const std::int64_t jour_de_l_annee =
+        jour_de_l_ere - (365 * annee_de_l_ere + annee_de_l_ere / 4 - annee_de_l_ere / 100);
+    const std::int64_t m = (5 * jour_de_l_annee + 2) / 153;
+    const std::int64_t mois = m < 10 ? m + 3 : m - 9;
+    return {static_cast<std::int32_t>(annee_de_l_ere + ere * 400 + (mois <= 2 ? 1 : 0)),
+            static_cast<std::int32_t>(mois),
+            static_cast<std::int32_t>(jour_de_l_annee - (153 * m + 2) / 5 + 1)};
+}
 
 bool date_valide(const t_date &d) {
     return d.annee >= 1970 && d.annee <= 9999 && d.mois >= 1 && d.mois <= 12 && d.jour >= 1 &&

@@ -162,3 +162,19 @@ bool lire_lien_de_pack(std::string_view texte, t_pack_lu &lu, std::string &raiso
     }
     return true;
 }
+
+bool defi_du_pack(std::int32_t numero, t_defi &d) {
+    const auto pack = pack_de_defis();
+    if (numero < 1 || numero > static_cast<std::int32_t>(pack.size())) {
+        return false;
+    }
+    const t_defi_du_pack &p = pack[static_cast<std::size_t>(numero - 1)];
+    t_sorte sorte = t_sorte::simple;
+    std::string raison;
+    if (!sorte_du_nom(p.sorte, sorte) || !defi_du_code(p.code, d, raison)) {
+        return false;
+    }
+    d.etat.niveau = numero;
+    changer_de_sorte(d, sorte);
+    return true;
+}

@@ -376,45 +376,32 @@ void t_index::grandir() {
 }
 
 t_graphe par_les_poses(const t_terrain &t) {
-    // Two queues, each in order of the drops made: the boards before game mode and those after.
-    // Taking the earlier of their two fronts, those before first on a tie, goes through every
-    // board in order of its fewest drops, though game mode costs none.
+    // By drops alone every way to a board has as many drops as the board has pieces: breadth
+    // first, each board comes after every board that leads to it, with its fewest drops.
     t_graphe g;
     t_etat depart;
     depart.temps = t.temps_de_depart;
     g.noeuds.push_back({depart, -1, {}, 0});
     g.index.inserer(cle_de(depart), 0);
-    std::vector<std::int32_t> avant;
-    std::vector<std::int32_t> apres;
-    (depart.temps == ETAT_JEU_EN_JEU ? apres : avant).push_back(0);
-    std::size_t a = 0;
-    std::size_t b = 0;
-    auto ajouter = [&](const t_etat &e, std::int32_t parent, const t_coup &coup,
-                       std::int32_t poses) {
-        const auto n = static_cast<std::int32_t>(g.noeuds.size());
-        if (g.index.inserer(cle_de(e), n) != n) {
-            return;
-        }
-        g.noeuds.push_back({e, parent, coup, poses});
-        (e.temps == ETAT_JEU_EN_JEU ? apres : avant).push_back(n);
-    };
-    while (a < avant.size() || b < apres.size()) {
-        const bool de_avant =
-            a < avant.size() &&
-            (b >= apres.size() || g.noeuds[static_cast<std::size_t>(avant[a])].poses <=
-                                      g.noeuds[static_cast<std::size_t>(apres[b])].poses);
-        const std::int32_t n = de_avant ? avant[a++] : apres[b++];
-        const t_etat e = g.noeuds[static_cast<std::size_t>(n)].etat;
-        const std::int32_t poses = g.noeuds[static_cast<std::size_t>(n)].poses;
+    for (std::size_t n = 0; n < g.noeuds.size(); ++n) {
+        const t_etat e = g.noeuds[n].etat;
+        const std::int32_t poses = g.noeuds[n].poses;
+        const auto i = static_cast<std::int32_t>(n);
+        auto ajouter = [&](const t_etat &s, const t_coup &coup, std::int32_t p) {
+            const auto k = static_cast<std::int32_t>(g.noeuds.size());
+            if (g.index.inserer(cle_de(s), k) == k) {
+                g.noeuds.push_back({s, i, coup, p});
+            }
+        };
         const t_plateau p(t, e);
         if (p.reussi()) {
             continue; // nothing stays inside the silhouette from a filled one
         }
-        p.poses([&](const t_etat &s, const t_coup &coup) { ajouter(s, n, coup, poses + 1); });
-        if (de_avant && t.deux_temps && p.marques_tenues()) {
+        p.poses([&](const t_etat &s, const t_coup &coup) { ajouter(s, coup, poses + 1); });
+        if (e.temps == ETAT_JEU_CHOIX_PIECE && t.deux_temps && p.marques_tenues()) {
             t_etat s = e;
             s.temps = ETAT_JEU_EN_JEU;
-            ajouter(s, n, t_coup{t_coup::passer, -1, 0, R_AUCUNE}, poses);
+            ajouter(s, t_coup{t_coup::passer, -1, 0, R_AUCUNE}, poses);
         }
     }
     return g;

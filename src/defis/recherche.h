@@ -195,7 +195,7 @@ struct t_noeud {
 };
 
 // Every board that drops (and the switch to game mode, once the marks hold their pieces) reach
-// from the start, in order of the drops made: the fewest drops to each first.
+// from the start, each after every board that leads to it, with its drops from the start.
 struct t_graphe {
     std::vector<t_noeud> noeuds;
     t_index index;

@@ -179,8 +179,7 @@ t_resolution resoudre(const t_defi &d, bool partout) {
         r.solutions = solutions_parmi(tout, noeuds);
         r.etats = static_cast<std::int32_t>(noeuds.size());
     }
-    // The solution with the fewest drops: the boards come in order of their drops, but for those
-    // after game mode, whose twins come later.
+    // A solution with the fewest drops, the first found of them.
     std::int32_t trouve = -1;
     for (std::size_t n = 0; n < g.noeuds.size(); ++n) {
         if ((trouve < 0 || g.noeuds[n].poses < g.noeuds[static_cast<std::size_t>(trouve)].poses) &&

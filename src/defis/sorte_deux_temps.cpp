@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int32_t MARQUEES[] = {ID_CHEVALIER, ID_PRINCESSE, ID_TOUR_1, ID_TOUR_2};
 
-t_but but(const t_jeu &etat) {
+t_but but_en_deux_temps(const t_jeu &etat) {
     t_but b;
     b.temps.fill(-1);
     for (const std::int32_t k : MARQUEES) {
@@ -42,7 +42,7 @@ t_but but(const t_jeu &etat) {
 }
 
 // The empty board in piece-choice mode, the level kept.
-t_jeu depart(const t_jeu &etat, const t_but &) {
+t_jeu depart_en_deux_temps(const t_jeu &etat, const t_but &) {
     t_jeu j{};
     remettre_a_neuf(j);
     j.niveau = etat.niveau;
@@ -50,7 +50,7 @@ t_jeu depart(const t_jeu &etat, const t_but &) {
 }
 
 // Once in game mode the starting pieces stay as they are: say what of them forbids success.
-t_indice impasse(const t_but &b, const t_jeu &j) {
+t_indice impasse_en_deux_temps(const t_but &b, const t_jeu &j) {
     if (j.etat_jeu != ETAT_JEU_EN_JEU) {
         return {};
     }
@@ -85,9 +85,9 @@ t_indice impasse(const t_but &b, const t_jeu &j) {
 // piece of play gives the easier tiers, three or four the deepest.
 const t_ligne_sorte SORTE_DEUX_TEMPS = {t_sorte::deux_temps,
                                         "deux-temps",
-                                        but,
-                                        depart,
+                                        but_en_deux_temps,
+                                        depart_en_deux_temps,
                                         reussi_selon_le_but,
-                                        impasse,
+                                        impasse_en_deux_temps,
                                         {6, 6},
                                         {{{1, 1}, {1, 1}, {1, 2}, {3, 3}, {3, 4}}}};

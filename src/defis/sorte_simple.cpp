@@ -7,7 +7,7 @@
 
 namespace {
 
-t_but but(const t_jeu &etat) {
+t_but but_simple(const t_jeu &etat) {
     t_but b;
     b.temps.fill(-1);
     for (const t_piece &p : etat.piece) {
@@ -26,7 +26,7 @@ t_but but(const t_jeu &etat) {
 }
 
 // The layout alone, in game mode, no piece of play on the board.
-t_jeu depart(const t_jeu &etat, const t_but &) {
+t_jeu depart_simple(const t_jeu &etat, const t_but &) {
     t_jeu j = etat;
     for (const std::int32_t k : PIECES_DE_JEU) {
         if (j.piece[k].dans_le_jeu == OUI) {
@@ -41,17 +41,17 @@ t_jeu depart(const t_jeu &etat, const t_but &) {
 
 // The pieces of play can always be taken off again: only a challenge with no solution at all
 // leaves no way.
-t_indice impasse(const t_but &, const t_jeu &) { return {}; }
+t_indice impasse_simple(const t_but &, const t_jeu &) { return {}; }
 
 } // namespace
 
 // Tried with one to five starting pieces; one piece of play gives easy challenges, four the
-// hardest this kind has (it seldom reaches tier 4, never tier 5).
+// hardest this kind has (it seldom reaches tier 4, never tier 5: that row is never used).
 const t_ligne_sorte SORTE_SIMPLE = {t_sorte::simple,
                                     "simple",
-                                    but,
-                                    depart,
+                                    but_simple,
+                                    depart_simple,
                                     reussi_selon_le_but,
-                                    impasse,
+                                    impasse_simple,
                                     {1, 5},
                                     {{{1, 1}, {2, 3}, {3, 4}, {4, 4}, {4, 4}}}};

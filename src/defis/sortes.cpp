@@ -33,23 +33,6 @@ bool sorte_du_nom(std::string_view nom, t_sorte &sorte) {
     return false;
 }
 
-t_cases cases_de_piece(const t_piece &p) {
-    if (p.dans_le_jeu != OUI) {
-        return 0;
-    }
-    t_cases c = 0;
-    const t_cellules cs =
-        cellules(p.id, p.rotation_possible == OUI ? p.rotation : R_AUCUNE, p.colonne, p.ligne);
-    for (std::int32_t n = 0; n < cs.nombre; ++n) {
-        const t_case &x = cs.cases[n];
-        if (x.ligne >= 0 && x.ligne < TAILLE_PLATEAU && x.colonne >= 0 &&
-            x.colonne < TAILLE_PLATEAU) {
-            c |= case_seule(x.ligne, x.colonne);
-        }
-    }
-    return c;
-}
-
 t_cases cases_des_marques(const t_but &but) {
     t_cases c = 0;
     for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {

@@ -14,6 +14,7 @@
 #include "texte_ecran.h"
 #include "touches.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cstdint>
@@ -185,6 +186,16 @@ t_apres jouer_touche(t_ecran &e, wint_t t) {
         if (!e.pack.defis.empty()) {
             return vers_la_liste();
         }
+        break;
+    case t_suite::partager_resultat:
+        // On the message line; the streak comes once the screen keeps the record of the days.
+        if (const auto r = resultat_a_partager(e.pilote, t_palmares{})) {
+            std::string texte = texte_du_resultat(*r, "");
+            std::replace(texte.begin(), texte.end(), '\n', ' ');
+            e.message = texte;
+        }
+        break;
+    case t_suite::garder_mon_pack: // the screen does not keep the player's pack yet
         break;
     case t_suite::quitter:
         return partir(e) ? t_apres::partir : t_apres::continuer;

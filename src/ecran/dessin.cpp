@@ -68,9 +68,7 @@ void dessiner_liste(const t_ecran &e) {
              A_BOLD);
     // The record in a line or two: the streak, the wins by tier, those at the par.
     const std::string record =
-        texte_du_bilan(bilan(e.progres.palmares), serie(e.progres.palmares,
-                                                  {e.aujourd_hui.annee, e.aujourd_hui.mois,
-                                                   e.aujourd_hui.jour}));
+        texte_du_bilan(bilan(e.progres.palmares), serie(e.progres.palmares, e.pilote.aujourd_hui));
     int y = 1;
     for (const std::string &l : couper(record, COLS - 1, 2)) {
         ecrire_a(y++, 0, l);

@@ -71,7 +71,7 @@ std::vector<t_fiche> fiches_du_pack(const t_pack &pack) {
 std::string preparer_les_defis(t_ecran &e) {
     // Letters with accents and the drawing's characters need the terminal's character set.
     std::setlocale(LC_ALL, "");
-    e.aujourd_hui = aujourd_hui_local();
+    e.pilote.aujourd_hui = aujourd_hui_local();
     return charger_progres(
         e.progres, chemin_du_progres(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
 }

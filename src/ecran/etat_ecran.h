@@ -49,7 +49,6 @@ struct t_ecran {
     // The challenges: the pack whose list the screen shows (empty for a challenge played alone),
     // what the search says of each of its challenges, and the list's cursor.
     t_progres progres;
-    t_date aujourd_hui{1970, 1, 1}; // the local calendar's: the streak runs up to it
     t_pack pack;
     std::vector<t_fiche> fiches; // by number less one
     bool liste = false;          // the pack's list is on the screen

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +94,15 @@ int lister_systeme(const char *, std::string &noms) {
     return 0;
 }
 int creer_dossier_systeme(const char *chemin) { return _mkdir(chemin); }
+int absolu_systeme(const char *dossier, std::string &chemin) {
+    char *const a = _fullpath(nullptr, dossier, 0);
+    if (a == nullptr) {
+        return -1;
+    }
+    chemin = a;
+    std::free(a);
+    return 0;
+}
 bool processus_existe_systeme(std::int64_t) { return true; }
 int rendre_bloquant_systeme(int) { return 0; }
 } // namespace
@@ -254,6 +264,28 @@ int lister_systeme(const char *dossier, std::string &noms) {
 }
 #endif
 int creer_dossier_systeme(const char *chemin) { return mkdir(chemin, 0700); }
+// Links resolved where every folder on the way may be searched; else, for a user who may not
+// search those above the working folder, that folder's own path and the rest as it is.
+int absolu_systeme(const char *dossier, std::string &chemin) {
+    if (char *const a = realpath(dossier, nullptr); a != nullptr) {
+        chemin = a;
+        std::free(a);
+        return 0;
+    }
+    if (errno != EACCES || dossier[0] == '/') {
+        return -1;
+    }
+    std::array<char, 4096> ici;
+    if (getcwd(ici.data(), ici.size()) == nullptr) {
+        return -1;
+    }
+    chemin = ici.data();
+    if (std::string_view(dossier) != ".") {
+        chemin += '/';
+        chemin += dossier;
+    }
+    return 0;
+}
 bool processus_existe_systeme(std::int64_t numero) {
     // 0 and below would name process groups; no such number is a process's own.
     if (numero <= 0 || numero > 0x7fffffff) {
@@ -296,6 +328,7 @@ constexpr t_appels_fichiers appels_natifs = {&ouvrir_systeme,
                                              &nommer_systeme,
                                              &lister_systeme,
                                              &creer_dossier_systeme,
+                                             &absolu_systeme,
                                              &processus_existe_systeme,
                                              &rendre_bloquant_systeme};
 // The one plug point: the calls that every file operation goes through, and the names' translation.

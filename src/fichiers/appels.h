@@ -48,8 +48,9 @@ struct t_appels_fichiers {
     int (*nommer)(int descripteur, const char *chemin);
     // The names in `dossier`, each followed by a NUL byte.
     int (*lister)(const char *dossier, std::string &noms);
-    // A new folder, for the user alone.
+    // A new folder, for the user alone; the full path of a folder, links resolved.
     int (*creer_dossier)(const char *chemin);
+    int (*absolu)(const char *dossier, std::string &chemin);
     // Whether the process of that number may still be running.
     bool (*processus_existe)(std::int64_t numero);
     // Writes that wait again, for a descriptor opened without waiting.

@@ -1,10 +1,13 @@
 // Saves written in place, under the file's exclusive lock, and the copy of the old bytes that
-// waits beside the file while it is written.
+// waits beside the file, or in the user's state folder, while it is written.
 #include "sauvegarde.h"
 
 #include "etapes.h"
+#include "noms.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 using namespace etapes;
@@ -19,62 +22,61 @@ bool ecrire_par_dessus(int f, std::string_view octets) {
 }
 
 #ifndef _WIN32
-// Keeps the old bytes of `c`, already read into `ancien`, in `c`~ before the file is written in
+// How keeping the old bytes at one place ended: kept there, nothing to keep, no copy possible
+// there (another place may take one), or the save must stop, nothing changed.
+enum class t_copie { gardee, rien_a_garder, ailleurs, arret };
+
+// Keeps the old bytes, already read into `s.ancien`, at `copie` before the file is written in
 // place, so that a kill halfway leaves them whole there: a copy made anew in one step where the
 // folder takes new files, an existing one written over in place where it does not (a kill then
 // tears at most one of the two). A copy that still holds something other than the file's
 // beginning was left by a save that did not end, and may be the only whole one: it stays as it
-// is. `gardee` says whether there is a copy to take away once the file is whole; false, with
-// `erreur`, when the save must stop, nothing changed.
-bool garder_copie(const std::string &c, const t_description &avant, bool &gardee, int &erreur,
-                  t_sauvegardes &s) {
+// is, and is kept for this save.
+t_copie garder_a(const std::string &copie, const t_description &avant, int &erreur,
+                 t_sauvegardes &s) {
     const std::string &ancien = s.ancien;
-    std::string &copie = s.copie;
-    gardee = false;
-    copie.assign(c);
-    copie += '~';
     t_description d{};
     const bool existe = appels().decrire(copie.c_str(), false, d) == 0;
     if (!existe && errno != ENOENT) {
-        return true; // no copy can be there: its name is too long, say
+        return t_copie::ailleurs; // no copy can be there: its name is too long, say
     }
     if (existe) {
         if (d.sorte != t_description::regulier || d.liens != 1) {
-            return true; // not a copy that this layer made: left alone
+            return t_copie::ailleurs; // not a copy that this layer made: left alone
         }
         const t_lecture_entiere l =
             lire_entier(copie.c_str(), s.octets_copie, TAILLE_MAX_EN_PLACE, erreur, false);
         if (l == t_lecture_entiere::trop_long) {
-            return true;
+            return t_copie::ailleurs;
         }
         if (l != t_lecture_entiere::lu) {
-            return false;
+            return t_copie::arret;
         }
         // A saved text is never the beginning of another one.
         if (!s.octets_copie.empty() && !std::string_view(ancien).starts_with(s.octets_copie)) {
-            gardee = true;
-            return true;
+            return t_copie::gardee;
         }
     }
     if (ancien.empty()) {
-        return true; // nothing to keep
+        return t_copie::rien_a_garder;
     }
     switch (remplacer_d_un_coup(copie, ancien, &avant, true, erreur, s)) {
     case t_remplacement::fait:
-        gardee = true;
-        return true;
+        return t_copie::gardee;
     case t_remplacement::echoue:
-        return erreur == ENAMETOOLONG; // no copy can have that name: the save goes on without
+        // No copy can have that name.
+        return erreur == ENAMETOOLONG ? t_copie::ailleurs : t_copie::arret;
     case t_remplacement::en_place:
         break; // the folder takes no new file
     }
     if (!existe) {
-        return true; // and there is no copy to write over
+        return t_copie::ailleurs; // and there is no copy to write over
     }
     const int g = ouvrir(copie.c_str(), MODE_ECRITURE);
     if (g < 0) {
         erreur = errno;
-        return erreur == EACCES || erreur == EPERM || erreur == EROFS;
+        return erreur == EACCES || erreur == EPERM || erreur == EROFS ? t_copie::ailleurs
+                                                                      : t_copie::arret;
     }
     // Cut short, it holds the file's beginning, which the next save takes as no copy at all.
     bool ecrit = appels().verrouiller(g, true) == 0 && ecrire_par_dessus(g, ancien);
@@ -83,8 +85,86 @@ bool garder_copie(const std::string &c, const t_description &avant, bool &gardee
         ecrit = false;
         erreur = errno;
     }
-    gardee = ecrit;
-    return ecrit;
+    return ecrit ? t_copie::gardee : t_copie::arret;
+}
+
+// A name of one folder for the full path `absolu`: '%' as "%25" and '/' as "%2F", so that two
+// paths never make one name; past what a name may hold, its beginning and a hash of the whole.
+std::string nom_de_copie(std::string_view absolu) {
+    constexpr std::size_t LONGUEUR_MAX = 200;
+    std::string nom;
+    for (const char o : absolu) {
+        if (o == '%') {
+            nom += "%25";
+        } else if (o == '/') {
+            nom += "%2F";
+        } else {
+            nom += o;
+        }
+    }
+    if (nom.size() > LONGUEUR_MAX) {
+        std::uint64_t h = 14695981039346656037u; // FNV-1a
+        for (const char o : absolu) {
+            h = (h ^ static_cast<unsigned char>(o)) * 1099511628211u;
+        }
+        constexpr char HEX[] = "0123456789abcdef";
+        nom.resize(LONGUEUR_MAX - 17);
+        nom += '-';
+        for (int k = 60; k >= 0; k -= 4) {
+            nom += HEX[(h >> k) & 15];
+        }
+    }
+    return nom;
+}
+
+// Where the copy of `c` goes when none can be kept beside it: the user's state folder's
+// copies/, under a name made of the file's full path (its folder's links resolved, so that each
+// file has one). False when there is no state folder or no full path.
+bool copie_dans_l_etat(const std::string &c, std::string &copie) {
+    const std::string etat = dossier_d_etat(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const std::size_t debut = debut_du_nom(c);
+    std::string absolu;
+    if (etat.empty() ||
+        appels().absolu(debut == 0 ? "." : c.substr(0, debut).c_str(), absolu) != 0) {
+        return false;
+    }
+    if (absolu.empty() || absolu.back() != '/') {
+        absolu += '/';
+    }
+    absolu.append(c, debut);
+    copie = etat + "/copies/" + nom_de_copie(absolu);
+    return true;
+}
+
+// Keeps the old bytes of `c` in a copy while it is written in place: beside it as `c`~, else
+// in the user's state folder (see copie_dans_l_etat), so that in a folder that takes no new file
+// and holds no `c`~ a kill still leaves them whole somewhere. `gardee`, with the copy's path in
+// `s.copie`, says whether there is a copy to take away once the file is whole; false, with
+// `erreur`, when the save must stop, nothing changed. Where no copy can be kept at all, the save
+// goes on without one, as it always could.
+bool garder_copie(const std::string &c, const t_description &avant, bool &gardee, int &erreur,
+                  t_sauvegardes &s) {
+    gardee = false;
+    s.copie.assign(c);
+    s.copie += '~';
+    switch (garder_a(s.copie, avant, erreur, s)) {
+    case t_copie::gardee:
+        gardee = true;
+        return true;
+    case t_copie::rien_a_garder:
+        return true;
+    case t_copie::arret:
+        return false;
+    case t_copie::ailleurs:
+        break;
+    }
+    if (!copie_dans_l_etat(c, s.copie) || !creer_dossiers(s.copie.substr(0, s.copie.rfind('/')))) {
+        return true;
+    }
+    // The state folder is the user's own: what fails there stops no save.
+    gardee = garder_a(s.copie, avant, erreur, s) == t_copie::gardee;
+    erreur = 0;
+    return true;
 }
 
 // The file is whole again: its copy goes, or, in a folder that takes no new file, is emptied for
@@ -192,10 +272,17 @@ bool copie_gardee(std::string_view nom, std::string &chemin_copie) {
         par_le_systeme) {
         return false;
     }
+    // Where garder_copie keeps it: beside the file when what holds that name is a copy of its
+    // own, else in the user's state folder.
     chemin_copie.assign(chemin);
     chemin_copie += '~';
     t_description d{};
-    return appels().decrire(chemin_copie.c_str(), false, d) == 0 &&
+    if (appels().decrire(chemin_copie.c_str(), false, d) == 0 &&
+        d.sorte == t_description::regulier && d.liens == 1) {
+        return d.taille > 0;
+    }
+    return copie_dans_l_etat(chemin, chemin_copie) &&
+           appels().decrire(chemin_copie.c_str(), false, d) == 0 &&
            d.sorte == t_description::regulier && d.taille > 0;
 #endif
 }

@@ -52,7 +52,7 @@ struct t_sauvegardes {
 // - A file with several names, one whose owner cannot be kept, one that cannot be renamed over
 //   (a mount point), and one in a folder where no new file can be made, are written in place,
 //   under the file's exclusive lock: the old bytes are kept first (up to TAILLE_MAX_EN_PLACE)
-//   and, where it can be, in a copy beside it (see copie_gardee) until the file is whole again;
+//   and, where it can be, in a copy (see copie_gardee) until the file is whole again;
 //   room is reserved without growing the file, the file is written over and cut to length, and
 //   on a failure the old bytes are put back.
 // - Devices and FIFOs are written as they are; a FIFO that nobody reads fails at once.
@@ -65,7 +65,9 @@ t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view con
 t_resultat_ecriture remplacer_fichier(std::string_view nom, std::string_view contenu);
 
 // While a save writes a file in place, the old bytes wait beside it under the file's name
-// followed by "~", so that a save killed halfway leaves them whole there. True, with its path in
-// `copie`, when such a copy of the file named as typed holds something: what to offer when the
-// file is found damaged.
+// followed by "~", so that a save killed halfway leaves them whole there. Where no such copy can
+// be made (a folder that takes no new file and holds no NAME~), they wait in the user's state
+// folder instead (see dossier_d_etat), in copies/ under a name made of the file's full path.
+// True, with its path in `copie`, when such a copy of the file named as typed holds something:
+// what to offer when the file is found damaged.
 bool copie_gardee(std::string_view nom, std::string &copie);

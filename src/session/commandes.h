@@ -38,6 +38,9 @@ enum class t_commande : std::int32_t {
     defi_suivant, // the next challenge, solved or not
     liste,        // back to the list of challenges
     jeu_libre,    // out of the challenge, into free play
+    partager_resultat, // after a win: the result as a player shares it
+    ajouter_au_pack,   // the challenge played or made, into the player's own pack
+    autre_solution,    // in the maker: a solution other than the board's, to see why
     // In the list of challenges: the cursor moves, a number typed, the one chosen played.
     liste_haut,
     liste_bas,
@@ -49,7 +52,8 @@ enum class t_commande : std::int32_t {
 
 // Where the player is, which says what the commands are: free play, a challenge being played,
 // a challenge solved (nothing drops until the player chooses what comes next), the list of
-// challenges, and the maker of challenges to come.
+// challenges, and the maker of challenges (the workshop, where each move says how many
+// solutions the board has for each kind).
 enum class t_contexte : std::int32_t { jeu_libre, defi, defi_reussi, liste_des_defis, atelier };
 inline constexpr std::int32_t NOMBRE_CONTEXTES = 5;
 inline constexpr std::array<std::string_view, NOMBRE_CONTEXTES> NOMS_CONTEXTES = {
@@ -79,7 +83,7 @@ struct t_ligne_commande {
     std::uint8_t contextes;                   // dans(...) of each context that offers it
 };
 
-extern const std::array<t_ligne_commande, 28> COMMANDES;
+extern const std::array<t_ligne_commande, 31> COMMANDES;
 
 // The row of a command.
 const t_ligne_commande &ligne_de(t_commande c);

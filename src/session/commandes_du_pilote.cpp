@@ -3,6 +3,8 @@
 // saving and opening.
 #include "commandes_du_pilote.h"
 
+#include "session/atelier.h"
+
 #include "board/board.h"
 #include "fichiers/raisons.h"
 #include "defis/defis.h"
@@ -365,6 +367,26 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
     case t_commande::indice:
         e = donner_indice(p);
         break;
+    case t_commande::partager_resultat:
+        e = resultat(t_sorte_effet::resultat, "");
+        e.suite = t_suite::partager_resultat;
+        break;
+    case t_commande::ajouter_au_pack:
+        e = ajouter_au_pack(p);
+        break;
+    case t_commande::autre_solution: {
+        // The first kind that has several, so that one key serves.
+        const t_avis_atelier avis = avis_de_l_atelier(p);
+        t_sorte sorte = t_sorte::simple;
+        for (const t_avis &a : avis.sortes) {
+            if (a.solutions > 1) {
+                sorte = a.sorte;
+                break;
+            }
+        }
+        e = montrer_autre_solution(p, sorte);
+        break;
+    }
     case t_commande::code: {
         std::string code;
         std::string message;

@@ -75,6 +75,8 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     en_cours.par = static_cast<std::int32_t>(r.poses.size());
     en_cours.palier = r.difficulte;
     p.defi = std::move(en_cours);
+    p.atelier = false;
+    p.autre_solution.clear();
     p.curseur = 0;
     p.piece = -1;
     p.rotations = {};
@@ -82,7 +84,12 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     garder_un_choix(p);
     return resultat_de_defi(
         t_sorte_effet::defi_commence,
-        nom_du_defi(*p.defi) + " : remplissez la silhouette avec les pièces de jeu.", true, numero);
+        nom_du_defi(*p.defi) +
+            (d.sorte == t_sorte::deux_temps
+                 ? " en deux temps : posez les pièces de départ, les marquées à leurs marques, "
+                   "passez en jeu, puis remplissez la silhouette avec les pièces de jeu."
+                 : " : remplissez la silhouette avec les pièces de jeu."),
+        true, numero);
 }
 
 t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
@@ -111,6 +118,24 @@ t_effet jouer_code(t_pilote &p, std::string_view code) {
     if (!defi_du_code(code, d, raison)) {
         return refus_de_defi(raison,
                              "Ce lien ne porte pas un défi : " + raison + " ; rien n'a changé.");
+    }
+    return jouer_defi(p, d);
+}
+
+t_effet jouer_defi_du_jour(t_pilote &p, const t_date &jour) {
+    if (!date_valide(jour)) {
+        return refus_de_defi("il n'y a pas de défi du jour à cette date",
+                             "Il n'y a pas de défi du jour à cette date ; rien n'a changé.");
+    }
+    const auto numero = static_cast<std::int32_t>(jours_depuis_1970(jour)) + 1;
+    if (p.defi && p.defi->defi.jour == numero) {
+        return resultat_de_defi(t_sorte_effet::defi_repris,
+                                nom_du_defi(*p.defi) + " reprend où il en était.", false, 0);
+    }
+    t_defi d;
+    if (!defi_du_jour(jour, d)) {
+        return refus_de_defi("aucun défi n'a pu être fait pour ce jour",
+                             "Aucun défi n'a pu être fait pour ce jour.");
     }
     return jouer_defi(p, d);
 }

@@ -17,7 +17,7 @@ constexpr std::string_view SANS_INDICE = "sans-indice";
 constexpr std::string_view AVEC_INDICE = "avec-indice";
 
 // A decimal count without sign or leading zero, from 1 to 2^31 - 1.
-bool compte(std::string_view texte, std::int32_t &n) {
+bool compte_lu(std::string_view texte, std::int32_t &n) {
     if (texte.empty() || texte.front() < '1' || texte.front() > '9') {
         return false;
     }
@@ -50,7 +50,7 @@ bool code_canonique_lu(std::string_view code, t_defi &d) {
            defi_du_code(code, d, raison) && code_du_defi(d) == code;
 }
 
-bool refuser(t_refus_palmares &refus, std::int32_t ligne, std::string raison) {
+bool refuser_la_ligne(t_refus_palmares &refus, std::int32_t ligne, std::string raison) {
     refus = {ligne, std::move(raison)};
     return false;
 }
@@ -86,15 +86,15 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
         std::int32_t coups = 0;
         t_defi d;
         std::string raison;
-        if (!entiere || !mots(ligne, m) || !compte(m[1], coups)) {
-            return refuser(refus, n, "la ligne n'est pas « CODE COUPS »");
+        if (!entiere || !mots(ligne, m) || !compte_lu(m[1], coups)) {
+            return refuser_la_ligne(refus, n, "la ligne n'est pas « CODE COUPS »");
         }
         if (m[0].size() != LONGUEUR_CODE || !defi_du_code(m[0], d, raison)) {
-            return refuser(refus, n, "ce code ne porte pas un défi");
+            return refuser_la_ligne(refus, n, "ce code ne porte pas un défi");
         }
         const t_resolution r = resoudre(d);
         if (r.solutions < 1) {
-            return refuser(refus, n, "ce défi n'a pas de solution");
+            return refuser_la_ligne(refus, n, "ce défi n'a pas de solution");
         }
         t_victoire v;
         v.code = code_du_defi(d);
@@ -104,7 +104,7 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
         v.indices = 1; // not known: no claim of a win without one
         v.annulations = 1;
         if (v.coups < v.par) {
-            return refuser(refus, n, "moins de coups que la solution la plus courte");
+            return refuser_la_ligne(refus, n, "moins de coups que la solution la plus courte");
         }
         noter(lu, v);
         return true;
@@ -116,72 +116,6 @@ bool lire_premiere_forme(std::string_view texte, t_palmares &p, t_refus_palmares
 }
 
 } // namespace
-
-std::int64_t numero_du_jour(const t_jour &j) {
-    // Days from the civil calendar, counted in eras of 400 years (which repeat exactly).
-    const std::int64_t a = j.annee - (j.mois <= 2 ? 1 : 0);
-    const std::int64_t ere = (a >= 0 ? a : a - 399) / 400;
-    const std::int64_t annee_de_l_ere = a - ere * 400;
-    const std::int64_t jour_de_l_annee = (153 * (j.mois + (j.mois > 2 ? -3 : 9)) + 2) / 5 + j.jour - 1;
-    const std::int64_t jour_de_l_ere =
-        annee_de_l_ere * 365 + annee_de_l_ere / 4 - annee_de_l_ere / 100 + jour_de_l_annee;
-    return ere * 146097 + jour_de_l_ere - 719468;
-}
-
-t_jour jour_du_numero(std::int64_t n) {
-    n += 719468;
-    const std::int64_t ere = (n >= 0 ? n : n - 146096) / 146097;
-    const std::int64_t jour_de_l_ere = n - ere * 146097;
-    const std::int64_t annee_de_l_ere =
-        (jour_de_l_ere - jour_de_l_ere / 1460 + jour_de_l_ere / 36524 - jour_de_l_ere / 146096) /
-        365;
-    const std::int64_t jour_de_l_annee =
-        jour_de_l_ere - (365 * annee_de_l_ere + annee_de_l_ere / 4 - annee_de_l_ere / 100);
-    const std::int64_t m = (5 * jour_de_l_annee + 2) / 153;
-    const std::int64_t mois = m < 10 ? m + 3 : m - 9;
-    return {static_cast<std::int32_t>(annee_de_l_ere + ere * 400 + (mois <= 2 ? 1 : 0)),
-            static_cast<std::int32_t>(mois),
-            static_cast<std::int32_t>(jour_de_l_annee - (153 * m + 2) / 5 + 1)};
-}
-
-bool lire_jour(std::string_view texte, t_jour &j) {
-    if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
-        return false;
-    }
-    std::array<std::int32_t, 3> v{};
-    const std::array<std::string_view, 3> parts = {texte.substr(0, 4), texte.substr(5, 2),
-                                                   texte.substr(8, 2)};
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (!std::all_of(parts[k].begin(), parts[k].end(),
-                         [](char c) { return c >= '0' && c <= '9'; })) {
-            return false;
-        }
-        std::from_chars(parts[k].data(), parts[k].data() + parts[k].size(), v[k]);
-    }
-    const t_jour lu{v[0], v[1], v[2]};
-    if (lu.mois < 1 || lu.mois > 12 || lu.jour < 1 || lu.jour > 31 ||
-        jour_du_numero(numero_du_jour(lu)) != lu) {
-        return false; // 2027-02-30 is none
-    }
-    j = lu;
-    return true;
-}
-
-std::string texte_du_jour(const t_jour &j) {
-    std::array<char, 16> s{};
-    auto ecrire = [&](char *o, std::int32_t n, std::int32_t chiffres) {
-        for (std::int32_t k = chiffres - 1; k >= 0; --k) {
-            o[k] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        }
-    };
-    ecrire(s.data(), std::clamp(j.annee, 0, 9999), 4);
-    s[4] = '-';
-    ecrire(s.data() + 5, j.mois, 2);
-    s[7] = '-';
-    ecrire(s.data() + 8, j.jour, 2);
-    return std::string(s.data(), 10);
-}
 
 t_mention mention_de(const t_victoire &v) {
     if (v.coups > v.par) {
@@ -240,9 +174,9 @@ std::string texte_du_palmares(const t_palmares &p) {
         s += e.sans_indice ? SANS_INDICE : AVEC_INDICE;
         s += '\n';
     }
-    for (const t_jour &j : p.jours) {
+    for (const t_date &j : p.jours) {
         s += "jour ";
-        s += texte_du_jour(j);
+        s += texte_de_la_date(j);
         s += '\n';
     }
     return s;
@@ -250,28 +184,29 @@ std::string texte_du_palmares(const t_palmares &p) {
 
 bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refus) {
     if (texte.size() > TAILLE_MAX_PALMARES) {
-        return refuser(refus, 0, "trop long pour être un palmarès");
+        return refuser_la_ligne(refus, 0, "trop long pour être un palmarès");
     }
     if (texte.starts_with(ENTETE_1)) {
         return lire_premiere_forme(texte.substr(ENTETE_1.size()), p, refus);
     }
     if (!texte.starts_with(ENTETE)) {
-        return refuser(refus, 1, "la première ligne n'est pas « plateau-defis 2 »");
+        return refuser_la_ligne(refus, 1, "la première ligne n'est pas « plateau-defis 2 »");
     }
     t_palmares lu;
     const bool ok = pour_chaque_ligne(texte.substr(ENTETE.size()), [&](std::int32_t n,
                                                                         std::string_view ligne,
                                                                         bool entiere) {
         if (!entiere) {
-            return refuser(refus, n, "la dernière ligne n'a pas de fin");
+            return refuser_la_ligne(refus, n, "la dernière ligne n'a pas de fin");
         }
         if (ligne.starts_with("jour ")) {
-            t_jour j;
-            if (!lire_jour(ligne.substr(5), j)) {
-                return refuser(refus, n, "ce n'est pas une date AAAA-MM-JJ");
+            t_date j;
+            std::string pourquoi;
+            if (!lire_date(ligne.substr(5), j, pourquoi)) {
+                return refuser_la_ligne(refus, n, "ce n'est pas une date AAAA-MM-JJ");
             }
             if (!lu.jours.empty() && !(*lu.jours.rbegin() < j)) {
-                return refuser(refus, n, "les jours ne sont pas dans l'ordre");
+                return refuser_la_ligne(refus, n, "les jours ne sont pas dans l'ordre");
             }
             lu.jours.insert(lu.jours.end(), j);
             return true;
@@ -279,30 +214,30 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
         std::array<std::string_view, 10> m;
         t_exploit e;
         if (!mots(ligne, m) || m[0] != "defi" || m[2] != "coups" || m[4] != "palier" ||
-            m[6] != "par" || !compte(m[3], e.coups) || !compte(m[5], e.palier) ||
-            !compte(m[7], e.par) || (m[9] != SANS_INDICE && m[9] != AVEC_INDICE)) {
-            return refuser(refus, n,
+            m[6] != "par" || !compte_lu(m[3], e.coups) || !compte_lu(m[5], e.palier) ||
+            !compte_lu(m[7], e.par) || (m[9] != SANS_INDICE && m[9] != AVEC_INDICE)) {
+            return refuser_la_ligne(refus, n,
                            "la ligne n'est pas « defi CODE coups N palier N par N MARQUE "
                            "INDICE »");
         }
         const auto mention = std::find(MOTS_MENTION.begin(), MOTS_MENTION.end(), m[8]);
         if (mention == MOTS_MENTION.end()) {
-            return refuser(refus, n, "la mention n'est ni reussi, ni au-par, ni sans-faute");
+            return refuser_la_ligne(refus, n, "la mention n'est ni reussi, ni au-par, ni sans-faute");
         }
         e.mention = static_cast<t_mention>(mention - MOTS_MENTION.begin() + 1);
         e.sans_indice = m[9] == SANS_INDICE;
         if (!lu.jours.empty()) {
-            return refuser(refus, n, "un défi après les jours");
+            return refuser_la_ligne(refus, n, "un défi après les jours");
         }
         if (!lu.defis.empty() && !(lu.defis.rbegin()->first < m[1])) {
-            return refuser(refus, n, "les défis ne sont pas dans l'ordre de leurs codes");
+            return refuser_la_ligne(refus, n, "les défis ne sont pas dans l'ordre de leurs codes");
         }
         t_defi d;
         if (!code_canonique_lu(m[1], d)) {
-            return refuser(refus, n, "ce code ne porte pas un défi");
+            return refuser_la_ligne(refus, n, "ce code ne porte pas un défi");
         }
         if (incoherent(e)) {
-            return refuser(refus, n, "ces coups, ce palier, ce par et cette mention ne vont pas "
+            return refuser_la_ligne(refus, n, "ces coups, ce palier, ce par et cette mention ne vont pas "
                                      "ensemble");
         }
         lu.defis.emplace_hint(lu.defis.end(), std::string(m[1]), e);
@@ -314,25 +249,25 @@ bool lire_palmares(std::string_view texte, t_palmares &p, t_refus_palmares &refu
     return ok;
 }
 
-t_serie serie(const t_palmares &p, const t_jour &aujourd_hui) {
+t_serie serie(const t_palmares &p, const t_date &aujourd_hui) {
     t_serie s;
     std::int64_t precedent = 0;
     std::int32_t course = 0;
-    for (const t_jour &j : p.jours) {
-        const std::int64_t n = numero_du_jour(j);
+    for (const t_date &j : p.jours) {
+        const std::int64_t n = jours_depuis_1970(j);
         course = course > 0 && n == precedent + 1 ? course + 1 : 1;
         precedent = n;
         s.plus_longue = std::max(s.plus_longue, course);
     }
     // The run that reaches today, or yesterday while today's is still to win; a day after today
     // (a clock set back) neither starts nor breaks it.
-    t_jour j = aujourd_hui;
+    t_date j = aujourd_hui;
     if (!p.jours.contains(j)) {
-        j = jour_du_numero(numero_du_jour(j) - 1);
+        j = date_du_numero(jours_depuis_1970(j) - 1);
     }
     while (p.jours.contains(j)) {
         ++s.actuelle;
-        j = jour_du_numero(numero_du_jour(j) - 1);
+        j = date_du_numero(jours_depuis_1970(j) - 1);
     }
     return s;
 }

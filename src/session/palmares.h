@@ -4,6 +4,8 @@
 // back byte for byte, merged with another game's.
 #pragma once
 
+#include "defis/defis.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,21 +28,9 @@ struct t_exploit {
     bool operator==(const t_exploit &) const = default;
 };
 
-// A calendar day, as AAAA-MM-JJ.
-struct t_jour {
-    std::int32_t annee = 1970, mois = 1, jour = 1;
-    auto operator<=>(const t_jour &) const = default;
-};
-// Days since 1970-01-01 (negative before it), and back.
-std::int64_t numero_du_jour(const t_jour &j);
-t_jour jour_du_numero(std::int64_t n);
-// "2027-01-02" read strictly (four digits, two, two, a day that exists), and written.
-bool lire_jour(std::string_view texte, t_jour &j);
-std::string texte_du_jour(const t_jour &j);
-
 struct t_palmares {
     std::map<std::string, t_exploit, std::less<>> defis; // by the challenge's code
-    std::set<t_jour> jours; // the days whose challenge of the day was won on that day
+    std::set<t_date> jours; // the days whose challenge of the day was won on that day
     bool operator==(const t_palmares &) const = default;
 };
 
@@ -58,7 +48,7 @@ struct t_victoire {
     std::int32_t refus = 0;
     // For the challenge of the day won on its day: that day. Else `du_jour` is false.
     bool du_jour = false;
-    t_jour jour;
+    t_date jour;
 };
 
 // The mark that a win earns.
@@ -95,7 +85,7 @@ struct t_serie {
     std::int32_t actuelle = 0;
     std::int32_t plus_longue = 0;
 };
-t_serie serie(const t_palmares &p, const t_jour &aujourd_hui);
+t_serie serie(const t_palmares &p, const t_date &aujourd_hui);
 
 // What the record shows: the challenges won by tier (index 0 for tier 1), and of them those won
 // at the par and without fault.

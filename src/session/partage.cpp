@@ -11,12 +11,12 @@ std::string_view nom_du_palier(std::int32_t palier) {
 }
 
 std::string fragment_du_resultat(const t_resultat &r) {
-    return r.du_jour ? "#jour=" + texte_du_jour(r.jour) : "#defi=" + r.code;
+    return r.du_jour ? "#jour=" + texte_de_la_date(r.jour) : "#defi=" + r.code;
 }
 
 std::string texte_du_resultat(const t_resultat &r, std::string_view adresse) {
     constexpr std::string_view POINT = " · ";
-    std::string s = r.du_jour ? "Défi du jour " + texte_du_jour(r.jour) : "Défi " + r.code;
+    std::string s = r.du_jour ? "Défi du jour " + texte_de_la_date(r.jour) : "Défi " + r.code;
     if (!nom_du_palier(r.palier).empty()) {
         s += POINT;
         s += nom_du_palier(r.palier);
@@ -40,7 +40,7 @@ std::string texte_du_resultat(const t_resultat &r, std::string_view adresse) {
         s += adresse.substr(0, adresse.find('#'));
         s += fragment_du_resultat(r);
     } else {
-        s += r.du_jour ? "plateau --defi --jour " + texte_du_jour(r.jour)
+        s += r.du_jour ? "plateau --defi --jour " + texte_de_la_date(r.jour)
                        : "plateau --defi " + r.code;
     }
     s += '\n';

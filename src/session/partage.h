@@ -13,7 +13,7 @@ std::string_view nom_du_palier(std::int32_t palier);
 
 struct t_resultat {
     bool du_jour = false; // the challenge of the day `jour`; else the challenge `code`
-    t_jour jour;
+    t_date jour;
     std::string code;
     std::int32_t palier = 0;
     std::int32_t coups = 0;

@@ -60,6 +60,14 @@ const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET = {
     "ouvert",
     "ouverture_refusee",
     "partie_reprise",
+    "atelier",
+    "autre_solution",
+    "rien_d_autre",
+    "ajoute_au_pack",
+    "deja_dans_le_pack",
+    "pack_plein",
+    "rien_a_ajouter",
+    "resultat",
 };
 
 namespace {
@@ -97,6 +105,8 @@ const t_mots_question &mots_de(t_question q) { return QUESTIONS[static_cast<std:
 
 void commencer(t_pilote &p) {
     p.defi.reset();
+    p.atelier = false;
+    p.autre_solution.clear();
     p.session.commencer();
     p.curseur = 0;
     p.piece = -1;
@@ -108,7 +118,7 @@ void commencer(t_pilote &p) {
 
 t_contexte contexte_de(const t_pilote &p) {
     if (!p.defi) {
-        return t_contexte::jeu_libre;
+        return p.atelier ? t_contexte::atelier : t_contexte::jeu_libre;
     }
     return p.defi->reussi ? t_contexte::defi_reussi : t_contexte::defi;
 }
@@ -301,6 +311,9 @@ std::string nom_du_defi(const t_defi_en_cours &d) {
     if (d.numero_du_pack > 0) {
         return "Défi " + std::to_string(d.numero_du_pack);
     }
+    if (d.defi.jour > 0) {
+        return "Défi du jour " + texte_de_la_date(date_du_numero(d.defi.jour - 1));
+    }
     if (d.graine) {
         return "Défi de la graine " + std::to_string(*d.graine);
     }
@@ -322,7 +335,30 @@ std::optional<t_victoire> victoire(const t_pilote &p) {
     v.annulations = d.annulations;
     v.retraits = d.retraits;
     v.refus = d.refus;
+    // The day's challenge counts for the streak only when it is won on its own day.
+    v.du_jour = d.defi.jour > 0 && date_valide(p.aujourd_hui) &&
+                jours_depuis_1970(p.aujourd_hui) + 1 == d.defi.jour;
+    if (d.defi.jour > 0) {
+        v.jour = date_du_numero(d.defi.jour - 1);
+    }
     return v;
+}
+
+std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmares &palmares) {
+    const std::optional<t_victoire> v = victoire(p);
+    if (!v) {
+        return std::nullopt;
+    }
+    t_resultat r;
+    r.du_jour = p.defi->defi.jour > 0;
+    r.jour = v->jour;
+    r.code = v->code;
+    r.palier = v->palier;
+    r.coups = v->coups;
+    r.par = v->par;
+    r.indices = v->indices;
+    r.serie = date_valide(p.aujourd_hui) ? serie(palmares, p.aujourd_hui).actuelle : 0;
+    return r;
 }
 
 bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne) {

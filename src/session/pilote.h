@@ -10,6 +10,7 @@
 #include "defis/defis.h"
 #include "session/commandes.h"
 #include "session/palmares.h"
+#include "session/partage.h"
 #include "session/session.h"
 #include "state/state.h"
 
@@ -31,7 +32,7 @@ struct t_defi_en_cours {
     bool reussi = false;
     std::optional<std::uint64_t> graine; // the generator's, for a challenge made here: its name
     std::int32_t par = 0;                // the fewest drops that solve it (the search's)
-    std::int32_t palier = 0;             // its tier, 1..5 (0 for none without a solution)
+    std::int32_t palier = 0;             // its tier, 1..5 (the search's)
     // Since it started or restarted: hints given, undos, pieces taken off, drops refused.
     std::int32_t indices = 0;
     std::int32_t annulations = 0;
@@ -59,6 +60,16 @@ struct t_pilote {
     std::int32_t derniere_posee = -1;
     // Where leaving a challenge goes (see t_retour_liste); the page's list keeps it behind.
     t_retour_liste retour = t_retour_liste::gardant_le_defi;
+    // In the workshop (the maker of challenges): a game of free play whose every move says how
+    // many solutions the board has for each kind; and the drops of another solution when the
+    // player asked to see one, until the next change.
+    bool atelier = false;
+    std::vector<t_placement> autre_solution;
+    // The player's own pack: the codes of the challenges added to it, kept by the front end.
+    std::vector<std::string> mon_pack;
+    // Today, on the player's local calendar, as the front end reads its clock: which day's
+    // challenge a win counts toward the streak. {} while unknown.
+    t_date aujourd_hui{};
     // The pack played from, by which a challenge is known as one of it and the next one follows:
     // the one that comes with the game, made at the first challenge played, unless the front end
     // gives another (a folder of challenges, a pack file).
@@ -78,10 +89,12 @@ enum class t_suite : std::int32_t {
     defi_suivant, // the next challenge: jouer_le_suivant
     confirmer,    // ask t_effet::question, then give the answer to repondre
     liste_des_defis,
+    partager_resultat, // the result of the win, from resultat_a_partager and the record
+    garder_mon_pack,   // the player's pack changed (t_pilote::mon_pack): the front end keeps it
 };
-inline constexpr std::array<std::string_view, 9> NOMS_SUITES = {
-    "rien",    "enregistrer",  "ouvrir",    "nouvelle", "aide",
-    "quitter", "defi_suivant", "confirmer", "liste"};
+inline constexpr std::array<std::string_view, 11> NOMS_SUITES = {
+    "rien",    "enregistrer",  "ouvrir",    "nouvelle", "aide",    "quitter",
+    "defi_suivant", "confirmer", "liste", "partager_resultat", "garder_mon_pack"};
 
 // Which sentence a result is, so that a front end that must act on it reads its kind and values,
 // never its words.
@@ -128,8 +141,16 @@ enum class t_sorte_effet : std::int32_t {
     ouvert,
     ouverture_refusee, // raison, ligne
     partie_reprise,    // the game kept between visits taken up
+    atelier,           // the workshop opened
+    autre_solution,    // the maker shown another solution (t_pilote::autre_solution)
+    rien_d_autre,      // the board has no other solution to show
+    ajoute_au_pack,    // texte: the code added
+    deja_dans_le_pack,
+    pack_plein,
+    rien_a_ajouter,    // nothing to add: no challenge, or the workshop's board has not one solution
+    resultat,          // the result to share follows (t_suite::partager_resultat)
 };
-inline constexpr std::int32_t NOMBRE_SORTES_EFFET = 42;
+inline constexpr std::int32_t NOMBRE_SORTES_EFFET = 50;
 extern const std::array<std::string_view, NOMBRE_SORTES_EFFET> NOMS_SORTES_EFFET;
 
 // What the pilot asks before it loses something, with its own words and answers.
@@ -218,15 +239,19 @@ std::string texte_apercu(const t_pilote &p);
 // The level that the save's form offers: the current one.
 std::string niveau_propose(const t_pilote &p);
 
-// How a challenge is named: "Défi 7" in the pack; outside it, by the seed it was made from or by
-// its code, never by a number that looks like the pack's.
+// How a challenge is named: "Défi 7" in the pack, "Défi du jour 2027-01-02"; outside them, by
+// the seed it was made from or by its code, never by a number that looks like the pack's.
 std::string nom_du_defi(const t_defi_en_cours &d);
 
-// What a win records (t_victoire), for the progress that the front ends keep.
+// What a win records (t_victoire), for the progress that the front ends keep: the day's
+// challenge won on its day counts toward the streak.
 // The win of the challenge being played, once it is solved.
 std::optional<t_victoire> victoire(const t_pilote &p);
 // Whether `nouvelle` betters `ancienne`: fewer moves, or as many with fewer hints.
 bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne);
+// The result of the win of the challenge being played, as a player shares it (partage.h), with
+// the streak that `palmares` holds once it is noted there; none before the win.
+std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmares &palmares);
 // The success's words: "Défi réussi en 3 coups : le moins possible !", with the hints used.
 std::string texte_de_victoire(const t_victoire &v);
 // "3 coups", "1 coup".

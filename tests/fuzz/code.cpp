@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t ta
         }
         return 0;
     }
-    if (verifier_plateau(d.etat) != 1 || d.silhouette == 0 ||
-        cases_de_jeu(d.etat) != d.silhouette) {
+    // The silhouette as the challenge's kind reads the board (in two stages the cubes with an
+    // appendage are part of it), and pieces of play on it.
+    if (verifier_plateau(d.etat) != 1 || d.silhouette == 0 || cases_de_jeu(d.etat) == 0 ||
+        but_du_defi(d).silhouette != d.silhouette) {
         echec("an accepted code gives a board that the rules could not build");
     }
     const std::string canonique = code_du_defi(d);

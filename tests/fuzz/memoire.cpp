@@ -246,6 +246,10 @@ int lister(const char *dossier, std::string &noms) {
 
 // Folders are only the start of names here: any can be made.
 int creer_dossier(const char *) { return 0; }
+int absolu(const char *dossier, std::string &chemin) {
+    chemin = dossier;
+    return 0;
+}
 
 // No other process: none of the files left was left by one that is gone.
 bool processus_existe(std::int64_t) { return true; }
@@ -274,6 +278,7 @@ constexpr t_appels_fichiers appels = {&ouvrir,
                                       &nommer,
                                       &lister,
                                       &creer_dossier,
+                                      &absolu,
                                       &processus_existe,
                                       &rendre_bloquant};
 

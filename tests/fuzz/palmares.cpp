@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t taille) {
     const std::string_view texte(reinterpret_cast<const char *>(octets), taille);
     t_palmares p;
-    p.jours.insert(t_jour{2000, 1, 1});
+    p.jours.insert(t_date{2000, 1, 1});
     const t_palmares avant = p;
     t_refus_palmares refus;
     if (!lire_palmares(texte, p, refus)) {

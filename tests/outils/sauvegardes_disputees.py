@@ -5,14 +5,16 @@ run against the built program.
 Usage: sauvegardes_disputees.py PROGRAM [--tours N] [--morts N] [--graine N] [--sans-copie]
 
 For each way a save goes (a file replaced in one step, a file of two hard links, a folder closed
-to new files with the file's copy there, a file mounted on its own name):
+to new files with the file's copy there, one with no copy there, whose copy then goes to the
+user's state folder, a file mounted on its own name):
 - N rounds (500) of two programs saving two different states into the same file at the same
   moment while a third opens it: the file opens; a save reported done left its state or the
   other's; a save reported failed left no state of its own; the opening never refuses the file;
   nothing else is left beside it.
 - M sessions (1,000) of a thousand saves, each killed at a random moment: the file holds one of
   the states saved, or the program refuses it naming its copy, which does. What a killed save
-  left beside the file goes at a later save, and nothing is left at the end.
+  left beside the file goes at a later save, and nothing is left at the end, in the state folder
+  neither.
 Then /dev/stdout, /dev/fd/1, /proc/self/fd/1 and a link to /dev/stdout, into a file and into a
 pipe: the dialogue's output whole and in order, the state in it where the save was asked. A FIFO
 that nobody reads: the save fails well within a second; one whose reader is slow gets the state
@@ -21,10 +23,11 @@ once everything printed before it is out.
 As root it runs in a mount namespace of its own where /dev is read only (it saves to
 /dev/stdout, and mounts a file on its own name), the closed folder's saves made by the
 unprivileged user 65534, for whom a folder of mode 0555 truly takes no new file. That user runs a
-copy of the program in the test's own folder, by a name relative to the folder it saves in: the
-folders above (a clone's, or a temporary folder that only root can enter) may be closed to it. --sans-copie
-measures, and does not judge, the closed folder where no copy exists: how many kills tear the
-file there.
+copy of the program in the test's own folder, by a name relative to the folder it saves in, and
+its state folder (XDG_STATE_HOME) is named through /proc/self/cwd: the folders above (a clone's,
+or a temporary folder that only root can enter) may be closed to it. --sans-copie measures, and
+does not judge, the closed folder where no copy exists and no state folder either: how many
+kills tear the file there.
 """
 
 import argparse
@@ -32,6 +35,7 @@ import fcntl
 import multiprocessing
 import os
 import random
+import re
 import select
 import shutil
 import subprocess
@@ -54,7 +58,7 @@ FAIT = b"Generation fichier xml (f.xml) effectue ..."
 ECHEC = b"Erreur lors de la generation fichier f.xml\n"
 INVITE_NIVEAU = b"Choisir le niveau du jeu :\n"
 # On a pipe the reason's letters are single Windows-1252 bytes, as the program's messages are.
-NOMMEE = "; l'état d'avant est gardé dans \"f.xml~\"".encode("cp1252")
+NOMMEE = re.compile("; l'état d'avant est gardé dans \"([^\"]*)\"".encode("cp1252"))
 
 PROTEGER = ["unshare", "-m", "--propagation", "private", "sh", "-c",
             "mount --rbind /dev /dev && mount -o remount,bind,ro /dev && exec \"$@\"", "sh"]
@@ -77,14 +81,21 @@ def devenir_ordinaire():
 class Chemin:
     """A way a save goes, prepared in an empty folder of its own, the file holding `initial`."""
 
-    def __init__(self, nom, dossier, ferme=False, lien=False, monte=False, copie=True):
+    def __init__(self, nom, dossier, ferme=False, lien=False, monte=False, copie=True, etat=True):
         self.nom, self.dossier = nom, dossier
         self.ferme, self.lien, self.monte, self.copie = ferme, lien, monte, copie
         self.fichier = os.path.join(dossier, NOM)
+        # The user's state folder, beside the way's own (None: the program has none).
+        self.etat = dossier + "-etat" if etat else None
+        self.copies = os.path.join(self.etat, "plateau", "copies") if etat else None
 
     def preparer(self, initial):
         self.defaire()
         os.makedirs(self.dossier)
+        if self.etat:
+            os.makedirs(self.etat)
+            if self.ferme and os.geteuid() == 0:
+                os.chown(self.etat, ORDINAIRE, ORDINAIRE)
         with open(self.fichier, "wb") as f:
             f.write(initial)
         os.chmod(self.fichier, 0o666)
@@ -102,6 +113,8 @@ class Chemin:
             os.chmod(self.dossier, 0o555)
 
     def defaire(self):
+        if self.etat and os.path.exists(self.etat):
+            shutil.rmtree(self.etat)
         if not os.path.exists(self.dossier):
             return
         if self.monte:
@@ -122,12 +135,40 @@ class Chemin:
 
     def lancer(self, arguments, **options):
         """The program in the folder, as the user who saves there: for the ordinary user, its copy
-        by a name that needs no way through the folders above the test's."""
+        and its state folder by names that need no way through the folders above the test's."""
         avant = None
+        env = {k: v for k, v in os.environ.items() if k not in ("XDG_STATE_HOME", "HOME")}
+        if self.etat:
+            env["XDG_STATE_HOME"] = self.etat
         if self.ferme and os.geteuid() == 0:
             avant = devenir_ordinaire
             arguments = [os.path.relpath(COPIE_ORDINAIRE, self.dossier)] + arguments[1:]
-        return subprocess.Popen(arguments, cwd=self.dossier, preexec_fn=avant, **options)
+            if self.etat:
+                env["XDG_STATE_HOME"] = "/proc/self/cwd/" + os.path.relpath(self.etat, self.dossier)
+        return subprocess.Popen(arguments, cwd=self.dossier, preexec_fn=avant, env=env, **options)
+
+    def copie_nommee(self, erreur):
+        """Where the copy that the reader names in `erreur` lies, as this test sees it; None when
+        it names none."""
+        m = NOMMEE.search(erreur)
+        if not m:
+            return None
+        nom = m.group(1).decode("cp1252")
+        if nom.startswith("/proc/self/cwd/"):
+            nom = os.path.join(self.dossier, nom[len("/proc/self/cwd/"):])
+        return os.path.normpath(os.path.join(self.dossier, nom))
+
+    def copie_admise(self, nommee):
+        """Whether `nommee` is where the copy must be: beside the file, or, in a closed folder that
+        holds none, in the state folder, under a name of its own (not a killed save's file)."""
+        if self.ferme and not self.copie:
+            return os.path.dirname(nommee) == self.copies and \
+                not os.path.basename(nommee).startswith(".plateau-")
+        return nommee == self.fichier + "~"
+
+    def copies_restantes(self):
+        """What the state folder holds of copies (its files left by killed saves included)."""
+        return sorted(os.listdir(self.copies)) if self.copies and os.path.isdir(self.copies) else []
 
     def octets(self):
         with open(self.fichier, "rb") as f:
@@ -236,13 +277,14 @@ def tuer(programme, chemin, etats, morts, alea, juge=True):
                 r = chemin.lancer([programme, NOM], stdin=subprocess.DEVNULL,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 _, erreur = r.communicate(timeout=60)
-                copie = open(chemin.fichier + "~", "rb").read() \
-                    if os.path.exists(chemin.fichier + "~") else b""
-                verifier(r.returncode == 1 and NOMMEE in erreur and copie in etats,
+                nommee = chemin.copie_nommee(erreur)
+                admise = nommee is not None and chemin.copie_admise(nommee)
+                copie = open(nommee, "rb").read() if admise and os.path.exists(nommee) else b""
+                verifier(r.returncode == 1 and admise and copie in etats,
                          "%s, kill %d: the file is torn (%d bytes) and %s"
                          % (chemin.nom, n, len(octets),
-                            "its copy too" if NOMMEE in erreur else "no copy is named: %r"
-                            % erreur))
+                            "no copy is named: %r" % erreur if nommee is None else
+                            "it names %s" % nommee if not admise else "its copy too"))
         noms = set(os.listdir(chemin.dossier))
         restes = [m for m in noms if m.startswith(".plateau-")]
         bilan["restes"] += 1 if restes else 0
@@ -260,6 +302,8 @@ def tuer(programme, chemin, etats, morts, alea, juge=True):
     noms = set(os.listdir(chemin.dossier))
     verifier(noms == chemin.attendus(), "%s: after the kills the folder holds %s"
              % (chemin.nom, sorted(noms)))
+    verifier(chemin.copies_restantes() == [], "%s: after the kills the state folder holds %s"
+             % (chemin.nom, chemin.copies_restantes()))
     return bilan
 
 
@@ -410,7 +454,9 @@ def main():
         chemins = [Chemin("replaced in one step", os.path.join(d, "renommage")),
                    Chemin("two hard links", os.path.join(d, "liens"), lien=True),
                    Chemin("a closed folder, its copy there", os.path.join(d, "ferme"),
-                          ferme=True)]
+                          ferme=True),
+                   Chemin("a closed folder, its copy in the state folder",
+                          os.path.join(d, "ferme-sans"), ferme=True, copie=False)]
         if racine:
             chemins.append(Chemin("a file mounted on its own name", os.path.join(d, "monte"),
                                   monte=True))
@@ -418,7 +464,7 @@ def main():
             print("not root: the mounted file is left out")
         if options.sans_copie:
             chemin = Chemin("a closed folder, no copy", os.path.join(d, "sans"), ferme=True,
-                            copie=False)
+                            copie=False, etat=False)
             bilan = tuer(programme, chemin, etats, options.morts, alea, juge=False)
             chemin.defaire()
             print("%s: %d kills, %d torn files" % (chemin.nom, options.morts, bilan["dechires"]))
@@ -430,7 +476,8 @@ def main():
             travaux.append((programme, chemin, etats, options.tours, 0, 0))
             for n in range(PARTS_DES_MORTS):
                 part = Chemin(chemin.nom, "%s-morts%d" % (chemin.dossier, n), ferme=chemin.ferme,
-                              lien=chemin.lien, monte=chemin.monte, copie=chemin.copie)
+                              lien=chemin.lien, monte=chemin.monte, copie=chemin.copie,
+                              etat=chemin.etat is not None)
                 morts = options.morts // PARTS_DES_MORTS + (n < options.morts % PARTS_DES_MORTS)
                 travaux.append((programme, part, etats, 0, morts, options.graine * 100 + 10 * k + n))
         with multiprocessing.get_context("fork").Pool(len(travaux)) as groupe:

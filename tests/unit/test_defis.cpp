@@ -578,6 +578,13 @@ TEST(Defis, LeGenerateur) {
     }
     EXPECT_NE(std::string(texte_etat_xml(generer_defis(1, 0, 1).front().etat)),
               std::string(texte_etat_xml(generer_defis(1, 0, 2).front().etat)));
+    // Tier 5 takes nine drops at least, whatever the seed; from seed 109 an eight-drop board of
+    // tier 5 comes first, and is not kept.
+    for (const std::uint64_t graine : {1, 2, 3, 4, 5, 6, 7, 8, 109}) {
+        const std::vector<t_defi> d = generer_defis(1, NIVEAUX, graine);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_GE(resoudre(d.front()).poses.size(), 9u) << graine;
+    }
     EXPECT_TRUE(generer_defis(1, 6, 1).empty());
     EXPECT_TRUE(generer_defis(1, -1, 1).empty());
     EXPECT_EQ(nom_de_fichier_defi(3, 36), "defi-03.xml");
@@ -586,6 +593,58 @@ TEST(Defis, LeGenerateur) {
     EXPECT_EQ(sorte_du_nom_de_fichier("defi-49-deux-temps.xml"), t_sorte::deux_temps);
     EXPECT_EQ(sorte_du_nom_de_fichier("dossier/defi-03.xml"), t_sorte::simple);
     EXPECT_EQ(sorte_du_nom_de_fichier("-deux-temps.xml"), t_sorte::simple);
+}
+
+// The board's cells, top row first, as one character a code: what a challenge is, whatever its
+// code's format.
+std::string cellules_en_texte(const t_jeu &j) {
+    const std::string_view chiffres = "0123456789abcdefghijklmnopqrs";
+    std::string s;
+    for (std::int32_t ligne = TAILLE_PLATEAU - 1; ligne >= 0; --ligne) {
+        for (std::int32_t colonne = 0; colonne < TAILLE_PLATEAU; ++colonne) {
+            s += chiffres[static_cast<std::size_t>(j.matrice_etat[ligne][colonne])];
+        }
+    }
+    return s;
+}
+
+// What the generator makes from one seed, each kind at each tier it reaches, pinned: a change to
+// its constants or to the order it draws in changes every challenge it makes, the day's too,
+// which players share by their date.
+TEST(Defis, LeGenerateurDonneLesMemesDefis) {
+    struct {
+        t_sorte sorte;
+        std::int32_t niveau;
+        const char *cellules;
+    } const cas[] = {
+        {t_sorte::simple, 1, "000000000000000000000000000020300020"},
+        {t_sorte::simple, 2, "000000000000000000h00000f70690570680"},
+        {t_sorte::simple, 3, "000000000000000030an0jf18m60714m6075"},
+        {t_sorte::simple, 4, "000000300000mms000fk0017900217800245"},
+        {t_sorte::deux_temps, 1, "000000000000000003000106070126070425"},
+        {t_sorte::deux_temps, 2, "000000000000fl0002701002701006405006"},
+        {t_sorte::deux_temps, 3, "0000000002000jf200007600007610304510"},
+        {t_sorte::deux_temps, 4, "0000000000o00000m00120m3012a76045876"},
+        {t_sorte::deux_temps, 5, "000003002qmm00208e007050g17060f14060"},
+    };
+    for (const auto &c : cas) {
+        const std::vector<t_defi> d = generer_defis(1, c.niveau, 7, 1, c.sorte);
+        ASSERT_EQ(d.size(), 1u) << c.niveau;
+        EXPECT_EQ(cellules_en_texte(d.front().etat), c.cellules)
+            << ligne_de(c.sorte).nom << " " << c.niveau;
+    }
+    // A week of the day's challenge, Monday to Sunday.
+    const char *semaine[] = {
+        "000000000000000000000700000701000431", "00000000000n00000m00000mh100a6f10586",
+        "000000000000000000000000007pmm007034", "000000mms00008d0000if000006320006520",
+        "0000000000000o00000m30000m7001if78e1", "300000b800000n00000m00060m2716052714",
+        "00000000000002n0h002m0f014m07615b876",
+    };
+    for (std::int32_t jour = 4; jour <= 10; ++jour) {
+        t_defi d;
+        ASSERT_TRUE(defi_du_jour({2027, 1, jour}, d));
+        EXPECT_EQ(cellules_en_texte(d.etat), semaine[jour - 4]) << "2027-01-" << jour;
+    }
 }
 
 // The pack is the generator's with its seed: its codes, and its files byte for byte; each

@@ -269,6 +269,7 @@ TEST(Sortes, LesBornesDesNiveaux) {
         {0.25, 1, 2},
         {std::nextafter(0.25, 1.0), 1, 2},
         {0.25 * (1 + 1e-9), 1, 1},
+        {1.0 / (4 * (1 - 1e-12)), 1, 2}, // the margin's very edge: reached
         {3.0 / 16, 3, 3},
         {std::nextafter(3.0 / 16, 1.0), 3, 3},
         {3.0 / 16 * (1 + 1e-9), 3, 2},

@@ -2,13 +2,17 @@
 // and their answers, the win and what it records, the next challenge, names, the game kept
 // between visits and the list's cursor, pinned without a terminal or a browser.
 #include "session/commandes.h"
+#include "session/atelier.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
 #include "session/pilote.h"
+#include "statefile/statefile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,12 +25,15 @@ using S = t_sorte_effet;
 // Follows the hints until the challenge is solved: a drop where the hint says, or the piece it
 // names taken off first.
 void resoudre_par_indices(t_pilote &p) {
-    for (std::int32_t k = 0; k < 12 && p.defi && !p.defi->reussi; ++k) {
+    for (std::int32_t k = 0; k < 16 && p.defi && !p.defi->reussi; ++k) {
         const t_effet e = executer(p, C::indice);
         if (e.sorte == S::indice_pose) {
             executer(p, C::poser);
         } else if (e.sorte == S::indice_retrait) {
             executer(p, C::retirer);
+        } else if (e.sorte == S::indice_passer_en_jeu) {
+            EXPECT_TRUE(commande_offerte(p, C::mode_jeu));
+            executer(p, C::mode_jeu);
         } else {
             FAIL() << "hint: " << e.message;
         }
@@ -92,13 +99,16 @@ TEST(PiloteContextes, ChaqueContexteOffreSesCommandes) {
          avec(jouer, {"mode_jeu", "enregistrer", "ouvrir", "nouvelle_partie", "partager"})},
         // A challenge plays its pieces and its own commands: no level, no mode, no file.
         {t_situation::defi, t_contexte::defi,
-         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"})},
+         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre",
+                      "ajouter_au_pack"})},
         {t_situation::defi_entame, t_contexte::defi,
-         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"})},
-        // Solved: nothing drops; what comes next, undo, replay, the list.
+         avec(jouer, {"indice", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre",
+                      "ajouter_au_pack"})},
+        // Solved: nothing drops; what comes next, undo, replay, the list, the result to share.
         {t_situation::defi_reussi,
          t_contexte::defi_reussi,
-         {"annuler", "aide", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre"}},
+         {"annuler", "aide", "partager", "recommencer", "defi_suivant", "liste", "jeu_libre",
+          "partager_resultat", "ajouter_au_pack"}},
     };
     for (const t_cas &c : cas) {
         const t_pilote p = situation(c.situation);
@@ -113,8 +123,10 @@ TEST(PiloteContextes, ChaqueContexteOffreSesCommandes) {
     EXPECT_EQ(noms(commandes_du_contexte(t_contexte::liste_des_defis, A_L_ECRAN)),
               (N{"liste_haut", "liste_bas", "liste_gauche", "liste_droite", "liste_numero",
                  "liste_jouer", "aide", "quitter"}));
+    // The workshop: free play's, and what it makes of the board.
     EXPECT_EQ(noms(commandes_du_contexte(t_contexte::atelier, DANS_LA_PAGE)),
-              noms(commandes_du_contexte(t_contexte::jeu_libre, DANS_LA_PAGE)));
+              avec(noms(commandes_du_contexte(t_contexte::jeu_libre, DANS_LA_PAGE)),
+                   {"autre_solution", "ajouter_au_pack"}));
     // In one stage, a challenge shows its pieces of play alone; free play all ten.
     const auto defi = pieces_du_contexte(situation(t_situation::defi));
     EXPECT_EQ(std::count(defi.begin(), defi.end(), true), 4);
@@ -544,6 +556,124 @@ TEST(PiloteContextes, LeCurseurDeLaListe) {
     }
     EXPECT_TRUE(executer_dans_la_liste(l, C::liste_jouer));
     EXPECT_EQ(l.choisi, 9);
+}
+
+// The day's challenge: named by its day, of the weekday's tier and kind, played in two stages on
+// a weekend (a drop off its mark refused, game mode taken by the hint); won on its day it counts
+// for the streak, and its result to share says so; a day after, it no longer counts.
+TEST(PiloteDuJour, LeDefiDuJourEtSaSerie) {
+    const t_date samedi{2027, 1, 2};
+    t_pilote p;
+    commencer(p);
+    p.aujourd_hui = samedi;
+    t_effet e = jouer_defi_du_jour(p, samedi);
+    ASSERT_EQ(e.sorte, S::defi_commence) << e.message;
+    EXPECT_EQ(nom_du_defi(*p.defi), "Défi du jour 2027-01-02");
+    EXPECT_EQ(p.defi->palier, 4);
+    EXPECT_EQ(p.defi->defi.sorte, t_sorte::deux_temps);
+    EXPECT_NE(e.message.find("en deux temps"), std::string::npos) << e.message;
+    EXPECT_EQ(jouer_defi_du_jour(p, samedi).sorte, S::defi_repris);
+    EXPECT_EQ(jouer_defi_du_jour(p, {2027, 2, 30}).sorte, S::defi_refuse);
+    EXPECT_EQ(nom_du_defi(*p.defi), "Défi du jour 2027-01-02"); // nothing changed
+
+    // A marked piece anywhere but at its mark is refused by the challenge, with its reason.
+    const t_but but = but_du_defi(p.defi->defi);
+    ASSERT_GT(but.nombre_de_marques, 0);
+    const t_marque &m = but.marques[0];
+    executer(p, C::choisir_piece, m.piece);
+    const auto colonne_de_la_marque = static_cast<std::int32_t>(std::countr_zero(m.cases)) % 6;
+    p.curseur = (colonne_de_la_marque + 3) % 6; // a marked piece is one column wide
+    e = executer(p, C::poser);
+    EXPECT_EQ(e.sorte, S::pose_refusee) << e.message;
+    EXPECT_FALSE(e.change);
+    EXPECT_EQ(p.defi->refus, 1);
+    EXPECT_EQ(p.session.coups_joues(), 0);
+
+    resoudre_par_indices(p);
+    std::optional<t_victoire> v = victoire(p);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->du_jour);
+    EXPECT_EQ(v->jour, samedi);
+    t_palmares palmares;
+    EXPECT_TRUE(noter(palmares, *v));
+    const std::optional<t_resultat> r = resultat_a_partager(p, palmares);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->du_jour);
+    EXPECT_EQ(r->serie, 1);
+    const std::string texte = texte_du_resultat(*r, "https://exemple.fr/");
+    EXPECT_TRUE(texte.starts_with("Défi du jour 2027-01-02 · expert · ")) << texte;
+    EXPECT_TRUE(texte.ends_with("série 1\nhttps://exemple.fr/#jour=2027-01-02\n")) << texte;
+
+    // The same challenge won the next day: no day for the streak.
+    p.aujourd_hui = {2027, 1, 3};
+    v = victoire(p);
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->du_jour);
+}
+
+// The workshop: free play whose board is counted for each kind after every move; a board with
+// several solutions shows another and cannot go into the pack, one with a single solution gives
+// its code and goes in once; the pack reads back from its text.
+TEST(PiloteAtelier, LAtelierCompteEtLePackGarde) {
+    t_pilote p;
+    commencer(p);
+    EXPECT_EQ(ouvrir_l_atelier(p).sorte, S::atelier);
+    EXPECT_EQ(contexte_de(p), t_contexte::atelier);
+    for (const C c : {C::autre_solution, C::ajouter_au_pack, C::mode_jeu, C::enregistrer}) {
+        EXPECT_TRUE(commande_offerte(p, c)) << ligne_de(c).nom;
+    }
+    EXPECT_FALSE(commande_offerte(p, C::indice));
+    t_avis_atelier avis = avis_de_l_atelier(p);
+    EXPECT_FALSE(avis.defi);
+    EXPECT_FALSE(avis.raison.empty());
+    EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::rien_a_ajouter);
+
+    // The large staircase lying on an empty board: three cells that the small staircase and the
+    // cube fill too.
+    executer(p, C::mode_jeu);
+    executer(p, C::choisir_piece, ID_GRAND_ESCALIER);
+    p.rotation = R_DROITE_GAUCHE;
+    p.curseur = 0;
+    ASSERT_EQ(executer(p, C::poser).sorte, S::pose);
+    avis = avis_de_l_atelier(p);
+    ASSERT_TRUE(avis.defi) << avis.raison;
+    ASSERT_EQ(avis.sortes.size(), 2u);
+    EXPECT_GT(avis.sortes[0].solutions, 1);
+    EXPECT_NE(avis.sortes[0].texte.find("solutions : ajoutez une pièce ou déplacez-en une"),
+              std::string::npos)
+        << avis.sortes[0].texte;
+    t_effet e = executer(p, C::autre_solution);
+    EXPECT_EQ(e.sorte, S::autre_solution) << e.message;
+    EXPECT_FALSE(p.autre_solution.empty());
+    EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::rien_a_ajouter);
+
+    // A challenge of the pack opened there: one solution, its code, into the pack once.
+    t_defi d;
+    ASSERT_TRUE(defi_du_pack(1, d));
+    ouvrir_octets(p, texte_etat_xml(d.etat), "defi-01.xml");
+    EXPECT_EQ(contexte_de(p), t_contexte::atelier);
+    avis = avis_de_l_atelier(p);
+    ASSERT_TRUE(avis.defi);
+    EXPECT_EQ(avis.sortes[0].solutions, 1);
+    EXPECT_EQ(avis.sortes[0].code, code_du_defi(d));
+    EXPECT_TRUE(avis.sortes[0].texte.starts_with("Simple : une seule solution — difficulté 1 (facile)"))
+        << avis.sortes[0].texte;
+    e = executer(p, C::ajouter_au_pack);
+    EXPECT_EQ(e.sorte, S::ajoute_au_pack);
+    EXPECT_EQ(e.suite, t_suite::garder_mon_pack);
+    EXPECT_EQ(executer(p, C::ajouter_au_pack).sorte, S::deja_dans_le_pack);
+    ASSERT_EQ(p.mon_pack, std::vector<std::string>{code_du_defi(d)});
+
+    t_pilote q;
+    std::string raison;
+    ASSERT_TRUE(lire_mon_pack(q, texte_de_mon_pack(p), raison)) << raison;
+    EXPECT_EQ(q.mon_pack, p.mon_pack);
+    EXPECT_TRUE(lire_mon_pack(q, "# vide\n\n", raison));
+    EXPECT_TRUE(q.mon_pack.empty());
+    // Leaving for a challenge leaves the workshop.
+    jouer_defi(p, d);
+    EXPECT_EQ(contexte_de(p), t_contexte::defi);
+    EXPECT_FALSE(p.atelier);
 }
 
 } // namespace

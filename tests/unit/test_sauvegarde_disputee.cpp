@@ -1,225 +1,10 @@
-// Saves that hold against another saver, a reader, a kill at any call, the program's own
-// descriptors, FIFOs, mount points and the files that killed saves leave.
-#include "aide.h"
-#include "console/console.h"
-#include "dialogue/dialogue.h"
-#include "fichiers/appels.h"
-#include "fichiers/raisons.h"
-#include "fichiers/sauvegarde.h"
-#include "statefile/statefile.h"
-#include "texte/citation.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <functional>
-#include <grp.h>
-#include <sched.h>
-#include <string>
-#include <sys/file.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+// Saves that hold against another saver, a reader and a kill at any call, in place and in one
+// step, and the files that killed saves leave.
+#include "sauvegardes_disputees.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Three states that a save could write, of three lengths: a file torn between two of them is
-// refused by the reader.
-struct t_etats {
-    std::string a, b, c;
-};
-const t_etats &etats() {
-    static const t_etats e = [] {
-        t_etats t;
-        for (const auto &[niveau, texte] :
-             {std::pair{1, &t.a}, std::pair{22, &t.b}, std::pair{333, &t.c}}) {
-            t_jeu j{};
-            remettre_a_neuf(j);
-            j.niveau = niveau;
-            j.action.choix_mode_de_jeu = ETAT_JEU_GENERER_FICHIER;
-            *texte = std::string(texte_etat_xml(j));
-        }
-        return t;
-    }();
-    return e;
-}
-
-bool est_un_de(const std::string &octets, const std::vector<std::string> &admis) {
-    return std::find(admis.begin(), admis.end(), octets) != admis.end();
-}
-
-// Runs `f` in a child, which exits with 0 when `f` says all went as it should; `f` may fork on
-// its own. False when the child failed or did not end by itself.
-bool dans_un_enfant(const std::function<bool()> &f) {
-    std::fflush(nullptr);
-    const pid_t p = fork();
-    if (p == 0) {
-        std::_Exit(f() ? 0 : 1);
-    }
-    int statut = 0;
-    return p > 0 && waitpid(p, &statut, 0) == p && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
-}
-
-bool peut_faire_un_espace_prive() {
-    return dans_un_enfant([] { return unshare(CLONE_NEWNS) == 0; });
-}
-
-// `f` in a child with a mount namespace of its own where /dev is read only, so that a fault can
-// replace no device for the whole machine, and what `f` mounts is seen by nobody else.
-bool dans_un_espace_prive(const std::function<bool()> &f) {
-    return dans_un_enfant([&] {
-        return unshare(CLONE_NEWNS) == 0 &&
-               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("/dev", "/dev", nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
-               mount(nullptr, "/dev", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0 &&
-               f();
-    });
-}
-
-// `f` in a child as the unprivileged user 65534 working in `dossier`: as root, a folder of mode
-// 0555 takes new files all the same, as that user it truly does not.
-bool en_utilisateur_ordinaire(const fs::path &dossier, const std::function<bool()> &f) {
-    return dans_un_enfant([&] {
-        return chdir(dossier.c_str()) == 0 && setgroups(0, nullptr) == 0 &&
-               setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0 && f();
-    });
-}
-
-// Every call of the layer is counted, and its kind noted; the one numbered `appel_fatal` kills
-// the process before it is made. Writes go 1,000 bytes at a time, so that a kill can fall inside
-// a file's text.
-int appel_fatal = 0;
-int appels_faits = 0;
-std::string sortes_des_appels;
-void compter(char sorte) {
-    sortes_des_appels += sorte;
-    if (++appels_faits == appel_fatal) {
-        std::raise(SIGKILL);
-    }
-}
-const t_appels_fichiers &natifs() { return appels_du_systeme(); }
-t_appels_fichiers appels_comptes() {
-    t_appels_fichiers a = natifs();
-    a.ouvrir = [](const char *c, int d) { return compter('o'), natifs().ouvrir(c, d); };
-    a.ecrire = [](int d, const char *o, std::size_t n) {
-        return compter('e'), natifs().ecrire(d, o, n < 1000 ? n : 1000);
-    };
-    a.lire = [](int d, char *o, std::size_t n) { return compter('l'), natifs().lire(d, o, n); };
-    a.synchroniser = [](int d) { return compter('s'), natifs().synchroniser(d); };
-    a.fermer = [](int d) { return compter('f'), natifs().fermer(d); };
-    a.renommer = [](const char *de, const char *vers) {
-        return compter('r'), natifs().renommer(de, vers);
-    };
-    a.supprimer = [](const char *c) { return compter('x'), natifs().supprimer(c); };
-    a.tronquer = [](int d, std::int64_t t) { return compter('t'), natifs().tronquer(d, t); };
-    a.reserver = [](int d, std::int64_t t) { return compter('v'), natifs().reserver(d, t); };
-    a.positionner = [](int d, std::int64_t p) { return compter('p'), natifs().positionner(d, p); };
-    a.verrouiller = [](int d, bool x) { return compter('k'), natifs().verrouiller(d, x); };
-    a.creer_anonyme = [](const char *c) { return compter('a'), natifs().creer_anonyme(c); };
-    a.nommer = [](int d, const char *c) { return compter('n'), natifs().nommer(d, c); };
-    return a;
-}
-
-// What a kill may leave: the file whole, as one of the states `admis`, or refused by the reader
-// with the name of its copy, which is whole. Empty when it is so, else what is wrong.
-std::string apres_un_coup_fatal(const std::string &fichier, const std::vector<std::string> &admis) {
-    if (est_un_de(aide::lire_fichier_entier(fichier), admis)) {
-        return {};
-    }
-    t_refus refus;
-    t_jeu j{};
-    if (lecture_etat_xml(fichier, j, refus) == 1) {
-        return "a torn file opens";
-    }
-    const std::string nommee = "; l'état d'avant est gardé dans " + citer(fichier + "~");
-    if (!refus.raison.ends_with(nommee)) {
-        return "the reader names no copy: " + refus.raison;
-    }
-    if (!est_un_de(aide::lire_fichier_entier(fichier + "~"), admis)) {
-        return "the copy is torn too";
-    }
-    return {};
-}
-
-class SauvegardeDisputee : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dossier = fs::absolute("disputee");
-        fs::create_directories(dossier);
-        cible = dossier / "etat.xml";
-        (void)etats();
-    }
-    void TearDown() override {
-        fichiers_brancher(nullptr);
-        chmod(dossier.c_str(), 0755);
-        fs::remove_all(dossier);
-    }
-
-    std::int32_t sauver(const fs::path &nom) {
-        std::int32_t resultat = 0;
-        message =
-            aide::executer("", [&] { resultat = generation_fichier_xml(nom.string()); }).texte;
-        return resultat;
-    }
-
-    fs::path dossier, cible;
-    std::string message;
-};
-
-// The ways a save is written in place, each prepared in an empty `dossier` with etat.xml holding
-// state A; `ferme` ones run as an ordinary user in a folder closed to new files.
-struct t_chemin_en_place {
-    const char *commentaire;
-    bool ferme;
-    bool copie_existante; // etat.xml~ is there, empty, before the first save
-    bool autre_nom;       // a second hard link, b.xml
-};
-constexpr t_chemin_en_place chemins_en_place[] = {
-    {"two hard links", false, false, true},
-    {"two hard links, an empty copy left there", false, true, true},
-    {"a folder closed to new files, its copy there", true, true, false},
-    {"two hard links in a closed folder, the copy there", true, true, true},
-};
-
-void preparer(const fs::path &dossier, const t_chemin_en_place &c, std::string_view etat) {
-    chmod(dossier.c_str(), 0755);
-    for (const auto &e : fs::directory_iterator(dossier)) {
-        fs::remove(e.path());
-    }
-    // Files that the ordinary user may write, in a folder that it may not.
-    aide::ecrire_fichier_entier(dossier / "etat.xml", etat);
-    chmod((dossier / "etat.xml").c_str(), 0666);
-    if (c.copie_existante) {
-        aide::ecrire_fichier_entier(dossier / "etat.xml~", "");
-        chmod((dossier / "etat.xml~").c_str(), 0666);
-    }
-    if (c.autre_nom) {
-        fs::create_hard_link(dossier / "etat.xml", dossier / "b.xml");
-    }
-    if (c.ferme) {
-        chmod(dossier.c_str(), 0555);
-    }
-}
-
-// Runs `f` where the path `c` wants it: here, or as an ordinary user in the folder, with the
-// names relative to it.
-bool selon_le_chemin(const fs::path &dossier, const t_chemin_en_place &c,
-                     const std::function<bool(const std::string &)> &f) {
-    if (c.ferme) {
-        return en_utilisateur_ordinaire(dossier, [&] { return f(""); });
-    }
-    return f(dossier.string() + "/");
-}
+using namespace disputes;
 
 // Killed at every call of a save written in place, once from a whole file and once from a file
 // that a kill tore, its copy holding the state before: afterwards the file is whole, or it is
@@ -290,8 +75,9 @@ TEST_F(SauvegardeDisputee, TueAChaqueAppelEnPlaceLeFichierOuSaCopieEstEntier) {
     }
 }
 
-// In a closed folder with no copy there, nothing can keep the old bytes: a kill tears the file
-// only between the pieces of the one write of its text, or before its cut, and nowhere else.
+// In a closed folder with no copy there, and no state folder of the user's to keep one in,
+// nothing can keep the old bytes: a kill tears the file only between the pieces of the one write
+// of its text, or before its cut, and nowhere else.
 TEST_F(SauvegardeDisputee, DossierFermeSansCopieDechireSeulementPendantLEcriture) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root, to become an ordinary user";
@@ -303,6 +89,8 @@ TEST_F(SauvegardeDisputee, DossierFermeSansCopieDechireSeulementPendantLEcriture
     std::string fautes;
     int dechires = 0;
     const bool fait = selon_le_chemin(dossier, c, [&](const std::string &) {
+        unsetenv("XDG_STATE_HOME");
+        unsetenv("HOME");
         // Which call is which, from a save that nothing stops: the only writes are the file's.
         fichiers_brancher(&comptes);
         appel_fatal = 0;
@@ -343,6 +131,106 @@ TEST_F(SauvegardeDisputee, DossierFermeSansCopieDechireSeulementPendantLEcriture
         return fautes.empty() && dechires > 0;
     });
     EXPECT_TRUE(fait);
+}
+
+// A folder that takes no new file, as the seams have it for the test's folder, so that this runs
+// as any user; the user's state folder takes them.
+std::string dossier_ferme;
+int ecritures_faites = 0;
+int ecriture_en_panne = 0;
+bool dans_le_dossier_ferme(const char *c) { return std::string_view(c).starts_with(dossier_ferme); }
+t_appels_fichiers appels_d_un_dossier_ferme() {
+    t_appels_fichiers a = appels_comptes();
+    a.creer_anonyme = [](const char *c) {
+        compter('a');
+        if (dans_le_dossier_ferme(c)) {
+            errno = EACCES;
+            return -1;
+        }
+        return natifs().creer_anonyme(c);
+    };
+    a.ouvrir = [](const char *c, int d) {
+        compter('o');
+        if ((d & O_CREAT) != 0 && dans_le_dossier_ferme(c)) {
+            errno = EACCES;
+            return -1;
+        }
+        return natifs().ouvrir(c, d);
+    };
+    return a;
+}
+
+// In a folder that takes no new file and holds no copy, the old bytes wait in the user's state
+// folder: killed at every call, the file is whole, or refused naming that copy, which is whole;
+// a failed save puts the file back; the next save leaves the new state, and no copy behind.
+TEST_F(SauvegardeDisputee, DossierFermeSansCopieGardeLaSienneDansLEtat) {
+    const t_etats &e = etats();
+    dossier_ferme = dossier.string() + "/";
+    const t_appels_fichiers a = appels_d_un_dossier_ferme();
+    const fs::path copies = fs::path(std::getenv("XDG_STATE_HOME")) / "plateau" / "copies";
+    const auto copies_restantes = [&] {
+        return fs::exists(copies) ? aide::contenu_du_dossier(copies) : std::vector<std::string>{};
+    };
+    // Named after the file's full path, in one name.
+    std::string nom;
+    for (const char o : (fs::canonical(dossier) / "etat.xml").string()) {
+        nom += o == '/' ? std::string("%2F") : o == '%' ? std::string("%25") : std::string(1, o);
+    }
+    const std::string copie = (copies / nom).string();
+    int coups = 0, dechires = 0;
+    for (appel_fatal = 1;; ++appel_fatal) {
+        aide::ecrire_fichier_entier(cible, e.a);
+        const bool fini = dans_un_enfant([&] {
+            fichiers_brancher(&a);
+            appels_faits = 0;
+            return remplacer_fichier(cible.string(), e.c).issue == t_issue_ecriture::faite;
+        });
+        if (fini) {
+            break;
+        }
+        ++coups;
+        const std::string faute = apres_un_coup_fatal(cible.string(), {e.a, e.c}, copie);
+        ASSERT_EQ(faute, "") << "killed at call " << appel_fatal;
+        dechires +=
+            aide::lire_fichier_entier(cible) != e.a && aide::lire_fichier_entier(cible) != e.c;
+        fichiers_brancher(&a);
+        appel_fatal = 0;
+        ASSERT_EQ(remplacer_fichier(cible.string(), e.b).issue, t_issue_ecriture::faite);
+        fichiers_brancher(nullptr);
+        ASSERT_EQ(aide::lire_fichier_entier(cible), e.b) << "after the kill at " << appel_fatal;
+        EXPECT_EQ(copies_restantes(), std::vector<std::string>{}) << "after the kill at " << coups;
+        appel_fatal = coups + 1;
+    }
+    EXPECT_GT(coups, 20);   // fewer kills than calls of a save in place: the seams are not used
+    EXPECT_GT(dechires, 0); // the kills that fell inside the file's write, its copy named
+    EXPECT_EQ(aide::lire_fichier_entier(cible), e.c);
+    EXPECT_FALSE(fs::exists(cible.string() + "~"));
+    EXPECT_EQ(copies_restantes(), std::vector<std::string>{});
+    // A write that fails: the file's old bytes put back, or, in the copy's, the save made without
+    // it; no copy left either way.
+    t_appels_fichiers en_panne = appels_d_un_dossier_ferme();
+    en_panne.ecrire = [](int d, const char *o, std::size_t n) -> std::int64_t {
+        if (++ecritures_faites == ecriture_en_panne) {
+            errno = EIO;
+            return -1;
+        }
+        return natifs().ecrire(d, o, n < 1000 ? n : 1000);
+    };
+    appel_fatal = 0;
+    for (ecriture_en_panne = 1;; ++ecriture_en_panne) {
+        aide::ecrire_fichier_entier(cible, e.a);
+        ecritures_faites = 0;
+        fichiers_brancher(&en_panne);
+        const t_resultat_ecriture r = remplacer_fichier(cible.string(), e.c);
+        fichiers_brancher(nullptr);
+        EXPECT_EQ(aide::lire_fichier_entier(cible), r.issue == t_issue_ecriture::faite ? e.c : e.a)
+            << "a failure at write " << ecriture_en_panne;
+        EXPECT_EQ(copies_restantes(), std::vector<std::string>{})
+            << "a failure at write " << ecriture_en_panne;
+        if (ecritures_faites < ecriture_en_panne) {
+            break; // no write failed: all were tried
+        }
+    }
 }
 
 // Killed at every call of a save replaced in one step: the file is the old state or the new
@@ -628,331 +516,6 @@ TEST_F(SauvegardeDisputee, RienNeGranditAvantLEcriture) {
         return true;
     }));
     EXPECT_EQ(aide::lire_fichier_entier(cible), etats().a);
-}
-
-// Where a name leads to one of this process's descriptors, the text goes where it stands, after
-// what the caller printed, and it stays open; nothing is made or replaced on the way.
-TEST_F(SauvegardeDisputee, DescripteursDuProcessus) {
-    if (geteuid() == 0 && !peut_faire_un_espace_prive()) {
-        GTEST_SKIP() << "root without a mount namespace: /dev would be unprotected";
-    }
-    fs::create_symlink("/dev/stdout", dossier / "vers_la_sortie");
-    fs::create_symlink("vers_la_sortie", dossier / "lien_de_lien");
-    const std::string fichier = (dossier / "sortie.txt").string();
-    const struct {
-        const char *nom;
-        bool tube; // the output is a pipe, else a file
-    } cas[] = {
-        {"/dev/stdout", false},    {"/dev/stdout", true},     {"/dev/fd/1", false},
-        {"/proc/self/fd/1", true}, {"vers_la_sortie", false}, {"lien_de_lien", true},
-    };
-    const auto essai = [&] {
-        bool tout = true;
-        for (const auto &c : cas) {
-            aide::ecrire_fichier_entier(fichier, "");
-            int tube[2] = {-1, -1};
-            if (c.tube && pipe(tube) != 0) {
-                return false;
-            }
-            const int sortie = c.tube ? tube[1] : open(fichier.c_str(), O_WRONLY | O_CLOEXEC);
-            struct stat avant;
-            fstat(sortie, &avant);
-            const bool fait = dans_un_enfant([&] {
-                // The console writes to standard output, as the program's does.
-                if (dup2(sortie, 1) != 1 || chdir(dossier.c_str()) != 0) {
-                    return false;
-                }
-                console_brancher(nullptr, nullptr);
-                ecrire("avant\n");
-                // What the caller printed goes first, as the dialogue has it.
-                t_sauvegardes s;
-                s.avant_flux = &vider_sortie;
-                const bool r = remplacer_fichier(c.nom, "ETAT", s).issue == t_issue_ecriture::faite;
-                ecrire("apres\n");
-                vider_sortie();
-                return r && fcntl(1, F_GETFD) != -1;
-            });
-            close(sortie);
-            std::string recu;
-            if (c.tube) {
-                char octets[256];
-                ssize_t n;
-                while ((n = read(tube[0], octets, sizeof octets)) > 0) {
-                    recu.append(octets, static_cast<std::size_t>(n));
-                }
-                close(tube[0]);
-            } else {
-                recu = aide::lire_fichier_entier(fichier);
-                struct stat apres;
-                stat(fichier.c_str(), &apres);
-                tout = tout && apres.st_ino == avant.st_ino;
-            }
-            const bool bien = fait && recu == "avant\nETATapres\n";
-            if (!bien) {
-                std::fprintf(stderr, "%s, %s: %d, \"%s\"\n", c.nom, c.tube ? "pipe" : "file", fait,
-                             recu.c_str());
-            }
-            tout = tout && bien;
-        }
-        tout = tout && fs::is_symlink("/dev/stdout") &&
-               aide::contenu_du_dossier(dossier) ==
-                   std::vector<std::string>{"lien_de_lien", "sortie.txt", "vers_la_sortie"};
-        return tout;
-    };
-    EXPECT_TRUE(geteuid() == 0 ? dans_un_espace_prive(essai) : essai());
-}
-
-// Another process's descriptor reads "pipe:[...]", which is no path: the system follows it, and
-// the text reaches that pipe.
-TEST_F(SauvegardeDisputee, DescripteurDUnAutreProcessus) {
-    int tube[2];
-    ASSERT_EQ(pipe(tube), 0);
-    std::fflush(nullptr);
-    const pid_t autre = fork();
-    if (autre == 0) {
-        // Its standard output the pipe, then a byte through it to say so.
-        dup2(tube[1], 1);
-        close(tube[0]);
-        if (write(1, "!", 1) == 1) {
-            pause();
-        }
-        std::_Exit(0);
-    }
-    close(tube[1]);
-    char pret = 0;
-    ASSERT_EQ(read(tube[0], &pret, 1), 1);
-    const std::string nom = "/proc/" + std::to_string(autre) + "/fd/1";
-    ASSERT_EQ(fs::read_symlink(nom).string().rfind("pipe:", 0), 0u);
-    const t_resultat_ecriture r = remplacer_fichier(nom, "ETAT");
-    kill(autre, SIGKILL);
-    waitpid(autre, nullptr, 0);
-    char octets[16] = {};
-    EXPECT_EQ(r.issue, t_issue_ecriture::faite) << raison_systeme(r.erreur);
-    EXPECT_EQ(read(tube[0], octets, sizeof octets - 1), 4);
-    EXPECT_STREQ(octets, "ETAT");
-    close(tube[0]);
-}
-
-// A FIFO: with nobody reading it the save fails at once, the caller's output out before; with a
-// reader, it gets the text.
-std::string sorti_a_l_ouverture;
-int ouvrir_note(const char *c, int d) {
-    sorti_a_l_ouverture = aide::texte_sorti;
-    return natifs().ouvrir(c, d);
-}
-
-TEST_F(SauvegardeDisputee, TubeNomme) {
-    const fs::path tube = dossier / "tube";
-    ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
-    t_appels_fichiers a = natifs();
-    a.ouvrir = &ouvrir_note;
-    // A generous deadline against a hang, in a child that an alarm would end.
-    EXPECT_TRUE(dans_un_enfant([&] {
-        alarm(10);
-        fichiers_brancher(&a);
-        t_resultat_ecriture r{};
-        aide::executer("", [&] {
-            ecrire("Niveau : ");
-            t_sauvegardes s;
-            s.avant_flux = &vider_sortie;
-            r = remplacer_fichier(tube.string(), etats().a, s);
-        });
-        return r.issue == t_issue_ecriture::echouee && r.erreur == ENXIO &&
-               sorti_a_l_ouverture == "Niveau : ";
-    }));
-    const int lecteur = open(tube.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(lecteur, 0);
-    EXPECT_EQ(remplacer_fichier(tube.string(), "ETAT").issue, t_issue_ecriture::faite);
-    char octets[16] = {};
-    EXPECT_EQ(read(lecteur, octets, sizeof octets - 1), 4);
-    EXPECT_STREQ(octets, "ETAT");
-    close(lecteur);
-    EXPECT_TRUE(fs::is_fifo(tube));
-}
-
-// After any failure of a save, written in place or in one step, every descriptor that it opened
-// is closed again.
-int ouverts = 0;
-int faute_a = 0;
-int appels_vus = 0;
-bool en_faute() {
-    if (++appels_vus == faute_a) {
-        errno = EIO;
-        return true;
-    }
-    return false;
-}
-t_appels_fichiers appels_qui_comptent_les_descripteurs() {
-    t_appels_fichiers a = natifs();
-    a.ouvrir = [](const char *c, int d) {
-        const int f = en_faute() ? -1 : natifs().ouvrir(c, d);
-        ouverts += f >= 0;
-        return f;
-    };
-    a.creer_anonyme = [](const char *c) {
-        const int f = en_faute() ? -1 : natifs().creer_anonyme(c);
-        ouverts += f >= 0;
-        return f;
-    };
-    a.fermer = [](int d) {
-        --ouverts; // gone whatever the close says
-        const int r = natifs().fermer(d);
-        return en_faute() ? -1 : r;
-    };
-    a.ecrire = [](int d, const char *o, std::size_t n) -> std::int64_t {
-        return en_faute() ? -1 : natifs().ecrire(d, o, n < 1000 ? n : 1000);
-    };
-    a.lire = [](int d, char *o, std::size_t n) -> std::int64_t {
-        return en_faute() ? -1 : natifs().lire(d, o, n);
-    };
-    a.synchroniser = [](int d) { return en_faute() ? -1 : natifs().synchroniser(d); };
-    a.tronquer = [](int d, std::int64_t t) { return en_faute() ? -1 : natifs().tronquer(d, t); };
-    a.reserver = [](int d, std::int64_t t) { return en_faute() ? -1 : natifs().reserver(d, t); };
-    a.positionner = [](int d, std::int64_t p) {
-        return en_faute() ? -1 : natifs().positionner(d, p);
-    };
-    a.verrouiller = [](int d, bool x) { return en_faute() ? -1 : natifs().verrouiller(d, x); };
-    a.nommer = [](int d, const char *c) { return en_faute() ? -1 : natifs().nommer(d, c); };
-    a.renommer = [](const char *de, const char *vers) {
-        return en_faute() ? -1 : natifs().renommer(de, vers);
-    };
-    return a;
-}
-
-TEST_F(SauvegardeDisputee, AucunDescripteurNeResteApresUnEchec) {
-    const t_appels_fichiers a = appels_qui_comptent_les_descripteurs();
-    const struct {
-        const char *commentaire;
-        bool deux_noms;
-    } cibles[] = {{"replaced in one step", false}, {"written in place", true}};
-    for (const auto &c : cibles) {
-        int echecs = 0;
-        for (faute_a = 1;; ++faute_a) {
-            for (const auto &f : fs::directory_iterator(dossier)) {
-                fs::remove(f.path());
-            }
-            aide::ecrire_fichier_entier(cible, etats().a);
-            if (c.deux_noms) {
-                fs::create_hard_link(cible, dossier / "b.xml");
-            }
-            ouverts = 0;
-            appels_vus = 0;
-            fichiers_brancher(&a);
-            const t_resultat_ecriture r = remplacer_fichier(cible.string(), etats().c);
-            fichiers_brancher(nullptr);
-            EXPECT_EQ(ouverts, 0) << c.commentaire << ", a failure at call " << faute_a;
-            if (appels_vus < faute_a) {
-                EXPECT_EQ(r.issue, t_issue_ecriture::faite);
-                break;
-            }
-            echecs += r.issue != t_issue_ecriture::faite;
-        }
-        EXPECT_GT(echecs, 10) << c.commentaire;
-    }
-}
-
-// The reason that a failed read reports is the read's own, whatever the close after it leaves
-// in errno.
-int lire_en_panne(int, char *, std::size_t) {
-    errno = EIO;
-    return -1;
-}
-int fermer_qui_salit_errno(int d) {
-    const int r = natifs().fermer(d);
-    errno = EBADF;
-    return r;
-}
-
-TEST_F(SauvegardeDisputee, LaRaisonDUneLectureRateeEstLaSienne) {
-    t_appels_fichiers a = natifs();
-    a.lire = [](int d, char *o, std::size_t n) -> std::int64_t { return lire_en_panne(d, o, n); };
-    a.fermer = &fermer_qui_salit_errno;
-    aide::ecrire_fichier_entier(cible, etats().a);
-    fs::create_hard_link(cible, dossier / "b.xml");
-    fichiers_brancher(&a);
-    t_refus refus;
-    t_jeu j{};
-    const std::int32_t lu = lecture_etat_xml(cible.string(), j, refus);
-    const t_resultat_ecriture r = remplacer_fichier(cible.string(), etats().c);
-    fichiers_brancher(nullptr);
-    EXPECT_EQ(lu, -1);
-    EXPECT_EQ(refus.raison, "lecture impossible: " + raison_systeme(EIO));
-    EXPECT_EQ(r.issue, t_issue_ecriture::echouee); // the old bytes could not be kept first
-    EXPECT_EQ(r.erreur, EIO);
-    EXPECT_EQ(aide::lire_fichier_entier(cible), etats().a);
-}
-
-// The reader names the copy only when there is one that holds something, beside the file that
-// a link leads to; the dialogue does too when the old file could not be put back.
-TEST_F(SauvegardeDisputee, LaCopieEstNommee) {
-    const std::string dechire = etats().b.substr(0, 2000) + etats().a.substr(2000);
-    fs::create_directories(dossier / "sous");
-    fs::create_symlink("sous/etat.xml", dossier / "lien.xml");
-    const fs::path vrai = dossier / "sous" / "etat.xml";
-    const std::string nommee = "; l'état d'avant est gardé dans " + citer(vrai.string() + "~");
-    const struct {
-        const char *commentaire;
-        const char *copie; // nullptr: none
-        bool nommee;
-    } cas[] = {
-        {"no copy", nullptr, false},
-        {"an empty copy", "", false},
-        {"a copy that holds the state before", "A", true},
-    };
-    for (const auto &c : cas) {
-        aide::ecrire_fichier_entier(vrai, dechire);
-        fs::remove(vrai.string() + "~");
-        if (c.copie != nullptr) {
-            aide::ecrire_fichier_entier(vrai.string() + "~", *c.copie ? etats().a : "");
-        }
-        for (const fs::path &nom : {vrai, dossier / "lien.xml"}) {
-            t_refus refus;
-            t_jeu j{};
-            EXPECT_EQ(lecture_etat_xml(nom.string(), j, refus), -1);
-            EXPECT_EQ(refus.raison.ends_with(nommee), c.nommee) << c.commentaire << ": " << nom;
-            EXPECT_EQ(refus.raison.find("gardé dans") == std::string::npos, !c.nommee)
-                << c.commentaire << ": " << refus.raison;
-        }
-    }
-}
-
-// A save in place that fails and cannot put the old bytes back says on standard error that the
-// state before is in the copy.
-int ecritures_avant_panne = 0;
-TEST_F(SauvegardeDisputee, AncienPerduMaisGardeDansLaCopie) {
-    aide::ecrire_fichier_entier(cible, etats().a);
-    fs::create_hard_link(cible, dossier / "b.xml");
-    t_appels_fichiers a = natifs();
-    a.ecrire = [](int d, const char *o, std::size_t n) -> std::int64_t {
-        if (--ecritures_avant_panne < 0) {
-            errno = EIO;
-            return -1;
-        }
-        return natifs().ecrire(d, o, n < 1000 ? n : 1000);
-    };
-    // The copy (five writes), two pieces of the new state, then no write at all.
-    ecritures_avant_panne = 7;
-    int tube[2];
-    ASSERT_EQ(pipe(tube), 0);
-    const int erreur = dup(2);
-    dup2(tube[1], 2);
-    fichiers_brancher(&a);
-    EXPECT_EQ(sauver(cible), -1);
-    fichiers_brancher(nullptr);
-    dup2(erreur, 2);
-    close(erreur);
-    close(tube[1]);
-    char lu[1024] = {};
-    EXPECT_GT(read(tube[0], lu, sizeof lu - 1), 0);
-    close(tube[0]);
-    EXPECT_EQ(message, "Erreur lors de la generation fichier " + cible.string() + "\n\n");
-    // Standard error takes the reason as the output would: its letters as single bytes here.
-    EXPECT_NE(std::string(lu).find("n'a pas pu etre remis: " + texte_local(raison_systeme(EIO)) +
-                                   "; l'etat d'avant est garde dans " +
-                                   citer(cible.string() + "~") + "\n"),
-              std::string::npos)
-        << lu;
-    EXPECT_EQ(aide::lire_fichier_entier(cible.string() + "~"), etats().a);
 }
 
 } // namespace

@@ -355,6 +355,7 @@ async function touchesDeLaTable(contexte) {
     defi_suivant: [[], async () => visible("confirmation")],
     liste: [[], async () => page.isVisible("#vue-jeu")],
     jeu_libre: [[], async () => (await message(page)) === "Cette commande sert dans un défi."],
+    ajouter_au_pack: [[], async () => (await message(page)).startsWith("Cette commande sert")],
   };
   // The rows of a game, free or a challenge; the list's are another context's.
   const rangs = table.commandes.filter((c) => c.page && (c.contextes.includes("jeu_libre") || c.contextes.includes("defi")));
