@@ -3,6 +3,7 @@
 
 #include "dessin.h"
 #include "dessin_jeu.h"
+#include "mon_pack.h"
 #include "geometrie.h"
 #include "invites.h"
 #include "session/commandes.h"
@@ -188,14 +189,16 @@ t_apres jouer_touche(t_ecran &e, wint_t t) {
         }
         break;
     case t_suite::partager_resultat:
-        // On the message line; the streak comes once the screen keeps the record of the days.
-        if (const auto r = resultat_a_partager(e.pilote, t_palmares{})) {
-            std::string texte = texte_du_resultat(*r, "");
-            std::replace(texte.begin(), texte.end(), '\n', ' ');
-            e.message = texte;
+        // On the message line's two lines, the streak from the record the win went into.
+        if (const auto r = resultat_a_partager(e.pilote, e.progres.palmares)) {
+            e.message = texte_du_resultat(*r, "");
+            while (!e.message.empty() && e.message.back() == '\n') {
+                e.message.pop_back();
+            }
         }
         break;
-    case t_suite::garder_mon_pack: // the screen does not keep the player's pack yet
+    case t_suite::garder_mon_pack:
+        e.message += " " + garder_mon_pack(e.pilote, e.mon_pack);
         break;
     case t_suite::quitter:
         return partir(e) ? t_apres::partir : t_apres::continuer;

@@ -7,8 +7,13 @@ t_date aujourd_hui_local() {
     const std::time_t maintenant = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
-    const bool lu = maintenant != static_cast<std::time_t>(-1) &&
-                    localtime_s(&local, &maintenant) == 0;
+    // One thread: the C library's own buffer is safe to copy at once.
+    const std::tm *l = maintenant != static_cast<std::time_t>(-1) ? std::localtime(&maintenant)
+                                                                   : nullptr;
+    const bool lu = l != nullptr;
+    if (lu) {
+        local = *l;
+    }
 #else
     const bool lu = maintenant != static_cast<std::time_t>(-1) &&
                     localtime_r(&maintenant, &local) != nullptr;

@@ -100,8 +100,7 @@ void dessiner_liste(const t_ecran &e) {
         dessiner_defi_en_petit(e, d, Y_LISTE, X_DESSIN_DE_LA_LISTE);
         const t_fiche &f = e.fiches[static_cast<std::size_t>(l.choisi - 1)];
         ecrire_a(Y_LISTE + 12, X_DESSIN_DE_LA_LISTE,
-                 "Défi " + std::to_string(l.choisi) + " — " +
-                     std::string(mot_difficulte(f.palier)) +
+                 std::to_string(l.choisi) + " : " + std::string(mot_difficulte(f.palier)) +
                      (d.sorte == t_sorte::deux_temps ? ", en deux temps" : ""),
                  A_BOLD);
     }
@@ -141,10 +140,23 @@ std::array<std::string, 2> lignes_des_touches(const t_ecran &e) {
 
 } // namespace
 
+std::vector<std::string> lignes_du_message(const t_ecran &e) {
+    // A line break in it starts its second line.
+    const std::string_view m = e.message;
+    const std::size_t saut = m.find('\n');
+    if (saut == std::string_view::npos) {
+        return couper(m, COLS, 2, !e.saisie);
+    }
+    std::vector<std::string> l = couper(m.substr(0, saut), COLS, 1);
+    for (std::string &suite : couper(m.substr(saut + 1), COLS, 1)) {
+        l.push_back(std::move(suite));
+    }
+    return l;
+}
+
 bool message_sur_l_apercu(const t_ecran &e) {
     const t_geometrie g = geometrie();
-    return g.y_plateau + TAILLE_PLATEAU * g.hc + 1 >= LINES - 4 &&
-           couper(e.message, COLS, 2, !e.saisie).size() > 1;
+    return g.y_plateau + TAILLE_PLATEAU * g.hc + 1 >= LINES - 4 && lignes_du_message(e).size() > 1;
 }
 
 void dessiner(t_ecran &e) {
@@ -166,7 +178,7 @@ void dessiner(t_ecran &e) {
     } else {
         // The message on its line; a long one starts on the line above, the preview's at the
         // smallest size, which gives it up then.
-        const std::vector<std::string> message = couper(e.message, COLS, 2, !e.saisie);
+        const std::vector<std::string> message = lignes_du_message(e);
         const int y_message = LINES - 2 - static_cast<int>(message.size());
         if (e.liste) {
             dessiner_liste(e);

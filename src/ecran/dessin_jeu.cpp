@@ -9,6 +9,7 @@
 #include "session/commandes.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
+#include "session/atelier.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
@@ -202,6 +203,29 @@ void dessiner_plateau(const t_ecran &e, const t_geometrie &g, int y, int x, cons
     }
 }
 
+// The board of the other solution that the workshop shows (p.autre_solution), into `m`: its
+// drops laid on the record that the first kind with several solutions plays from, as the
+// workshop's command picks that kind; false when there is none to show.
+bool autre_solution_montree(const t_pilote &p, t_matrice &m) {
+    if (p.autre_solution.empty()) {
+        return false;
+    }
+    for (const t_avis &a : avis_de_l_atelier(p).sortes) {
+        t_defi d;
+        std::string raison;
+        if (a.solutions <= 1 || !defi_de_l_etat(p.session.jeu(), d, raison, a.sorte)) {
+            continue;
+        }
+        t_matrice autre = disposition(d).matrice_etat;
+        for (const t_placement &x : p.autre_solution) {
+            ecrire_cellules(autre, x.piece, x.rotation, x.colonne, x.ligne);
+        }
+        m = autre;
+        return true;
+    }
+    return false;
+}
+
 // The everyday name with a capital: "Petit escalier 1".
 std::string avec_majuscule(std::string_view nom) {
     std::string s(nom);
@@ -216,12 +240,25 @@ void dessiner_panneau(const t_ecran &e, const t_geometrie &g) {
     const t_jeu &jeu = jeu_affiche(e);
     int y = g.y_main;
     const int x = g.x_panneau;
+    const t_avis_atelier avis = pl.atelier ? avis_de_l_atelier(pl) : t_avis_atelier{};
     if (pl.defi) {
         const std::string_view palier = mot_difficulte(pl.defi->palier);
         ecrire_a(y++, x, nom_du_defi(*pl.defi) + (palier.empty() ? "" : " — ") + std::string(palier),
                  A_BOLD);
         ecrire_a(y++, x, "Coups : " + std::to_string(pl.session.coups_joues()) + " (par " +
                              std::to_string(pl.defi->par) + ")");
+    } else if (pl.atelier) {
+        // The code of each kind that has one solution, to share it (c gives the simple one).
+        for (const t_avis &a : avis.sortes) {
+            if (!a.code.empty()) {
+                ecrire_a(y++, x,
+                         std::string(a.sorte == t_sorte::simple ? "Code (simple) : "
+                                                                : "Code (en deux temps) : ") +
+                             a.code,
+                         A_BOLD);
+            }
+        }
+        y = g.y_main + 2;
     } else {
         ecrire_a(y++, x, "Mode : " + std::string(nom_du_mode(jeu.etat_jeu)), A_BOLD);
         ecrire_a(y++, x, "Niveau : " + std::to_string(jeu.niveau));
@@ -247,6 +284,25 @@ void dessiner_panneau(const t_ecran &e, const t_geometrie &g) {
         ecrire_a(y, x + 8, avec_majuscule(APPARENCES[k].familier), style);
         ecrire_a(y, x + 27, p.dans_le_jeu == OUI ? "sur le plateau" : "hors du plateau", style);
         ++y;
+    }
+    if (pl.atelier) {
+        // After every move, what the board is worth as a challenge of each kind, down to the
+        // message's lines.
+        const int largeur = COLS - x - 1;
+        std::vector<std::string> lignes;
+        if (!avis.defi) {
+            lignes = couper(avis.raison, largeur, 3);
+        }
+        for (const t_avis &a : avis.sortes) {
+            for (std::string &l : couper(a.texte, largeur, 2)) {
+                lignes.push_back(std::move(l));
+            }
+        }
+        for (const std::string &l : lignes) {
+            if (y < LINES - 4) {
+                ecrire_a(y++, x, l);
+            }
+        }
     }
     if (pl.defi) {
         ++y;
@@ -296,20 +352,27 @@ void dessiner_jeu(const t_ecran &e, const t_geometrie &g, bool apercu_visible) {
         }
         titre += nom + " — " + en_coups(pl.session.coups_joues()) +
                  (pl.defi->reussi ? " — réussi !" : "");
+    } else if (pl.atelier) {
+        titre += "atelier — " + std::string(nom_du_mode(jeu.etat_jeu));
     } else {
         titre += std::string(nom_du_mode(jeu.etat_jeu)) + " — niveau " +
                  std::to_string(jeu.niveau) + (pl.session.modifiee() ? " — modifié" : "");
     }
-    ecrire_a(0, 0, titre, A_BOLD);
-    // The board, top row first, its numbers beside and under it.
+    // The board, top row first, its numbers beside and under it; in the workshop, another
+    // solution that the maker asked to see, until the next change.
     const t_cases a_remplir = silhouette(pl);
     std::array<std::int32_t, 36> marques{};
     marques.fill(-1);
     if (pl.defi) {
         marques = marques_du_but(but_du_defi(pl.defi->defi));
     }
-    dessiner_plateau(e, g, y_de_ligne(g, TAILLE_PLATEAU - 1), g.x_plateau, jeu.matrice_etat,
-                     a_remplir, marques);
+    t_matrice montree = jeu.matrice_etat;
+    if (pl.atelier && autre_solution_montree(pl, montree)) {
+        titre = "plateau — atelier — une autre solution (elle reste jusqu'au coup suivant)";
+    }
+    ecrire_a(0, 0, titre, A_BOLD);
+    dessiner_plateau(e, g, y_de_ligne(g, TAILLE_PLATEAU - 1), g.x_plateau, montree, a_remplir,
+                     marques);
     for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
         ecrire_a(y_de_ligne(g, ligne) + g.hc / 2, g.x_plateau - 3, std::to_string(ligne));
     }

@@ -11,7 +11,9 @@
 #include "etat_ecran.h"
 #include "geometrie.h"
 #include "liste.h"
+#include "mon_pack.h"
 #include "progres.h"
+#include "session/atelier.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
 #include "session/pilote.h"
@@ -22,6 +24,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,13 +70,34 @@ std::vector<t_fiche> fiches_du_pack(const t_pack &pack) {
 }
 
 // What every way into the challenges shares once the terminal is known to be one: the locale,
-// today, the progress read (what became of it, for the message line).
+// today, the progress and the player's pack read (what became of them, for the message line).
 std::string preparer_les_defis(t_ecran &e) {
     // Letters with accents and the drawing's characters need the terminal's character set.
     std::setlocale(LC_ALL, "");
     e.pilote.aujourd_hui = aujourd_hui_local();
-    return charger_progres(
-        e.progres, chemin_du_progres(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    const char *xdg = std::getenv("XDG_STATE_HOME");
+    const char *home = std::getenv("HOME");
+    std::string note = charger_progres(e.progres, chemin_du_progres(xdg, home));
+    const std::string pack = charger_mon_pack(e.pilote, e.mon_pack, chemin_de_mon_pack(xdg, home));
+    if (!pack.empty()) {
+        note += (note.empty() ? "" : " ") + pack;
+    }
+    return note;
+}
+
+// A challenge played alone, from `commencer` on the pilot, until the player goes.
+int jouer_seul(t_ecran &e, const std::function<t_effet(t_pilote &)> &commencer_le_defi) {
+    e.pilote.retour = t_retour_liste::sans_liste;
+    const std::string note = preparer_les_defis(e);
+    if (!ouvrir_l_ecran(e)) {
+        return 2;
+    }
+    e.message = commencer_le_defi(e.pilote).message;
+    if (!note.empty()) {
+        e.message = note; // what became of the progress matters more than the greeting
+    }
+    jouer_la_partie(e);
+    return fermer_l_ecran(e);
 }
 
 // The pack's list, and each challenge chosen there played, until the player goes; `premier`, when
@@ -116,19 +140,11 @@ int jouer_des_defis_a_l_ecran(const t_defis_choisis &choix) {
         e.pilote.retour = t_retour_liste::sans_le_defi;
         e.fiches = fiches_du_pack(e.pack);
     } else {
-        e.pilote.retour = t_retour_liste::sans_liste;
+        return jouer_seul(e, [&](t_pilote &p) { return jouer_defi(p, choix.defi); });
     }
     const std::string note = preparer_les_defis(e);
     if (!ouvrir_l_ecran(e)) {
         return 2;
-    }
-    if (seul) {
-        commencer_defi(e, choix.defi);
-        if (!note.empty()) {
-            e.message = note; // what became of the progress matters more than the greeting
-        }
-        jouer_la_partie(e);
-        return fermer_l_ecran(e);
     }
     // What the list says first: the progress's trouble, else the entries of the pack refused.
     std::string accueil = note;
@@ -137,5 +153,43 @@ int jouer_des_defis_a_l_ecran(const t_defis_choisis &choix) {
     }
     jouer_le_pack(e, choix.quoi == t_quoi::defi_du_pack ? choix.numero : 0,
                   accueil.empty() ? std::string(MESSAGE_LISTE) : accueil);
+    return fermer_l_ecran(e);
+}
+
+int jouer_le_defi_du_jour_a_l_ecran(const t_date &jour) {
+    if (!terminal_plein_ecran("--defi --jour")) {
+        return 2;
+    }
+    t_ecran e;
+    commencer(e.pilote);
+    return jouer_seul(e, [&](t_pilote &p) { return jouer_defi_du_jour(p, jour); });
+}
+
+int creer_a_l_ecran(const char *fichier) {
+    if (!terminal_plein_ecran("--creer")) {
+        return 2;
+    }
+    t_ecran e;
+    commencer(e.pilote);
+    if (fichier != nullptr) {
+        t_refus refus;
+        if (!e.pilote.session.ouvrir_fichier(fichier, refus)) {
+            dire_sur_erreur("plateau: " + citer(fichier) + ": " +
+                            (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
+                            refus.raison + "\n");
+            return 1;
+        }
+        e.nom_fichier = fichier;
+    }
+    e.pilote.retour = t_retour_liste::sans_liste;
+    const std::string note = preparer_les_defis(e);
+    if (!ouvrir_l_ecran(e)) {
+        return 2;
+    }
+    e.message = ouvrir_l_atelier(e.pilote).message;
+    if (!note.empty()) {
+        e.message = note;
+    }
+    jouer_la_partie(e);
     return fermer_l_ecran(e);
 }

@@ -14,3 +14,11 @@ int jouer_a_l_ecran(const char *fichier);
 // opens that pack at its challenge. The exit status: 0 once the player quits, 2 without a
 // full-screen terminal.
 int jouer_des_defis_a_l_ecran(const t_defis_choisis &choix);
+
+// `plateau --defi --jour [DATE]`: the challenge of the day `jour`, played alone. The exit
+// status, as above.
+int jouer_le_defi_du_jour_a_l_ecran(const t_date &jour);
+
+// `plateau --creer [FICHIER]`: the workshop, where a player makes a challenge, from the state
+// saved in `fichier` (or nullptr: the start state). The exit status, as for --ecran.
+int creer_a_l_ecran(const char *fichier);

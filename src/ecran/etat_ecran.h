@@ -3,6 +3,7 @@
 #pragma once
 
 #include "defis/defis.h"
+#include "mon_pack.h"
 #include "progres.h"
 #include "session/pilote.h"
 #include "state/state.h"
@@ -49,6 +50,7 @@ struct t_ecran {
     // The challenges: the pack whose list the screen shows (empty for a challenge played alone),
     // what the search says of each of its challenges, and the list's cursor.
     t_progres progres;
+    t_fichier_mon_pack mon_pack;
     t_pack pack;
     std::vector<t_fiche> fiches; // by number less one
     bool liste = false;          // the pack's list is on the screen

@@ -122,7 +122,8 @@ namespace {
 
 // The record as this game holds it, saved: the file read again under the lock, what another game
 // wrote meanwhile merged in, and the whole written back.
-std::string enregistrer(t_progres &p) {
+std::string enregistrer(t_progres &p, bool &garde) {
+    garde = false;
     if (!p.gardable) {
         return {};
     }
@@ -153,18 +154,20 @@ std::string enregistrer(t_progres &p) {
                                   p.chemin + " : " + raison_systeme(e.erreur) + ".";
         return message.empty() ? echec : message + " " + echec;
     }
+    garde = true;
     return message;
 }
 
 } // namespace
 
 std::string noter_reussite(t_progres &p, const t_victoire &v) {
-    return noter(p.palmares, v) ? enregistrer(p) : std::string();
+    bool garde = false;
+    return noter(p.palmares, v) ? enregistrer(p, garde) : std::string();
 }
 
-std::string ajouter_au_progres(t_progres &p, const t_palmares &autre) {
+std::string ajouter_au_progres(t_progres &p, const t_palmares &autre, bool &garde) {
     fusionner(p.palmares, autre);
-    return enregistrer(p);
+    return enregistrer(p, garde);
 }
 
 const t_exploit *exploit_de(const t_progres &p, std::string_view code) {

@@ -31,8 +31,9 @@ std::string charger_progres(t_progres &p, std::string chemin);
 // are missing. The message for the player when something went wrong, else empty.
 std::string noter_reussite(t_progres &p, const t_victoire &v);
 
-// Another record taken in (one carried from the page, say), merged as noter_reussite keeps a win.
-std::string ajouter_au_progres(t_progres &p, const t_palmares &autre);
+// Another record taken in (one carried from the page, say), merged as noter_reussite keeps a win;
+// `garde` says whether it went into the file.
+std::string ajouter_au_progres(t_progres &p, const t_palmares &autre, bool &garde);
 
 // The best of a challenge's wins, or nullptr when it was never won.
 const t_exploit *exploit_de(const t_progres &p, std::string_view code);

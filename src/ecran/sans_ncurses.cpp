@@ -14,3 +14,13 @@ int jouer_des_defis_a_l_ecran(const t_defis_choisis &) {
                               "les defis se jouent dans la page\n"));
     return 2;
 }
+
+int jouer_le_defi_du_jour_a_l_ecran(const t_date &) {
+    return jouer_des_defis_a_l_ecran(t_defis_choisis{});
+}
+
+int creer_a_l_ecran(const char *) {
+    ecrire_erreur(texte_local("plateau: --creer n'existe pas dans cette version (sans ncurses) ; "
+                              "l'atelier est dans la page\n"));
+    return 2;
+}

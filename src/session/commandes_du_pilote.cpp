@@ -422,6 +422,9 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
     if (e.change && commande != t_commande::poser) {
         p.derniere_posee = -1;
     }
+    if (e.change) {
+        p.autre_solution.clear(); // another solution is shown until the next change
+    }
     voir_si_reussi(p, e);
     garder_un_choix(p);
     return e;

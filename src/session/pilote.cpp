@@ -361,6 +361,28 @@ std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmare
     return r;
 }
 
+std::optional<t_resultat> resultat_du_palmares(const t_palmares &palmares, const t_defi &d,
+                                               const t_date &aujourd_hui) {
+    const std::string code = code_du_defi(d);
+    const auto gagne = palmares.defis.find(code);
+    if (gagne == palmares.defis.end()) {
+        return std::nullopt;
+    }
+    const t_exploit &x = gagne->second;
+    t_resultat r;
+    r.du_jour = d.jour > 0;
+    if (r.du_jour) {
+        r.jour = date_du_numero(d.jour - 1);
+    }
+    r.code = code;
+    r.palier = x.palier;
+    r.coups = x.coups;
+    r.par = x.par;
+    r.indices = x.sans_indice ? 0 : -1;
+    r.serie = r.du_jour && date_valide(aujourd_hui) ? serie(palmares, aujourd_hui).actuelle : 0;
+    return r;
+}
+
 bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne) {
     return nouvelle.coups < ancienne.coups ||
            (nouvelle.coups == ancienne.coups && nouvelle.indices < ancienne.indices);

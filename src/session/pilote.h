@@ -252,6 +252,11 @@ bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne);
 // The result of the win of the challenge being played, as a player shares it (partage.h), with
 // the streak that `palmares` holds once it is noted there; none before the win.
 std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmares &palmares);
+// The result of the best win that `palmares` keeps of challenge `d`, as `plateau --partager`
+// gives it: its moves, tier and par, whether without a hint, and for the challenge of a day the
+// streak on `aujourd_hui`; none when it was never won.
+std::optional<t_resultat> resultat_du_palmares(const t_palmares &palmares, const t_defi &d,
+                                               const t_date &aujourd_hui);
 // The success's words: "Défi réussi en 3 coups : le moins possible !", with the hints used.
 std::string texte_de_victoire(const t_victoire &v);
 // "3 coups", "1 coup".

@@ -355,7 +355,9 @@ TEST(Progres, LesRecordsSontGardesEtFusionnes) {
     t_palmares apporte;
     noter(apporte, gain(c, 1));
     noter(apporte, gain(code_du_pack(5), 3));
-    EXPECT_EQ(ajouter_au_progres(p, apporte), "");
+    bool garde = false;
+    EXPECT_EQ(ajouter_au_progres(p, apporte, garde), "");
+    EXPECT_TRUE(garde);
     ASSERT_TRUE(lire_progres(lire(f), relu));
     EXPECT_EQ(relu.defis.size(), 4u);
     EXPECT_EQ(relu.defis.at(c).coups, 1);
