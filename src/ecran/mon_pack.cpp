@@ -46,10 +46,13 @@ bool relire(const t_fichier_mon_pack &f, t_lecture_reguliere lu, int erreur,
                   raison + "), et il reste tel quel.";
         return false;
     }
-    if (!raison.empty()) {
-        message = "Mon pack, dans " + f.chemin + ", a des lignes refusées : " + raison + ".";
-    }
     codes = lecteur.mon_pack;
+    if (!raison.empty()) {
+        // Its good lines play; written over, the others would be lost.
+        message = "Mon pack, dans " + f.chemin + ", a des lignes refusées (" + raison +
+                  ") : il reste tel quel et n'est pas gardé pendant ce jeu.";
+        return false;
+    }
     return true;
 }
 

@@ -16,8 +16,9 @@ struct t_fichier_mon_pack {
 std::string chemin_de_mon_pack(const char *xdg_state_home, const char *home);
 
 // The pack read from `chemin` into p.mon_pack; the message for the player, empty when there is
-// nothing to say. No file is an empty pack. A file that is no pack (or no regular file) is left
-// as it is and never written over; a line that holds no code is named and dropped alone.
+// nothing to say. No file is an empty pack. A file that is no pack (or no regular file), or one
+// with a line that holds no code, is left as it is and never written over (its good codes are
+// read), the line at fault named.
 std::string charger_mon_pack(t_pilote &p, t_fichier_mon_pack &f, std::string chemin);
 
 // p.mon_pack saved, under the lock from the read to the save: the codes that another game added
