@@ -20,6 +20,8 @@ Usage: ecran_defis.py PROGRAM PACK_DIR
   a link to the terminal, to standard input or to standard error, in its place: the first screen
   within a second, the thing put aside and said so; no XDG_STATE_HOME nor HOME to keep it in
   (unset, empty, relative, a home that does not exist): said, nothing made, the game played;
+- the pilot's decisions as the screen shows them: the key lines, everyday names, x right after
+  a drop, the rotation kept, the next one asked for in its words, the board still after a win;
 - a refused challenge, no terminal, quitting as in free play, too small a window.
 """
 
@@ -553,6 +555,52 @@ def indices_et_codes(jeu):
     t.finir()
 
 
+def comme_le_pilote(jeu):
+    """What the pilot decides, as the screen shows it: a challenge's own commands on the key
+    lines and none of free play's, everyday names in every sentence, x right after a drop, a
+    staircase's rotation kept, the next one asked for in its own words, the board still after a
+    win."""
+    etat = jeu.etat()
+    t = jeu.lancer(["--defi", jeu.fichier(13)], etat)
+    t.voir("plateau — défi 13")
+    cles = t.ligne(22) + " " + t.ligne(23)
+    verifier(all(k in cles for k in ("i indice", "z recommencer", "u annuler")) and
+             not any(k in cles for k in ("s enregistrer", "o ouvrir", "m en jeu", "n nouvelle")),
+             "the key lines of a challenge: %r" % cles)
+    # A staircase dropped, then taken off by x though the choice moved on; its rotation kept.
+    t.touches("7", "r", "r", "r", "\r")
+    verifier(voir_message(t, "Le petit escalier 1 est posé en colonne 0"),
+             "the staircase's drop says %r" % message(t))
+    t.touches("x")
+    verifier(voir_message(t, "Le petit escalier 1 est retiré du plateau."),
+             "x after a drop says %r" % message(t))
+    t.touches("2", "7")
+    verifier(t.attendre(lambda: "Rotation : 4 (droite droite)" in t.texte(), 5),
+             "the staircase's rotation is not kept: %r" % t.texte())
+    verifier("_" not in t.texte(), "an internal name on the screen: %r" % t.texte())
+    # The next one before a win: asked, in its words; Escape keeps this one, Enter goes.
+    t.touches("n")
+    verifier(voir_message(t, "Passer au défi suivant ? Celui-ci n'est pas réussi. Entrée : "
+                             "Passer au suivant · Échap : Continuer ce défi"),
+             "n before a win asks %r" % message(t))
+    t.touches(ESC)
+    verifier(voir_message(t, "Le défi continue.") and "défi 13" in titre(t),
+             "n declined: %r" % message(t))
+    # Solved: the board stays, no piece above it nor ghost, and nothing drops.
+    fin = resoudre_par_indices(t)
+    verifier(fin.startswith("Défi réussi"), "the win says %r" % fin)
+    lc, hc, x0, y0 = geometrie(80, 24)
+    verifier(not any(t.ligne(y)[:x0 + 6 * lc].strip() for y in range(1, y0)) and
+             "░" not in t.texte(), "after the win a piece or its ghost shows: %r" % t.texte())
+    t.touches("\r")
+    verifier(voir_message(t, "Le défi est réussi : passez au suivant"),
+             "Enter after the win says %r" % message(t))
+    t.touches("n")
+    verifier(t.voir("plateau — défi 14"), "n after a win gives %r" % titre(t))
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "the pilot's decisions: did not end")
+
+
 def progres_abime(jeu):
     code = jeu.code(jeu.fichier(1))
     faux = code[:5] + ("B" if code[5] == "A" else "A") + code[6:]
@@ -680,6 +728,7 @@ def main():
         silhouettes(jeu)
         progres(jeu)
         indices_et_codes(jeu)
+        comme_le_pilote(jeu)
         progres_abime(jeu)
         progres_hostile(jeu)
         sans_maison(jeu)

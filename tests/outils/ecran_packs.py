@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""What brings a player back, at the full-screen game through a pseudo-terminal read by a
+terminal emulator (pyte), at 80 x 24 and at a larger size:
+
+- `--defi 7`: the pack's seventh, its list behind it; a folder of challenges (the generator's
+  output, with its pack.txt or without) and a pack file played as a pack: their list, the next
+  one, the last one said, their own progress; a pack's bad line named, the others played;
+- the day's challenge (`--defi --jour [DATE]`): named by its day, its win counted for the streak
+  on its day only, the result to share (e) on the message line with the streak; the list's
+  record line afterwards;
+- the player's pack: a challenge added (a), kept in pack.txt with its link, played as a pack;
+- the workshop (`--creer [FICHIER]`): after every move each kind's count, the code of a kind
+  with one solution (as c gives it), another solution shown (v) until the next move, the board
+  added to the player's pack.
+
+Usage: ecran_packs.py PROGRAM PACK_DIR
+"""
+
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+
+from constats import conclure, verifier
+from ecran_pty import ESC, Terminal, case, message, voir_message
+
+TAILLES = ((80, 24), (120, 40))
+
+
+class Jeu:
+    def __init__(self, programme, pack, dossier):
+        self.programme, self.pack, self.dossier = programme, pack, dossier
+        self.n = 0
+
+    def etat(self):
+        self.n += 1
+        return os.path.join(self.dossier, "etat%d" % self.n)
+
+    def lancer(self, args, etat, colonnes=80, lignes=24):
+        t = Terminal(self.programme, args, self.dossier, etat, colonnes, lignes)
+        t.voir("q quitter")
+        return t
+
+    def sortie(self, *args):
+        return subprocess.run([self.programme] + list(args), capture_output=True, check=True,
+                              cwd=self.dossier, text=True,
+                              env=dict(os.environ, LC_ALL="C.UTF-8")).stdout
+
+
+def titre(t):
+    return t.ligne(0)
+
+
+def resoudre_par_indices(t, au_plus=14):
+    """Hint, then the drop it shows (or game mode when the hint says so), until solved."""
+    for _ in range(au_plus):
+        t.touches("i")
+        if not voir_message(t, "Indice :"):
+            return "no hint: " + message(t)
+        if "passez en jeu" in message(t):
+            t.touches("m")
+            voir_message(t, "En jeu")
+            continue
+        t.touches("\r")
+        if not t.attendre(lambda: "posé" in message(t) or "réussi" in message(t)):
+            return "no drop: " + message(t)
+        if "Défi réussi" in message(t):
+            return message(t)
+    return message(t)
+
+
+def lire(chemin):
+    with open(chemin, encoding="utf-8") as f:
+        return f.read()
+
+
+def entrees(t):
+    """The list's entries in sight: {number: its words}."""
+    vues = {}
+    for y in range(4, t.ecran.lines - 4):
+        mots = t.ligne(y)[1:48].split()
+        if mots and mots[0].isdigit():
+            vues[int(mots[0])] = mots
+    return vues
+
+
+def numero_du_pack(jeu, colonnes, lignes):
+    """`--defi 7`: the pack's seventh, with the pack's list behind it and its next after it."""
+    quoi = "--defi 7 (%d x %d)" % (colonnes, lignes)
+    t = jeu.lancer(["--defi", "7"], jeu.etat(), colonnes, lignes)
+    verifier(t.voir("plateau — défi 7") and "Défi 7 — facile" in t.texte(),
+             "%s: %r" % (quoi, titre(t)))
+    t.touches("n")
+    verifier(t.voir("plateau — défi 8"), "%s: n gives %r" % (quoi, titre(t)))
+    t.touches("q")
+    verifier(t.voir("les défis") and entrees(t).get(8) and t.ligne(4 + 7).startswith(">"),
+             "%s: q gives %r" % (quoi, t.texte()))
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "%s: did not end" % quoi)
+
+
+def dossier_de_defis(jeu, colonnes, lignes):
+    """A folder that the generator wrote, with its pack.txt and without; a pack file with a line
+    that is no code."""
+    dossier = os.path.join(jeu.dossier, "genere")
+    if not os.path.exists(dossier):
+        jeu.sortie("--generer", "3", dossier, "--difficulte", "1", "--graine", "5")
+    codes = [l for l in lire(os.path.join(dossier, "pack.txt")).splitlines()
+             if l and not l.startswith("#")]
+    sans_pack = os.path.join(jeu.dossier, "sans-pack")
+    if not os.path.exists(sans_pack):
+        shutil.copytree(dossier, sans_pack)
+        os.remove(os.path.join(sans_pack, "pack.txt"))
+    fichier = os.path.join(jeu.dossier, "mes-defis.txt")
+    with open(fichier, "w", encoding="utf-8") as f:
+        f.write("# trois défis\n%s\nce n'est pas un code\n%s\n%s\n" % tuple(codes))
+    for nom, argument, dit in (("a folder", dossier, "Choisissez un défi"),
+                               ("a folder without pack.txt", sans_pack, "Choisissez un défi"),
+                               ("a pack file", fichier, "Un défi du pack est refusé : ligne 3")):
+        quoi = "%s (%d x %d)" % (nom, colonnes, lignes)
+        etat = jeu.etat()
+        t = jeu.lancer(["--defi", argument], etat, colonnes, lignes)
+        verifier(t.voir("0 réussi sur 3") and sorted(entrees(t)) == [1, 2, 3],
+                 "%s: the list %r" % (quoi, t.texte()))
+        verifier(dit in message(t), "%s: the list says %r" % (quoi, message(t)))
+        t.touches("\r")
+        fin = resoudre_par_indices(t)
+        verifier(t.voir("plateau — défi 1") and "n : le défi suivant." in fin,
+                 "%s: the first's win %r, %r" % (quoi, titre(t), fin))
+        t.touches("n")
+        verifier(t.voir("plateau — défi 2"), "%s: n gives %r" % (quoi, titre(t)))
+        t.touches("n")
+        verifier(t.voir("plateau — défi 3"), "%s: n again gives %r" % (quoi, titre(t)))
+        fin = resoudre_par_indices(t)
+        verifier("C'était le dernier défi du pack." in fin, "%s: the last's win %r" % (quoi, fin))
+        # After the last, n plays the first not solved: the second.
+        t.touches("n")
+        verifier(t.voir("plateau — défi 2"), "%s: n after the last gives %r" % (quoi, titre(t)))
+        t.touches("q")
+        verifier(t.voir("2 réussis sur 3"), "%s: its progress %r" % (quoi, titre(t)))
+        vues = entrees(t)
+        verifier(vues.get(1, [])[4:5] == ["coup"] and vues.get(2, [])[-2:] == ["à", "faire"],
+                 "%s: the entries %s" % (quoi, vues))
+        t.touches("q")
+        verifier(t.finir()[0] == 0, "%s: did not end" % quoi)
+        progres = lire(os.path.join(etat, "plateau", "defis"))
+        verifier(all((" %s " % c in progres) == (k != 1) for k, c in enumerate(codes)),
+                 "%s: the progress file %r" % (quoi, progres))
+
+
+def defi_du_jour(jeu, colonnes, lignes):
+    """Today's challenge, won today: its result with the streak, the list's record after it; a
+    day that is not today's counts for no streak."""
+    quoi = "the day's challenge (%d x %d)" % (colonnes, lignes)
+    aujourd_hui = datetime.date.today().isoformat()
+    etat = jeu.etat()
+    t = jeu.lancer(["--defi", "--jour"], etat, colonnes, lignes)
+    verifier(t.voir("plateau — défi du jour %s" % aujourd_hui), "%s: %r" % (quoi, titre(t)))
+    t.touches("c")
+    verifier(voir_message(t, "Code du défi : " + jeu.sortie("--code", "--jour").strip()),
+             "%s: its code %r" % (quoi, message(t)))
+    fin = resoudre_par_indices(t)
+    verifier(fin.startswith("Défi réussi"), "%s: solving says %r" % (quoi, fin))
+    t.touches("e")
+    verifier(t.attendre(lambda: message(t).startswith("Défi du jour %s · " % aujourd_hui) and
+                        "· série 1" in message(t) and
+                        "plateau --defi --jour %s" % aujourd_hui in message(t)),
+             "%s: the result %r" % (quoi, message(t)))
+    # Two lines, as the result is: its link or command on the second.
+    verifier(t.ligne(lignes - 3).startswith("plateau --defi --jour"),
+             "%s: the result's second line %r" % (quoi, t.ligne(lignes - 3)))
+    t.touches("q")
+    verifier(t.finir()[0] == 0, "%s: did not end" % quoi)
+    t = jeu.lancer(["--defi"], etat, colonnes, lignes)
+    verifier(t.voir("Série : 1 ·"), "%s: the list's record %r" % (quoi, t.ligne(1)))
+    t.touches("q")
+    t.finir()
+    # Another day's: won today, it counts for no streak.
+    t = jeu.lancer(["--defi", "--jour", "2026-12-25"], jeu.etat(), colonnes, lignes)
+    verifier(t.voir("plateau — défi du jour 2026-12-25"), "%s: %r" % (quoi, titre(t)))
+    resoudre_par_indices(t)
+    t.touches("e")
+    verifier(t.attendre(lambda: message(t).startswith("Défi du jour 2026-12-25 · ") and
+                        "série" not in message(t)),
+             "%s: another day's result %r" % (quoi, message(t)))
+    t.touches("q")
+    t.finir()
+
+
+def mon_pack(jeu, colonnes, lignes):
+    """A challenge added to the player's pack, kept with its link, and played as a pack."""
+    quoi = "my pack (%d x %d)" % (colonnes, lignes)
+    etat = jeu.etat()
+    chemin = os.path.join(etat, "plateau", "pack.txt")
+    code = jeu.sortie("--code", "20").strip()
+    t = jeu.lancer(["--defi", "20"], etat, colonnes, lignes)
+    t.voir("plateau — défi 20")
+    t.touches("a")
+    verifier(voir_message(t, "Ajouté à mon pack (1 défi). Gardé dans ") and
+             "pack.txt" in message(t), "%s: %r" % (quoi, message(t)))
+    t.touches("a")
+    verifier(voir_message(t, "Ce défi est déjà dans mon pack."), "%s: again %r" % (quoi, message(t)))
+    t.touches("q", "q")
+    t.finir()
+    texte = lire(chemin)
+    verifier(code + "\n" in texte and "#pack=" + code in texte, "%s: the file %r" % (quoi, texte))
+    t = jeu.lancer(["--defi", chemin], etat, colonnes, lignes)
+    verifier(t.voir("0 réussi sur 1") and sorted(entrees(t)) == [1], "%s: played %r"
+             % (quoi, t.texte()))
+    t.touches("q")
+    t.finir()
+
+
+def atelier(jeu, colonnes, lignes):
+    """The workshop: the count after every move, the code, another solution, the pack."""
+    quoi = "the workshop (%d x %d)" % (colonnes, lignes)
+    etat = jeu.etat()
+    t = jeu.lancer(["--creer"], etat, colonnes, lignes)
+    verifier(t.voir("plateau — atelier — choix de pièce") and
+             "ce n'est pas un défi" in t.texte(), "%s: %r" % (quoi, t.texte()))
+    # The cube on an empty board in game mode: one way in one stage; two in two (the cube or a
+    # cube with an appendage).
+    t.touches("m", "2", "l", "\r")
+    verifier(t.attendre(lambda: "Simple : une seule solution — difficulté 1 (facile)" in
+                        " ".join(t.texte().split()) and "En deux temps : 2 solutions" in
+                        " ".join(t.texte().split())),
+             "%s: the count %r" % (quoi, t.texte()))
+    t.touches("c")
+    verifier(voir_message(t, "Code de cette partie comme défi : "), "%s: c %r" % (quoi, message(t)))
+    code = message(t).split(" : ")[-1]
+    verifier("Code (simple) : " + code in t.texte(), "%s: the panel's code %r" % (quoi, t.texte()))
+    t.touches("v")
+    verifier(voir_message(t, "En deux temps, une autre solution : le cube à appendice") and
+             "une autre solution" in titre(t) and case(t, 0, 1) in ("A1", "A2"),
+             "%s: v %r, %r" % (quoi, message(t), case(t, 0, 1)))
+    t.touches("u")
+    verifier(t.attendre(lambda: "une autre solution" not in titre(t) and case(t, 0, 1) != "Cu"),
+             "%s: after a move %r" % (quoi, titre(t)))
+    t.touches("U", "a")
+    verifier(voir_message(t, "Ajouté à mon pack (1 défi)."), "%s: a %r" % (quoi, message(t)))
+    t.touches("q", "o")
+    verifier(t.finir()[0] == 0, "%s: did not end" % quoi)
+    verifier(code in lire(os.path.join(etat, "plateau", "pack.txt")), "%s: not in the pack" % quoi)
+    # From a file: the pack's first, one solution in one stage.
+    t = jeu.lancer(["--creer", os.path.join(jeu.pack, "defi-01.xml")], etat, colonnes, lignes)
+    verifier(t.attendre(lambda: "Simple : une seule solution — difficulté 1" in
+                        " ".join(t.texte().split())), "%s: from a file %r" % (quoi, t.texte()))
+    t.touches("q")
+    t.finir()
+
+
+def main():
+    programme = os.path.abspath(sys.argv[1])
+    pack = os.path.abspath(sys.argv[2])
+    with tempfile.TemporaryDirectory(prefix="plateau-ecran-packs-") as d:
+        jeu = Jeu(programme, pack, d)
+        for colonnes, lignes in TAILLES:
+            numero_du_pack(jeu, colonnes, lignes)
+            dossier_de_defis(jeu, colonnes, lignes)
+            defi_du_jour(jeu, colonnes, lignes)
+            mon_pack(jeu, colonnes, lignes)
+            atelier(jeu, colonnes, lignes)
+        # Nothing but the state folders and the challenges' files that the test made.
+        restes = [n for n in os.listdir(d) if not n.startswith("etat")]
+        verifier(sorted(restes) == ["genere", "mes-defis.txt", "sans-pack"],
+                 "the runs left %s" % restes)
+    return conclure("packs, the day's challenge and the workshop at the screen")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
