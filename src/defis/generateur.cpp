@@ -130,27 +130,23 @@ std::vector<t_defi> generer_defis(std::int32_t nombre, std::int32_t difficulte,
 }
 
 std::string nom_de_fichier_defi(std::int32_t n, std::int32_t nombre, t_sorte sorte) {
-    std::string chiffres = std::to_string(n);
+    // Appended piece by piece: a chain of + over these strings makes some gcc warn of overlaps
+    // that cannot be.
+    const std::string chiffres = std::to_string(n);
     const std::size_t largeur = std::max<std::size_t>(2, std::to_string(nombre).size());
-    if (chiffres.size() < largeur) {
-        chiffres.insert(0, largeur - chiffres.size(), '0');
-    }
-    // Appended piece by piece: mingw's gcc 12 warns falsely of an overlap in `"a" + s + ...`.
-    std::string s = "defi-";
-    s += chiffres;
+    std::string nom = "defi-";
+    nom.append(chiffres.size() < largeur ? largeur - chiffres.size() : 0, '0');
+    nom.append(chiffres);
     if (sorte != t_sorte::simple) {
-        s += '-';
-        s += ligne_de(sorte).nom;
+        nom.append("-").append(ligne_de(sorte).nom);
     }
-    s += ".xml";
-    return s;
+    return nom.append(".xml");
 }
 
 t_sorte sorte_du_nom_de_fichier(std::string_view nom) {
     for (const t_ligne_sorte *l : sortes()) {
         std::string fin = "-";
-        fin += l->nom;
-        fin += ".xml";
+        fin.append(l->nom).append(".xml");
         if (nom.size() > fin.size() && nom.substr(nom.size() - fin.size()) == fin) {
             return l->sorte;
         }

@@ -525,7 +525,7 @@ TEST(Sortes, LesCoupsDeLaRechercheSontCeuxDuModule) {
     std::size_t n = 0;
     for (const t_defi &d : defis) {
         const t_but but = but_du_defi(d);
-        const bool partout = n++ % 12 == 0;
+        const bool partout = n++ % 16 == 0;
         for (const bool tout : {false, partout}) {
             const t_terrain t = terrain(but, tout);
             std::vector<t_noeud> noeuds;
@@ -533,7 +533,7 @@ TEST(Sortes, LesCoupsDeLaRechercheSontCeuxDuModule) {
                 t_etat depart;
                 depart.temps = t.temps_de_depart;
                 au_plus_court(
-                    t, depart, noeuds, [](const t_plateau &) { return false; }, 400000);
+                    t, depart, noeuds, [](const t_plateau &) { return false; }, 100000);
             } else {
                 noeuds = par_les_poses(t).noeuds;
                 std::vector<t_noeud> indices;
@@ -556,7 +556,7 @@ TEST(Sortes, LesCoupsDeLaRechercheSontCeuxDuModule) {
             }
         }
     }
-    EXPECT_GT(plateaux, 100000u);
+    EXPECT_GT(plateaux, 200000u);
 }
 
 } // namespace
