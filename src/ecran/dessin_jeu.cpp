@@ -306,16 +306,28 @@ void dessiner_panneau(const t_ecran &e, const t_geometrie &g) {
     }
     if (pl.defi) {
         ++y;
-        ecrire_a(y, x, std::string(HACHURE) + std::string(HACHURE), e.silhouette);
-        ecrire_a(y++, x + 3, "la silhouette à remplir");
-        if (but_du_defi(pl.defi->defi).nombre_de_marques > 0) {
-            ecrire_a(y, x, "┌┐", A_BOLD);
-            ecrire_a(y++, x + 3, "une marque : sa pièce seule y va");
+        if (!pl.defi->reussi) {
+            ecrire_a(y, x, std::string(HACHURE) + std::string(HACHURE), e.silhouette);
+            ecrire_a(y++, x + 3, "la silhouette à remplir");
+            if (but_du_defi(pl.defi->defi).nombre_de_marques > 0) {
+                ecrire_a(y, x, "┌┐", A_BOLD);
+                ecrire_a(y++, x + 3, "une marque : sa pièce seule y va");
+            }
         }
         const t_exploit *record = exploit_de(e.progres, pl.defi->code);
         ecrire_a(y++, x,
                  record ? texte_de_l_exploit(*record)
                         : "Pas encore réussi (par " + std::to_string(pl.defi->par) + ").");
+        if (pl.defi->reussi) {
+            // On the win, the whole record: the streak, the wins by tier, those at the par.
+            const std::string bilan_du_joueur = texte_du_bilan(
+                bilan(e.progres.palmares), serie(e.progres.palmares, pl.aujourd_hui));
+            for (const std::string &l : couper(bilan_du_joueur, COLS - x - 1, 3)) {
+                if (y < LINES - 4) {
+                    ecrire_a(y++, x, l);
+                }
+            }
+        }
     }
 }
 

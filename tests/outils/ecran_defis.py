@@ -601,6 +601,68 @@ def comme_le_pilote(jeu):
     verifier(t.finir()[0] == 0, "the pilot's decisions: did not end")
 
 
+def sans_faute_et_impasse(jeu):
+    """A win without a hint, an undo, a take-off or a refused drop: the mark "sans faute", kept
+    and shown in the list in its colour. In two stages, game mode too early: the hint says the
+    layout can no longer succeed and how to go back, and undo goes back."""
+    etat = jeu.etat()
+    fichier = jeu.fichier(2)
+    sortie = subprocess.run([jeu.programme, "--resoudre", fichier], capture_output=True,
+                            check=True, text=True).stdout.splitlines()
+    par = int(next(l for l in sortie if l.startswith("poses ")).split()[1])
+    poses = [tuple(int(v) for v in l.split()) for l in sortie[sortie.index("poses %d" % par) + 1:]]
+    t = jeu.lancer(["--defi", fichier], etat)
+    t.voir("plateau — défi 2")
+    colonne = 0
+    for piece, rotation, c in poses:
+        t.touches(str(piece))
+        for _ in range(6):
+            if not rotation or "Rotation : %d " % rotation in t.texte():
+                break
+            t.touches("r")
+        t.touches(*(["l"] * (c - colonne) if c > colonne else ["h"] * (colonne - c)))
+        colonne = c
+        t.touches("\r")
+    coups = "%d coup%s" % (par, "s" if par > 1 else "")
+    verifier(voir_message(t, "Défi réussi en %s : le moins possible !" % coups) and
+             "indice" not in message(t), "without fault: %r" % message(t))
+    t.touches("q")
+    t.finir()
+    code = jeu.code(fichier)
+    verifier(ligne_du_progres(code, par, 1, par, "sans-faute", False) in
+             lire(os.path.join(etat, "plateau", "defis")), "without fault: the file %r"
+             % lire(os.path.join(etat, "plateau", "defis")))
+    t = jeu.lancer(["--defi"], etat)
+    e = entree(t, 2)
+    verifier(e and e[0].split()[3:] == coups.split() + ["sans", "faute"],
+             "without fault: the list's entry %r" % (e,))
+    y = next(y for y in range(Y_LISTE, 20) if t.ligne(y)[1:].split()[:1] == ["2"])
+    x = t.ligne(y).index("sans faute")
+    mention = [t.ecran.buffer[y][k] for k in range(x, x + 10)]
+    verifier(all(c.fg != "default" and c.bold for c in mention if c.data.strip()),
+             "without fault: the mark's colour %r" % [(c.fg, c.bold) for c in mention])
+    t.touches("q")
+    t.finir()
+    # Two stages, game mode at once: a dead end, said with the way back.
+    t = jeu.lancer(["--defi", jeu.fichier(50)], jeu.etat())
+    t.voir("plateau — défi 50")
+    verifier("m en jeu" in t.ligne(22) + t.ligne(23), "two stages: no game mode on the key lines")
+    t.touches("m")
+    verifier(voir_message(t, "En jeu") and "m en jeu" not in t.ligne(22) + t.ligne(23),
+             "two stages: m says %r" % message(t))
+    t.touches("i")
+    verifier(voir_message(t, "Cette disposition ne peut plus réussir : ") and
+             "Annulez (u) jusqu'avant le passage en jeu" in message(t),
+             "two stages: the dead end's hint %r" % message(t))
+    t.touches("u")
+    verifier(voir_message(t, "Annulé : le passage en jeu.") and
+             "m en jeu" in t.ligne(22) + t.ligne(23), "two stages: undo %r" % message(t))
+    t.touches("i")
+    verifier(voir_message(t, "Indice : posez "), "two stages: the hint after undo %r" % message(t))
+    t.touches("q", "\r")
+    verifier(t.finir()[0] == 0, "two stages: did not end")
+
+
 def progres_abime(jeu):
     code = jeu.code(jeu.fichier(1))
     faux = code[:5] + ("B" if code[5] == "A" else "A") + code[6:]
@@ -729,6 +791,7 @@ def main():
         progres(jeu)
         indices_et_codes(jeu)
         comme_le_pilote(jeu)
+        sans_faute_et_impasse(jeu)
         progres_abime(jeu)
         progres_hostile(jeu)
         sans_maison(jeu)
