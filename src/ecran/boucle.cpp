@@ -212,8 +212,6 @@ t_apres jouer_touche(t_ecran &e, wint_t t) {
 
 } // namespace
 
-void commencer_defi(t_ecran &e, const t_defi &d) { e.message = jouer_defi(e.pilote, d).message; }
-
 t_fin_de_partie jouer_la_partie(t_ecran &e) {
     for (;;) {
         dessiner(e);

@@ -2,14 +2,10 @@
 // success of a challenge and what it leaves on the message line, until the player goes.
 #pragma once
 
-#include "defis/defis.h"
 #include "etat_ecran.h"
 
 // How a game at the screen ended: the player went, or goes back to the list of challenges.
 enum class t_fin_de_partie { partir, liste };
-
-// Challenge `d` begun in `e`; the pilot's greeting on the message line.
-void commencer_defi(t_ecran &e, const t_defi &d);
 
 // Draws, reads a key and runs it, until the player goes, goes back to the list, SIGTERM comes or
 // the terminal is lost.

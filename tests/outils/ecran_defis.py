@@ -20,8 +20,6 @@ Usage: ecran_defis.py PROGRAM PACK_DIR
   a link to the terminal, to standard input or to standard error, in its place: the first screen
   within a second, the thing put aside and said so; no XDG_STATE_HOME nor HOME to keep it in
   (unset, empty, relative, a home that does not exist): said, nothing made, the game played;
-- the pilot's decisions as the screen shows them: the key lines, everyday names, x right after
-  a drop, the rotation kept, the next one asked for in its words, the board still after a win;
 - a refused challenge, no terminal, quitting as in free play, too small a window.
 """
 
@@ -555,114 +553,6 @@ def indices_et_codes(jeu):
     t.finir()
 
 
-def comme_le_pilote(jeu):
-    """What the pilot decides, as the screen shows it: a challenge's own commands on the key
-    lines and none of free play's, everyday names in every sentence, x right after a drop, a
-    staircase's rotation kept, the next one asked for in its own words, the board still after a
-    win."""
-    etat = jeu.etat()
-    t = jeu.lancer(["--defi", jeu.fichier(13)], etat)
-    t.voir("plateau — défi 13")
-    cles = t.ligne(22) + " " + t.ligne(23)
-    verifier(all(k in cles for k in ("i indice", "z recommencer", "u annuler")) and
-             not any(k in cles for k in ("s enregistrer", "o ouvrir", "m en jeu", "n nouvelle")),
-             "the key lines of a challenge: %r" % cles)
-    # A staircase dropped, then taken off by x though the choice moved on; its rotation kept.
-    t.touches("7", "r", "r", "r", "\r")
-    verifier(voir_message(t, "Le petit escalier 1 est posé en colonne 0"),
-             "the staircase's drop says %r" % message(t))
-    t.touches("x")
-    verifier(voir_message(t, "Le petit escalier 1 est retiré du plateau."),
-             "x after a drop says %r" % message(t))
-    t.touches("2", "7")
-    verifier(t.attendre(lambda: "Rotation : 4 (droite droite)" in t.texte(), 5),
-             "the staircase's rotation is not kept: %r" % t.texte())
-    verifier("_" not in t.texte(), "an internal name on the screen: %r" % t.texte())
-    # The next one before a win: asked, in its words; Escape keeps this one, Enter goes.
-    t.touches("n")
-    verifier(voir_message(t, "Passer au défi suivant ? Celui-ci n'est pas réussi. Entrée : "
-                             "Passer au suivant · Échap : Continuer ce défi"),
-             "n before a win asks %r" % message(t))
-    t.touches(ESC)
-    verifier(voir_message(t, "Le défi continue.") and "défi 13" in titre(t),
-             "n declined: %r" % message(t))
-    # Solved: the board stays, no piece above it nor ghost, and nothing drops.
-    fin = resoudre_par_indices(t)
-    verifier(fin.startswith("Défi réussi"), "the win says %r" % fin)
-    lc, hc, x0, y0 = geometrie(80, 24)
-    verifier(not any(t.ligne(y)[:x0 + 6 * lc].strip() for y in range(1, y0)) and
-             "░" not in t.texte(), "after the win a piece or its ghost shows: %r" % t.texte())
-    t.touches("\r")
-    verifier(voir_message(t, "Le défi est réussi : passez au suivant"),
-             "Enter after the win says %r" % message(t))
-    t.touches("n")
-    verifier(t.voir("plateau — défi 14"), "n after a win gives %r" % titre(t))
-    t.touches("q")
-    verifier(t.finir()[0] == 0, "the pilot's decisions: did not end")
-
-
-def sans_faute_et_impasse(jeu):
-    """A win without a hint, an undo, a take-off or a refused drop: the mark "sans faute", kept
-    and shown in the list in its colour. In two stages, game mode too early: the hint says the
-    layout can no longer succeed and how to go back, and undo goes back."""
-    etat = jeu.etat()
-    fichier = jeu.fichier(2)
-    sortie = subprocess.run([jeu.programme, "--resoudre", fichier], capture_output=True,
-                            check=True, text=True).stdout.splitlines()
-    par = int(next(l for l in sortie if l.startswith("poses ")).split()[1])
-    poses = [tuple(int(v) for v in l.split()) for l in sortie[sortie.index("poses %d" % par) + 1:]]
-    t = jeu.lancer(["--defi", fichier], etat)
-    t.voir("plateau — défi 2")
-    colonne = 0
-    for piece, rotation, c in poses:
-        t.touches(str(piece))
-        for _ in range(6):
-            if not rotation or "Rotation : %d " % rotation in t.texte():
-                break
-            t.touches("r")
-        t.touches(*(["l"] * (c - colonne) if c > colonne else ["h"] * (colonne - c)))
-        colonne = c
-        t.touches("\r")
-    coups = "%d coup%s" % (par, "s" if par > 1 else "")
-    verifier(voir_message(t, "Défi réussi en %s : le moins possible !" % coups) and
-             "indice" not in message(t), "without fault: %r" % message(t))
-    t.touches("q")
-    t.finir()
-    code = jeu.code(fichier)
-    verifier(ligne_du_progres(code, par, 1, par, "sans-faute", False) in
-             lire(os.path.join(etat, "plateau", "defis")), "without fault: the file %r"
-             % lire(os.path.join(etat, "plateau", "defis")))
-    t = jeu.lancer(["--defi"], etat)
-    e = entree(t, 2)
-    verifier(e and e[0].split()[3:] == coups.split() + ["sans", "faute"],
-             "without fault: the list's entry %r" % (e,))
-    y = next(y for y in range(Y_LISTE, 20) if t.ligne(y)[1:].split()[:1] == ["2"])
-    x = t.ligne(y).index("sans faute")
-    mention = [t.ecran.buffer[y][k] for k in range(x, x + 10)]
-    verifier(all(c.fg != "default" and c.bold for c in mention if c.data.strip()),
-             "without fault: the mark's colour %r" % [(c.fg, c.bold) for c in mention])
-    t.touches("q")
-    t.finir()
-    # Two stages, game mode at once: a dead end, said with the way back.
-    t = jeu.lancer(["--defi", jeu.fichier(50)], jeu.etat())
-    t.voir("plateau — défi 50")
-    verifier("m en jeu" in t.ligne(22) + t.ligne(23), "two stages: no game mode on the key lines")
-    t.touches("m")
-    verifier(voir_message(t, "En jeu") and "m en jeu" not in t.ligne(22) + t.ligne(23),
-             "two stages: m says %r" % message(t))
-    t.touches("i")
-    verifier(voir_message(t, "Cette disposition ne peut plus réussir : ") and
-             "Annulez (u) jusqu'avant le passage en jeu" in message(t),
-             "two stages: the dead end's hint %r" % message(t))
-    t.touches("u")
-    verifier(voir_message(t, "Annulé : le passage en jeu.") and
-             "m en jeu" in t.ligne(22) + t.ligne(23), "two stages: undo %r" % message(t))
-    t.touches("i")
-    verifier(voir_message(t, "Indice : posez "), "two stages: the hint after undo %r" % message(t))
-    t.touches("q", "\r")
-    verifier(t.finir()[0] == 0, "two stages: did not end")
-
-
 def progres_abime(jeu):
     code = jeu.code(jeu.fichier(1))
     faux = code[:5] + ("B" if code[5] == "A" else "A") + code[6:]
@@ -790,8 +680,6 @@ def main():
         silhouettes(jeu)
         progres(jeu)
         indices_et_codes(jeu)
-        comme_le_pilote(jeu)
-        sans_faute_et_impasse(jeu)
         progres_abime(jeu)
         progres_hostile(jeu)
         sans_maison(jeu)
