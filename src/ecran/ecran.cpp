@@ -29,6 +29,27 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The saved state that a game starts from, if any, opened into `e`; false, said on standard error,
+// when it is refused.
+bool ouvrir_le_depart(t_ecran &e, const char *fichier) {
+    if (fichier == nullptr) {
+        return true;
+    }
+    t_refus refus;
+    if (!e.pilote.session.ouvrir_fichier(fichier, refus)) {
+        dire_sur_erreur("plateau: " + citer(fichier) + ": " +
+                        (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
+                        refus.raison + "\n");
+        return false;
+    }
+    e.nom_fichier = fichier;
+    return true;
+}
+
+} // namespace
+
 int jouer_a_l_ecran(const char *fichier) {
     if (!terminal_plein_ecran("--ecran")) {
         return 2;
@@ -36,15 +57,8 @@ int jouer_a_l_ecran(const char *fichier) {
     // Made when the game starts, not with the program: the dialogue never pays for its history.
     t_ecran e;
     commencer(e.pilote);
-    if (fichier != nullptr) {
-        t_refus refus;
-        if (!e.pilote.session.ouvrir_fichier(fichier, refus)) {
-            dire_sur_erreur("plateau: " + citer(fichier) + ": " +
-                            (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
-                            refus.raison + "\n");
-            return 1;
-        }
-        e.nom_fichier = fichier;
+    if (!ouvrir_le_depart(e, fichier)) {
+        return 1;
     }
     // Letters with accents and the drawing's characters need the terminal's character set.
     std::setlocale(LC_ALL, "");
@@ -171,15 +185,8 @@ int creer_a_l_ecran(const char *fichier) {
     }
     t_ecran e;
     commencer(e.pilote);
-    if (fichier != nullptr) {
-        t_refus refus;
-        if (!e.pilote.session.ouvrir_fichier(fichier, refus)) {
-            dire_sur_erreur("plateau: " + citer(fichier) + ": " +
-                            (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
-                            refus.raison + "\n");
-            return 1;
-        }
-        e.nom_fichier = fichier;
+    if (!ouvrir_le_depart(e, fichier)) {
+        return 1;
     }
     e.pilote.retour = t_retour_liste::sans_liste;
     const std::string note = preparer_les_defis(e);

@@ -14,6 +14,7 @@
 
 #include <cwchar>
 #include <optional>
+#include <utility>
 
 t_reponse demander(t_ecran &e, std::string_view question, std::string &reponse) {
     bool offerte = !reponse.empty();
@@ -86,8 +87,13 @@ t_reponse demander(t_ecran &e, std::string_view question, std::string &reponse) 
     return fin;
 }
 
-t_choix confirmer(t_ecran &e, std::string_view question) {
-    e.message = std::string(question);
+namespace {
+
+// The question on the message line until a key answers it: `oui` and `non` say which keys do, any
+// other is passed over; Ctrl-C, which asks to quit, answers too.
+template <typename O, typename N>
+t_choix attendre_la_reponse(t_ecran &e, std::string question, O oui, N non) {
+    e.message = std::move(question);
     e.question = true;
     t_choix choix = t_choix::non;
     for (;;) {
@@ -100,11 +106,11 @@ t_choix confirmer(t_ecran &e, std::string_view question) {
             choix = t_choix::interrompu;
             break;
         }
-        if (t == 'o' || t == 'O') {
+        if (oui(t)) {
             choix = t_choix::oui;
             break;
         }
-        if (t == 'n' || t == 'N' || t == ECHAP) {
+        if (non(t)) {
             break;
         }
     }
@@ -112,32 +118,22 @@ t_choix confirmer(t_ecran &e, std::string_view question) {
     return choix;
 }
 
+} // namespace
+
+t_choix confirmer(t_ecran &e, std::string_view question) {
+    return attendre_la_reponse(
+        e, std::string(question), [](wint_t t) { return t == 'o' || t == 'O'; },
+        [](wint_t t) { return t == 'n' || t == 'N' || t == ECHAP; });
+}
+
 t_choix poser_la_question(t_ecran &e, t_question q) {
     const t_mots_question &m = mots_de(q);
-    e.message = std::string(m.texte) + " Entrée : " + std::string(m.oui) + " · Échap : " +
-                std::string(m.non);
-    e.question = true;
-    t_choix choix = t_choix::non;
-    for (;;) {
-        dessiner(e);
-        wint_t t = 0;
-        if (!touche(e, t)) {
-            break;
-        }
-        if (t == CTRL_C) {
-            choix = t_choix::interrompu;
-            break;
-        }
-        if (est_entree(t) || t == 'o' || t == 'O') {
-            choix = t_choix::oui;
-            break;
-        }
-        if (t == ECHAP) {
-            break;
-        }
-    }
-    e.question = false;
-    return choix;
+    return attendre_la_reponse(
+        e,
+        std::string(m.texte) + " Entrée : " + std::string(m.oui) + " · Échap : " +
+            std::string(m.non),
+        [](wint_t t) { return est_entree(t) || t == 'o' || t == 'O'; },
+        [](wint_t t) { return t == ECHAP; });
 }
 
 bool partir(t_ecran &e) {

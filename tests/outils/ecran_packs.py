@@ -29,7 +29,7 @@ import tempfile
 sys.dont_write_bytecode = True
 
 from constats import conclure, verifier
-from ecran_defis import Y_LISTE, entree, geometrie, ligne_du_progres
+from ecran_defis import Y_LISTE, entree, geometrie, ligne_du_progres, resoudre_par_indices
 from ecran_defis import Jeu as JeuDuPack
 from ecran_pty import ESC, Terminal, case, message, voir_message
 
@@ -58,24 +58,6 @@ class Jeu:
 
 def titre(t):
     return t.ligne(0)
-
-
-def resoudre_par_indices(t, au_plus=14):
-    """Hint, then the drop it shows (or game mode when the hint says so), until solved."""
-    for _ in range(au_plus):
-        t.touches("i")
-        if not voir_message(t, "Indice :"):
-            return "no hint: " + message(t)
-        if "passez en jeu" in message(t):
-            t.touches("m")
-            voir_message(t, "En jeu")
-            continue
-        t.touches("\r")
-        if not t.attendre(lambda: "posé" in message(t) or "réussi" in message(t)):
-            return "no drop: " + message(t)
-        if "Défi réussi" in message(t):
-            return message(t)
-    return message(t)
 
 
 def lire(chemin):
