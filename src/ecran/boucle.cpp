@@ -185,6 +185,7 @@ t_apres jouer_touche(t_ecran &e, wint_t t) {
         break;
     case t_suite::liste_des_defis:
         if (!e.pack.defis.empty()) {
+            e.message = MESSAGE_LISTE; // what the challenge said last is of it alone
             return vers_la_liste();
         }
         break;

@@ -132,9 +132,6 @@ void jouer_le_pack(t_ecran &e, std::int32_t premier, std::string accueil) {
         if (jouer_la_partie(e) == t_fin_de_partie::partir) {
             return;
         }
-        if (e.message.empty()) {
-            e.message = MESSAGE_LISTE;
-        }
     }
 }
 

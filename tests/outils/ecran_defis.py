@@ -25,6 +25,7 @@ Usage: ecran_defis.py PROGRAM PACK_DIR
 
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -538,9 +539,11 @@ def indices_et_codes(jeu):
     verifier(voir_message(t, "Le défi continue."), "restart declined: %r" % message(t))
     t.touches("z", "\r")
     verifier(voir_message(t, "Le défi reprend du début."), "restart: %r" % message(t))
-    # n: after a challenge not of the pack, a new one as hard, named by its seed.
+    # n: after a challenge not of the pack, a new one as hard, named by its seed (or by its
+    # number, when the clock's seed made one of the pack's easy ones again).
     t.touches("n")
-    verifier(voir_message(t, "Défi de la graine "), "n after a challenge not of the pack: %r"
+    verifier(t.attendre(lambda: re.match(r"Défi (de la graine \d+|\d+) : ", message(t))),
+             "n after a challenge not of the pack: %r"
              % message(t))
     t.touches("q")
     verifier(t.finir()[0] == 0, "a shared code: did not end")
