@@ -8,9 +8,9 @@ cmake_path(NORMAL_PATH PLATEAU_SOURCES)
 # The modules that each may use, itself included: the one table of the arrows, which the build's
 # include paths and tests/outils/directions.py both read. The record and the text helpers at the
 # bottom, the file layer beside them, and the console (standard input and output, which only the
-# front ends and the entry point use) on those; the rules on them, the state file (whose loader rebuilds
-# boards by the rules) and the pictures on those; the challenges on the rules and the state file;
-# the session on all of these; the front ends on top.
+# front ends and the entry point use) on those; the rules on them, the state file (whose loader
+# rebuilds boards by the rules) and the pictures on those; the challenges on the rules and the
+# state file; the session on all of these; the front ends on top.
 set(PLATEAU_VOIT_state state)
 # Pure helpers of text that print nothing: blanks, numbers from words, buffers, quoting.
 set(PLATEAU_VOIT_texte texte)

@@ -256,31 +256,12 @@ bool processus_existe(std::int64_t) { return true; }
 
 int rendre_bloquant(int d) { return ouvert(d) == nullptr ? -1 : 0; }
 
-constexpr t_appels_fichiers appels = {&ouvrir,
-                                      &ecrire,
-                                      &lire,
-                                      &synchroniser,
-                                      &fermer,
-                                      &renommer,
-                                      &supprimer,
-                                      &tronquer,
-                                      &reserver,
-                                      &positionner,
-                                      &decrire,
-                                      &decrire_ouvert,
-                                      &lire_lien,
-                                      &changer_droits,
-                                      &changer_proprietaire,
-                                      &personne,
-                                      &personne,
-                                      &verrouiller,
-                                      &creer_anonyme,
-                                      &nommer,
-                                      &lister,
-                                      &creer_dossier,
-                                      &absolu,
-                                      &processus_existe,
-                                      &rendre_bloquant};
+constexpr t_appels_fichiers appels = {
+    &ouvrir,   &ecrire,         &lire,        &synchroniser,     &fermer,
+    &renommer, &supprimer,      &tronquer,    &reserver,         &positionner,
+    &decrire,  &decrire_ouvert, &lire_lien,   &changer_droits,   &changer_proprietaire,
+    &personne, &personne,       &verrouiller, &creer_anonyme,    &nommer,
+    &lister,   &creer_dossier,  &absolu,      &processus_existe, &rendre_bloquant};
 
 } // namespace
 
