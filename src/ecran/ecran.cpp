@@ -144,15 +144,19 @@ int jouer_des_defis_a_l_ecran(const t_defis_choisis &choix) {
     t_ecran e;
     commencer(e.pilote);
     using t_quoi = t_defis_choisis::t_quoi;
-    const bool seul = choix.quoi == t_quoi::un_defi;
-    if (!seul) {
-        e.pack = choix.quoi == t_quoi::defi_du_pack ? pack_livre() : choix.pack.pack;
-        e.pilote.pack = e.pack;
-        e.pilote.retour = t_retour_liste::sans_le_defi;
-        e.fiches = fiches_du_pack(e.pack);
-    } else {
+    e.pack = choix.quoi == t_quoi::defi_du_pack ? pack_livre() : choix.pack.pack;
+    // A number of the pack taken in another kind (--sorte) is that pack's no more: played alone.
+    const bool seul =
+        choix.quoi == t_quoi::un_defi ||
+        (choix.quoi == t_quoi::defi_du_pack &&
+         code_du_defi(choix.defi) != e.pack.codes[static_cast<std::size_t>(choix.numero - 1)]);
+    if (seul) {
+        e.pack = {};
         return jouer_seul(e, [&](t_pilote &p) { return jouer_defi(p, choix.defi); });
     }
+    e.pilote.pack = e.pack;
+    e.pilote.retour = t_retour_liste::sans_le_defi;
+    e.fiches = fiches_du_pack(e.pack);
     const std::string note = preparer_les_defis(e);
     if (!ouvrir_l_ecran(e)) {
         return 2;

@@ -290,6 +290,17 @@ def liste(jeu):
     verifier(choisi(t) == 1, "list: keys behind the notice acted: %r" % t.texte())
     t.touches(CTRL_C)
     verifier(t.finir()[0] == 0, "list: Ctrl-C does not quit")
+    # The chosen one is drawn alike with eight colours and none.
+    fichier = jeu.fichier(50)
+    voulu = (silhouette(jeu, fichier), {k: COURTS[v] for k, v in marques(jeu, fichier).items()})
+    for term, couleur in (("xterm", True), ("xterm-256color", False)):
+        t = jeu.lancer(["--defi"], etat, term=term, couleur=couleur)
+        t.touches("5", "0")
+        verifier(t.attendre(lambda: dessin_de_la_liste(t) == voulu, 5),
+                 "list (%s%s): challenge 50 drawn %s" % (term, "" if couleur else ", NO_COLOR",
+                                                         dessin_de_la_liste(t)))
+        t.touches("q")
+        t.finir()
     # A larger window shows more of the list, and larger cells.
     t = jeu.lancer(["--defi"], etat, colonnes=120, lignes=40)
     verifier(t.voir("les défis") and entree(t, 40 - Y_LISTE - 4) is not None,
