@@ -49,13 +49,27 @@ void allures_sans_couleur(t_ecran &e) {
         a.fantome = A_DIM;
     }
     e.silhouette = A_BOLD;
+    e.mentions = {A_DIM, A_NORMAL, A_BOLD, A_BOLD | A_UNDERLINE};
 }
 
+// The marks of a win in the list, with colours: solved green, at the par gold, without fault a
+// blue of their own; each in bold but the first.
+struct t_couleur_mention {
+    std::string_view riche;
+    short huit;
+};
+constexpr std::array<t_couleur_mention, 3> MENTIONS = {{
+    {"#50C050", COLOR_GREEN},
+    {"#E0B030", COLOR_YELLOW},
+    {"#40B8F0", COLOR_CYAN},
+}};
+
 // Colour pairs: 1 to 10 each piece's fill, 11 to 20 its colour on the terminal's background,
-// 21 the silhouette's.
+// 21 the silhouette's, 22 to 24 the marks of a win.
 constexpr short PAIRE_PIECE = 1;
 constexpr short PAIRE_TRAIT = 11;
 constexpr short PAIRE_SILHOUETTE = 21;
+constexpr short PAIRE_MENTION = 22;
 
 } // namespace
 
@@ -63,7 +77,7 @@ void preparer_allures(t_ecran &e) {
     allures_sans_couleur(e);
     const char *sans = std::getenv("NO_COLOR");
     if (!has_colors() || (sans != nullptr && *sans != '\0') || start_color() == ERR || COLORS < 8 ||
-        COLOR_PAIRS <= PAIRE_SILHOUETTE) {
+        COLOR_PAIRS <= PAIRE_MENTION + 2) {
         return;
     }
     const short defaut = use_default_colors() == OK ? -1 : COLOR_BLACK;
@@ -85,8 +99,17 @@ void preparer_allures(t_ecran &e) {
     const short hachure =
         riche ? static_cast<short>(couleur_256(COULEUR_SILHOUETTE)) : short{COLOR_WHITE};
     fait = fait && init_pair(PAIRE_SILHOUETTE, hachure, defaut) == OK;
+    std::array<attr_t, 4> mentions{A_DIM};
+    for (std::size_t k = 0; k < MENTIONS.size(); ++k) {
+        const auto paire = static_cast<short>(PAIRE_MENTION + static_cast<short>(k));
+        const short encre =
+            riche ? static_cast<short>(couleur_256(MENTIONS[k].riche)) : MENTIONS[k].huit;
+        fait = fait && init_pair(paire, encre, defaut) == OK;
+        mentions[k + 1] = COLOR_PAIR(paire) | (k > 0 ? A_BOLD : A_NORMAL);
+    }
     if (fait) {
         e.allures = allures;
         e.silhouette = COLOR_PAIR(PAIRE_SILHOUETTE) | (riche ? A_NORMAL : A_BOLD);
+        e.mentions = mentions;
     }
 }

@@ -2,6 +2,8 @@
 #include "boucle.h"
 
 #include "dessin.h"
+#include "dessin_jeu.h"
+#include "mon_pack.h"
 #include "geometrie.h"
 #include "invites.h"
 #include "session/commandes.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +31,9 @@ void cliquer(t_ecran &e) {
     const int y = e.clic_y;
     const int x = e.clic_x;
     const int premiere = y_liste_des_pieces(g);
-    if (x >= g.x_panneau && y >= premiere && y < premiere + NOMBRE_PIECES) {
-        const t_effet effet = choisir(e.pilote, y - premiere);
+    const std::vector<std::int32_t> rangs = pieces_du_panneau(e.pilote);
+    if (x >= g.x_panneau && y >= premiere && y < premiere + static_cast<int>(rangs.size())) {
+        const t_effet effet = choisir(e.pilote, rangs[static_cast<std::size_t>(y - premiere)]);
         if (!effet.message.empty()) {
             e.message = effet.message;
         }
@@ -46,26 +50,29 @@ void cliquer(t_ecran &e) {
     e.pilote.curseur = colonne;
 }
 
-// The move that solved the challenge: its count kept when it betters the record, and what comes
+// The move that solved the challenge: the win kept when it betters the record, and what comes
 // next.
 void apres_reussite(t_ecran &e) {
     const t_pilote &p = e.pilote;
-    if (!p.defi) {
+    const std::optional<t_victoire> v = victoire(p);
+    if (!v) {
         return;
     }
-    const std::int32_t coups = p.session.coups_joues();
-    const auto avant = meilleur(e.progres, p.defi->code);
-    const std::string probleme = noter_reussite(e.progres, p.defi->code, coups);
+    const t_exploit *deja = exploit_de(e.progres, v->code);
+    const std::optional<std::int32_t> avant =
+        deja ? std::optional<std::int32_t>(deja->coups) : std::nullopt;
+    const std::string probleme = noter_reussite(e.progres, *v);
     std::string s = e.message;
-    if (avant && *avant < coups) {
+    if (avant && *avant < v->coups) {
         s += " Le record reste " + en_coups(*avant) + ".";
-    } else if (avant && *avant > coups) {
+    } else if (avant && *avant > v->coups) {
         s += " Record battu : " + en_coups(*avant) + " avant.";
     }
-    const std::int32_t n = p.defi->numero_du_pack;
-    if (n > 0 && n < taille_du_pack()) {
+    const std::int32_t n = v->numero_du_pack;
+    const auto taille = static_cast<std::int32_t>(p.pack ? p.pack->defis.size() : 0);
+    if (n > 0 && n < taille) {
         s += " n : le défi suivant.";
-    } else if (n == taille_du_pack()) {
+    } else if (n > 0 && n == taille) {
         s += " C'était le dernier défi du pack.";
     }
     if (!probleme.empty()) {
@@ -75,36 +82,57 @@ void apres_reussite(t_ecran &e) {
 }
 
 // The challenge that the pilot says comes next, from the pack's ones that the progress holds
-// solved; a new one, when it is to be made, from the clock's seed.
-void jouer_le_suivant_a_l_ecran(t_ecran &e) {
+// solved; a new one, when it is to be made, from the clock's seed. False when the pilot sends the
+// player to the list instead.
+bool jouer_le_suivant_a_l_ecran(t_ecran &e) {
     std::vector<std::int32_t> reussis;
-    for (std::size_t k = 0; k < e.codes_du_pack.size(); ++k) {
-        if (meilleur(e.progres, e.codes_du_pack[k])) {
-            reussis.push_back(static_cast<std::int32_t>(k + 1));
+    if (e.pilote.pack) {
+        const std::vector<std::string> &codes = e.pilote.pack->codes;
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            if (exploit_de(e.progres, codes[k]) != nullptr) {
+                reussis.push_back(static_cast<std::int32_t>(k + 1));
+            }
         }
     }
     const auto graine =
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    e.message = jouer_le_suivant(e.pilote, reussis, graine).message;
+    const t_effet effet = jouer_le_suivant(e.pilote, reussis, graine);
+    e.message = effet.message;
+    return effet.suite != t_suite::liste_des_defis;
 }
 
-// Runs one key; false when the player goes.
-bool jouer_touche(t_ecran &e, wint_t t) {
+// What a key leaves to do once it is run.
+enum class t_apres { continuer, partir, liste };
+
+// Runs one key: whether the game goes on, ends, or goes back to the list.
+t_apres jouer_touche(t_ecran &e, wint_t t) {
     const bool petit = !assez_grand();
     if (petit && t != 'q' && t != CTRL_C) {
-        return true; // behind the notice nothing is seen: only quitting acts
+        return t_apres::continuer; // behind the notice nothing is seen: only quitting acts
     }
     if (e.aide && !petit && t != CTRL_C) {
         e.aide = false;
-        return true;
+        return t_apres::continuer;
     }
     e.aide = false;
     if (t == CLIC) {
         cliquer(e);
-        return true;
+        return t_apres::continuer;
     }
+    if (t == CTRL_C) {
+        // Leaves the program from anywhere, a challenge opened from the list too.
+        return partir(e) ? t_apres::partir : t_apres::continuer;
+    }
+    // Back at the list, its cursor goes to the challenge just left.
+    const std::int32_t numero = e.pilote.defi ? e.pilote.defi->numero_du_pack : 0;
+    auto vers_la_liste = [&] {
+        if (numero > 0) {
+            e.curseur_liste.choisi = numero;
+        }
+        return t_apres::liste;
+    };
     const t_effet effet = executer_touche(e.pilote, nom_de_touche(t), A_L_ECRAN);
-    if (!effet.message.empty()) {
+    if (!effet.message.empty() && effet.suite != t_suite::confirmer) {
         e.message = effet.message;
     } else if (message_sur_l_apercu(e)) {
         e.message.clear(); // read by now: the preview of the move being made comes back
@@ -112,8 +140,21 @@ bool jouer_touche(t_ecran &e, wint_t t) {
     if (effet.reussi) {
         apres_reussite(e);
     }
-    switch (effet.suite) {
+    t_suite suite = effet.suite;
+    if (suite == t_suite::confirmer) {
+        // The pilot's question, in its words; its answer may leave something more to do.
+        const t_question q = effet.question.value_or(t_question::recommencer_defi);
+        const t_choix choix = poser_la_question(e, q);
+        if (choix == t_choix::interrompu) {
+            e.interrompu = true;
+        }
+        const t_effet reponse = repondre(e.pilote, q, choix == t_choix::oui);
+        e.message = reponse.message;
+        suite = reponse.suite;
+    }
+    switch (suite) {
     case t_suite::rien:
+    case t_suite::confirmer:
         break;
     case t_suite::demander_enregistrement:
         demander_l_enregistrement(e);
@@ -138,54 +179,54 @@ bool jouer_touche(t_ecran &e, wint_t t) {
         e.aide = true;
         break;
     case t_suite::defi_suivant:
-        jouer_le_suivant_a_l_ecran(e);
-        break;
-    case t_suite::confirmer: {
-        // The pilot's question: o does what it asks about, n or Escape keeps things as they are.
-        const t_question q = effet.question.value_or(t_question::recommencer_defi);
-        const t_choix choix = confirmer(e, std::string(mots_de(q).texte) + " (o/n)");
-        if (choix == t_choix::interrompu) {
-            e.interrompu = true;
-        }
-        const t_effet reponse = repondre(e.pilote, q, choix == t_choix::oui);
-        e.message = reponse.message;
-        if (reponse.suite == t_suite::defi_suivant) {
-            jouer_le_suivant_a_l_ecran(e);
+        if (!jouer_le_suivant_a_l_ecran(e) && !e.pack.defis.empty()) {
+            return vers_la_liste();
         }
         break;
-    }
-    case t_suite::liste_des_defis: // the list's command is the page's alone so far
+    case t_suite::liste_des_defis:
+        if (!e.pack.defis.empty()) {
+            e.message = MESSAGE_LISTE; // what the challenge said last is of it alone
+            return vers_la_liste();
+        }
         break;
     case t_suite::partager_resultat:
-        // On the message line; the streak comes once the screen keeps the record of the days.
-        if (const auto r = resultat_a_partager(e.pilote, t_palmares{})) {
-            std::string texte = texte_du_resultat(*r, "");
-            std::replace(texte.begin(), texte.end(), '\n', ' ');
-            e.message = texte;
+        // On the message line's two lines, the streak from the record the win went into.
+        if (const auto r = resultat_a_partager(e.pilote, e.progres.palmares)) {
+            e.message = texte_du_resultat(*r, "");
+            while (!e.message.empty() && e.message.back() == '\n') {
+                e.message.pop_back();
+            }
         }
         break;
-    case t_suite::garder_mon_pack: // the screen does not keep the player's pack yet
+    case t_suite::garder_mon_pack:
+        e.message += " " + garder_mon_pack(e.pilote, e.mon_pack);
         break;
     case t_suite::quitter:
-        return !partir(e);
+        return partir(e) ? t_apres::partir : t_apres::continuer;
     }
     if (e.interrompu) {
         e.interrompu = false;
-        return !partir(e);
+        return partir(e) ? t_apres::partir : t_apres::continuer;
     }
-    return true;
+    return t_apres::continuer;
 }
 
 } // namespace
 
-void commencer_defi(t_ecran &e, const t_defi &d) { e.message = jouer_defi(e.pilote, d).message; }
-
-void jouer_la_partie(t_ecran &e) {
+t_fin_de_partie jouer_la_partie(t_ecran &e) {
     for (;;) {
         dessiner(e);
         wint_t t = 0;
-        if (!touche(e, t) || !jouer_touche(e, t)) {
+        if (!touche(e, t)) {
+            return t_fin_de_partie::partir;
+        }
+        switch (jouer_touche(e, t)) {
+        case t_apres::continuer:
             break;
+        case t_apres::partir:
+            return t_fin_de_partie::partir;
+        case t_apres::liste:
+            return t_fin_de_partie::liste;
         }
     }
 }

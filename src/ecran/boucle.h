@@ -2,11 +2,11 @@
 // success of a challenge and what it leaves on the message line, until the player goes.
 #pragma once
 
-#include "defis/defis.h"
 #include "etat_ecran.h"
 
-// Challenge `d` begun in `e`; the pilot's greeting on the message line.
-void commencer_defi(t_ecran &e, const t_defi &d);
+// How a game at the screen ended: the player went, or goes back to the list of challenges.
+enum class t_fin_de_partie { partir, liste };
 
-// Draws, reads a key and runs it, until the player goes, SIGTERM comes or the terminal is lost.
-void jouer_la_partie(t_ecran &e);
+// Draws, reads a key and runs it, until the player goes, goes back to the list, SIGTERM comes or
+// the terminal is lost.
+t_fin_de_partie jouer_la_partie(t_ecran &e);

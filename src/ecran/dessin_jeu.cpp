@@ -9,14 +9,17 @@
 #include "session/commandes.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
+#include "session/atelier.h"
 #include "session/pilote.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "texte_ecran.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,7 +30,25 @@ struct t_vue_case {
     bool silhouette = false; // a cell of the challenge's silhouette
     bool bord_droit = false; // another piece touches it on the right
     bool bord_haut = false;  // another piece lies on it
+    std::int32_t marque = -1; // in two stages: the piece whose mark the cell is
+    std::uint8_t bords = 0;   // the mark's outline along this cell's sides (BORD_*)
 };
+constexpr std::uint8_t BORD_HAUT = 1, BORD_BAS = 2, BORD_GAUCHE = 4, BORD_DROIT = 8;
+
+// The character of a mark's outline at row i, column k of a cell of `g`; "" inside it.
+std::string_view trait_de_marque(const t_geometrie &g, std::uint8_t bords, int i, int k) {
+    const bool gauche = k == 0 && (bords & BORD_GAUCHE) != 0;
+    const bool droite = k == g.lc - 1 && (bords & BORD_DROIT) != 0;
+    if (g.hc < 2) {
+        return gauche ? "[" : droite ? "]" : "";
+    }
+    const bool haut = i == 0 && (bords & BORD_HAUT) != 0;
+    const bool bas = i == g.hc - 1 && (bords & BORD_BAS) != 0;
+    if (haut || bas) {
+        return gauche ? (haut ? "┌" : "└") : droite ? (haut ? "┐" : "┘") : "─";
+    }
+    return gauche || droite ? "│" : "";
+}
 
 // For a staircase's end cell: 1 when its slope rises to the left (the codes whose second word is
 // GAUCHE), 2 to the right; 0 for any other cell.
@@ -49,14 +70,26 @@ int pente(std::int32_t code) {
 // and still seen between the ghost's shading.
 void dessiner_case(const t_ecran &e, const t_geometrie &g, int y, int x, const t_vue_case &v) {
     const std::int32_t piece = piece_du_code(v.code);
+    const attr_t style_marque =
+        v.marque >= 0 ? e.allures[static_cast<std::size_t>(v.marque)].trait | A_BOLD : A_NORMAL;
     if (piece < 0) {
         for (int i = 0; i < g.hc; ++i) {
             for (int k = 0; k < g.lc; ++k) {
-                ecrire_a(y + i, x + k, v.silhouette ? HACHURE : " ",
-                         v.silhouette ? e.silhouette : A_NORMAL);
+                const std::string_view trait =
+                    v.marque >= 0 ? trait_de_marque(g, v.bords, i, k) : std::string_view();
+                if (!trait.empty()) {
+                    ecrire_a(y + i, x + k, trait, style_marque);
+                } else {
+                    ecrire_a(y + i, x + k, v.silhouette ? HACHURE : " ",
+                             v.silhouette ? e.silhouette : A_NORMAL);
+                }
             }
         }
-        if (!v.silhouette) {
+        if (v.marque >= 0) {
+            // The name of the piece that the mark waits for, in its colour.
+            const std::string_view nom = APPARENCES[v.marque].court;
+            ecrire_a(y + g.hc / 2, x + (g.lc - 2) / 2, nom, style_marque);
+        } else if (!v.silhouette) {
             ecrire_a(y + g.hc / 2, x + g.lc / 2 - 1, " ·", A_DIM);
         }
         return;
@@ -84,7 +117,13 @@ void dessiner_case(const t_ecran &e, const t_geometrie &g, int y, int x, const t
                     style = v.silhouette && v.fantome ? e.silhouette : A_NORMAL;
                 }
             }
-            if (plein && v.fantome) {
+            const std::string_view trait = v.fantome && v.marque >= 0
+                                               ? trait_de_marque(g, v.bords, i, k)
+                                               : std::string_view();
+            if (!trait.empty()) {
+                c = trait; // the mark under the ghost still shows its outline
+                style = style_marque;
+            } else if (plein && v.fantome) {
                 const bool hachure = v.silhouette && k % 2 == 1;
                 c = hachure ? HACHURE : "░";
                 style = hachure ? e.silhouette : a.fantome;
@@ -110,71 +149,39 @@ void dessiner_case(const t_ecran &e, const t_geometrie &g, int y, int x, const t
     }
 }
 
-void dessiner_panneau(const t_ecran &e, const t_geometrie &g) {
-    const t_pilote &pl = e.pilote;
-    const t_jeu &jeu = jeu_affiche(e);
-    int y = g.y_main;
-    const int x = g.x_panneau;
-    if (pl.defi) {
-        ecrire_a(y++, x,
-                 "Défi " + std::to_string(pl.defi->defi.etat.niveau) + " — " +
-                     std::string(mot_difficulte(pl.defi->difficulte)),
-                 A_BOLD);
-        ecrire_a(y++, x, "Coups : " + std::to_string(pl.session.coups_joues()));
-    } else {
-        ecrire_a(y++, x, "Mode : " + std::string(nom_du_mode(jeu.etat_jeu)), A_BOLD);
-        ecrire_a(y++, x, "Niveau : " + std::to_string(jeu.niveau));
+// The marks of a challenge's goal, cell by cell: the piece whose mark each cell is, or -1.
+std::array<std::int32_t, TAILLE_PLATEAU * TAILLE_PLATEAU> marques_du_but(const t_but &b) {
+    std::array<std::int32_t, TAILLE_PLATEAU * TAILLE_PLATEAU> r{};
+    r.fill(-1);
+    for (std::int32_t m = 0; m < b.nombre_de_marques; ++m) {
+        for (std::size_t c = 0; c < r.size(); ++c) {
+            if ((b.marques[m].cases & (t_cases{1} << c)) != 0) {
+                r[c] = b.marques[m].piece;
+            }
+        }
     }
-    if (pl.piece >= 0 && jeu.piece[pl.piece].rotation_possible == OUI) {
-        ecrire_a(y, x,
-                 "Rotation : " + std::to_string(pl.rotation) + " (" +
-                     std::string(NOMS_ROTATIONS[static_cast<std::size_t>(pl.rotation - 1)]) + ")");
-    }
-    y = y_liste_des_pieces(g) - 1;
-    ecrire_a(y++, x, "Pièces [touche] :", A_BOLD);
-    const auto du_mode = pieces_du_mode(pl);
-    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
-        const t_piece &p = jeu.piece[k];
-        const std::string touche =
-            du_mode[k] ? "[" + std::to_string(k) + "]" : " " + std::to_string(k) + " ";
-        const attr_t style = du_mode[k] ? A_NORMAL : A_DIM;
-        const t_allure &a = e.allures[static_cast<std::size_t>(k)];
-        ecrire_a(y, x, k == pl.piece ? ">" : " ", A_BOLD);
-        ecrire_a(y, x + 1, touche, style);
-        ecrire_a(y, x + 5, std::string(APPARENCES[k].court) + (k == ID_GRAND_ESCALIER ? " " : ""),
-                 a.nom);
-        ecrire_a(y, x + 8, nom_de(p), style);
-        ecrire_a(y, x + 29, p.dans_le_jeu == OUI ? "sur le plateau" : "hors du plateau", style);
-        ++y;
-    }
-    if (pl.defi) {
-        ++y;
-        ecrire_a(y, x, std::string(HACHURE) + std::string(HACHURE), e.silhouette);
-        ecrire_a(y++, x + 3, "la silhouette à remplir");
-        const auto record = meilleur(e.progres, pl.defi->code);
-        ecrire_a(y++, x,
-                 record ? "Réussi, au mieux en " + en_coups(*record) + "."
-                        : std::string("Pas encore réussi."));
-    }
+    return r;
 }
 
-} // namespace
+// Along which sides of cell (ligne, colonne) its mark's outline runs: where the next cell is not
+// of the same mark.
+std::uint8_t bords_de_marque(const std::array<std::int32_t, 36> &marques, std::int32_t ligne,
+                             std::int32_t colonne) {
+    auto marque_en = [&](std::int32_t l, std::int32_t c) {
+        const bool dedans = l >= 0 && l < TAILLE_PLATEAU && c >= 0 && c < TAILLE_PLATEAU;
+        return dedans ? marques[static_cast<std::size_t>(6 * l + c)] : -2;
+    };
+    const std::int32_t ici = marque_en(ligne, colonne);
+    return static_cast<std::uint8_t>((marque_en(ligne + 1, colonne) != ici ? BORD_HAUT : 0) |
+                                     (marque_en(ligne - 1, colonne) != ici ? BORD_BAS : 0) |
+                                     (marque_en(ligne, colonne - 1) != ici ? BORD_GAUCHE : 0) |
+                                     (marque_en(ligne, colonne + 1) != ici ? BORD_DROIT : 0));
+}
 
-void dessiner_jeu(const t_ecran &e, const t_geometrie &g, bool apercu_visible) {
-    const t_pilote &pl = e.pilote;
-    const t_jeu &jeu = jeu_affiche(e);
-    std::string titre = "plateau — ";
-    if (pl.defi) {
-        titre += "défi " + std::to_string(pl.defi->defi.etat.niveau) + " — " +
-                 en_coups(pl.session.coups_joues()) + (pl.defi->reussi ? " — réussi !" : "");
-    } else {
-        titre += std::string(nom_du_mode(jeu.etat_jeu)) + " — niveau " +
-                 std::to_string(jeu.niveau) + (pl.session.modifiee() ? " — modifié" : "");
-    }
-    ecrire_a(0, 0, titre, A_BOLD);
-    // The board, top row first, its numbers beside and under it.
-    const t_matrice &m = jeu.matrice_etat;
-    const t_cases a_remplir = silhouette(pl);
+// The board `m` drawn by `g` at (y, x) for its top left cell, the challenge's silhouette hatched
+// and its marks outlined where nothing lies on them.
+void dessiner_plateau(const t_ecran &e, const t_geometrie &g, int y, int x, const t_matrice &m,
+                      t_cases a_remplir, const std::array<std::int32_t, 36> &marques) {
     auto piece_en = [&](std::int32_t ligne, std::int32_t colonne) {
         return ligne < TAILLE_PLATEAU && colonne < TAILLE_PLATEAU ? piece_du_code(m[ligne][colonne])
                                                                   : -1;
@@ -189,8 +196,196 @@ void dessiner_jeu(const t_ecran &e, const t_geometrie &g, bool apercu_visible) {
             v.silhouette = (a_remplir & case_seule(ligne, colonne)) != 0;
             v.bord_droit = ici >= 0 && droite >= 0 && droite != ici;
             v.bord_haut = ici >= 0 && dessus >= 0 && dessus != ici;
-            dessiner_case(e, g, y_de_ligne(g, ligne), x_de_colonne(g, colonne), v);
+            v.marque = marques[static_cast<std::size_t>(6 * ligne + colonne)];
+            v.bords = bords_de_marque(marques, ligne, colonne);
+            dessiner_case(e, g, y + (TAILLE_PLATEAU - 1 - ligne) * g.hc, x + colonne * g.lc, v);
         }
+    }
+}
+
+// The board of the other solution that the workshop shows (p.autre_solution), into `m`: its
+// drops laid on the record that the first kind with several solutions plays from, as the
+// workshop's command picks that kind; false when there is none to show.
+bool autre_solution_montree(const t_pilote &p, t_matrice &m) {
+    if (p.autre_solution.empty()) {
+        return false;
+    }
+    for (const t_avis &a : avis_de_l_atelier(p).sortes) {
+        t_defi d;
+        std::string raison;
+        if (a.solutions <= 1 || !defi_de_l_etat(p.session.jeu(), d, raison, a.sorte)) {
+            continue;
+        }
+        t_matrice autre = disposition(d).matrice_etat;
+        for (const t_placement &x : p.autre_solution) {
+            ecrire_cellules(autre, x.piece, x.rotation, x.colonne, x.ligne);
+        }
+        m = autre;
+        return true;
+    }
+    return false;
+}
+
+// The everyday name with a capital: "Petit escalier 1".
+std::string avec_majuscule(std::string_view nom) {
+    std::string s(nom);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') {
+        s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    }
+    return s;
+}
+
+void dessiner_panneau(const t_ecran &e, const t_geometrie &g) {
+    const t_pilote &pl = e.pilote;
+    const t_jeu &jeu = jeu_affiche(e);
+    int y = g.y_main;
+    const int x = g.x_panneau;
+    const t_avis_atelier avis = pl.atelier ? avis_de_l_atelier(pl) : t_avis_atelier{};
+    if (pl.defi) {
+        const std::string_view palier = mot_difficulte(pl.defi->palier);
+        ecrire_a(y++, x, nom_du_defi(*pl.defi) + (palier.empty() ? "" : " — ") + std::string(palier),
+                 A_BOLD);
+        ecrire_a(y++, x, "Coups : " + std::to_string(pl.session.coups_joues()) + " (par " +
+                             std::to_string(pl.defi->par) + ")");
+    } else if (pl.atelier) {
+        // The code of each kind that has one solution, to share it (c gives the simple one).
+        for (const t_avis &a : avis.sortes) {
+            if (!a.code.empty()) {
+                ecrire_a(y++, x,
+                         std::string(a.sorte == t_sorte::simple ? "Code (simple) : "
+                                                                : "Code (en deux temps) : ") +
+                             a.code,
+                         A_BOLD);
+            }
+        }
+        y = g.y_main + 2;
+    } else {
+        ecrire_a(y++, x, "Mode : " + std::string(nom_du_mode(jeu.etat_jeu)), A_BOLD);
+        ecrire_a(y++, x, "Niveau : " + std::to_string(jeu.niveau));
+    }
+    if (pl.piece >= 0 && jeu.piece[pl.piece].rotation_possible == OUI) {
+        ecrire_a(y, x,
+                 "Rotation : " + std::to_string(pl.rotation) + " (" +
+                     std::string(NOMS_ROTATIONS[static_cast<std::size_t>(pl.rotation - 1)]) + ")");
+    }
+    y = y_liste_des_pieces(g) - 1;
+    ecrire_a(y++, x, "Pièces [touche] :", A_BOLD);
+    const auto du_mode = pieces_du_mode(pl);
+    for (const std::int32_t k : pieces_du_panneau(pl)) {
+        const t_piece &p = jeu.piece[k];
+        const std::string touche =
+            du_mode[k] ? "[" + std::to_string(k) + "]" : " " + std::to_string(k) + " ";
+        const attr_t style = du_mode[k] ? A_NORMAL : A_DIM;
+        const t_allure &a = e.allures[static_cast<std::size_t>(k)];
+        ecrire_a(y, x, k == pl.piece ? ">" : " ", A_BOLD);
+        ecrire_a(y, x + 1, touche, style);
+        ecrire_a(y, x + 5, std::string(APPARENCES[k].court) + (k == ID_GRAND_ESCALIER ? " " : ""),
+                 a.nom);
+        ecrire_a(y, x + 8, avec_majuscule(APPARENCES[k].familier), style);
+        ecrire_a(y, x + 27, p.dans_le_jeu == OUI ? "sur le plateau" : "hors du plateau", style);
+        ++y;
+    }
+    if (pl.atelier) {
+        // After every move, what the board is worth as a challenge of each kind, down to the
+        // message's lines.
+        const int largeur = COLS - x - 1;
+        std::vector<std::string> lignes;
+        if (!avis.defi) {
+            lignes = couper(avis.raison, largeur, 3);
+        }
+        for (const t_avis &a : avis.sortes) {
+            for (std::string &l : couper(a.texte, largeur, 2)) {
+                lignes.push_back(std::move(l));
+            }
+        }
+        for (const std::string &l : lignes) {
+            if (y < LINES - 4) {
+                ecrire_a(y++, x, l);
+            }
+        }
+    }
+    if (pl.defi) {
+        ++y;
+        if (!pl.defi->reussi) {
+            ecrire_a(y, x, std::string(HACHURE) + std::string(HACHURE), e.silhouette);
+            ecrire_a(y++, x + 3, "la silhouette à remplir");
+            if (but_du_defi(pl.defi->defi).nombre_de_marques > 0) {
+                ecrire_a(y, x, "┌┐", A_BOLD);
+                ecrire_a(y++, x + 3, "une marque : sa pièce seule y va");
+            }
+        }
+        const t_exploit *record = exploit_de(e.progres, pl.defi->code);
+        ecrire_a(y++, x,
+                 record ? texte_de_l_exploit(*record)
+                        : "Pas encore réussi (par " + std::to_string(pl.defi->par) + ").");
+        if (pl.defi->reussi) {
+            // On the win, the whole record: the streak, the wins by tier, those at the par.
+            const std::string bilan_du_joueur = texte_du_bilan(
+                bilan(e.progres.palmares), serie(e.progres.palmares, pl.aujourd_hui));
+            for (const std::string &l : couper(bilan_du_joueur, COLS - x - 1, 3)) {
+                if (y < LINES - 4) {
+                    ecrire_a(y++, x, l);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::int32_t> pieces_du_panneau(const t_pilote &p) {
+    std::vector<std::int32_t> r;
+    const auto montrees = pieces_du_contexte(p);
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        if (montrees[k]) {
+            r.push_back(k);
+        }
+    }
+    return r;
+}
+
+void dessiner_defi_en_petit(const t_ecran &e, const t_defi &d, int y, int x) {
+    t_geometrie petite;
+    petite.lc = 4;
+    petite.hc = 2;
+    const t_jeu depart = disposition(d);
+    dessiner_plateau(e, petite, y, x, depart.matrice_etat, d.silhouette,
+                     marques_du_but(but_du_defi(d)));
+}
+
+void dessiner_jeu(const t_ecran &e, const t_geometrie &g, bool apercu_visible) {
+    const t_pilote &pl = e.pilote;
+    const t_jeu &jeu = jeu_affiche(e);
+    std::string titre = "plateau — ";
+    if (pl.defi) {
+        std::string nom = nom_du_defi(*pl.defi);
+        if (nom.starts_with("D")) {
+            nom[0] = 'd'; // in the title's run of words: "plateau — défi 7"
+        }
+        titre += nom + " — " + en_coups(pl.session.coups_joues()) +
+                 (pl.defi->reussi ? " — réussi !" : "");
+    } else if (pl.atelier) {
+        titre += "atelier — " + std::string(nom_du_mode(jeu.etat_jeu));
+    } else {
+        titre += std::string(nom_du_mode(jeu.etat_jeu)) + " — niveau " +
+                 std::to_string(jeu.niveau) + (pl.session.modifiee() ? " — modifié" : "");
+    }
+    // The board, top row first, its numbers beside and under it; in the workshop, another
+    // solution that the maker asked to see, until the next change.
+    const t_cases a_remplir = silhouette(pl);
+    std::array<std::int32_t, 36> marques{};
+    marques.fill(-1);
+    if (pl.defi) {
+        marques = marques_du_but(but_du_defi(pl.defi->defi));
+    }
+    t_matrice montree = jeu.matrice_etat;
+    if (pl.atelier && autre_solution_montree(pl, montree)) {
+        titre = "plateau — atelier — une autre solution (elle reste jusqu'au coup suivant)";
+    }
+    ecrire_a(0, 0, titre, A_BOLD);
+    dessiner_plateau(e, g, y_de_ligne(g, TAILLE_PLATEAU - 1), g.x_plateau, montree, a_remplir,
+                     marques);
+    for (std::int32_t ligne = 0; ligne < TAILLE_PLATEAU; ++ligne) {
         ecrire_a(y_de_ligne(g, ligne) + g.hc / 2, g.x_plateau - 3, std::to_string(ligne));
     }
     const int y_numeros = g.y_plateau + TAILLE_PLATEAU * g.hc;
@@ -219,6 +414,8 @@ void dessiner_jeu(const t_ecran &e, const t_geometrie &g, bool apercu_visible) {
             v.code = c.code;
             v.fantome = true;
             v.silhouette = (a_remplir & case_seule(c.ligne, c.colonne)) != 0;
+            v.marque = marques[static_cast<std::size_t>(6 * c.ligne + c.colonne)];
+            v.bords = bords_de_marque(marques, c.ligne, c.colonne);
             dessiner_case(e, g, y_de_ligne(g, c.ligne), x_de_colonne(g, c.colonne), v);
         }
     }

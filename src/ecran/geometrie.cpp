@@ -1,7 +1,6 @@
 // Where everything goes on the screen, from the terminal's size.
 #include "geometrie.h"
 
-#include "defis/defis.h"
 #include "state/state.h"
 
 #include <ncurses.h>
@@ -37,6 +36,4 @@ int x_de_colonne(const t_geometrie &g, std::int32_t colonne) {
     return g.x_plateau + colonne * g.lc;
 }
 
-std::int32_t taille_du_pack() { return static_cast<std::int32_t>(pack_de_defis().size()); }
-
-std::int32_t rangs_de_la_liste() { return (taille_du_pack() + 1) / 2; }
+int rangs_de_la_liste() { return LINES - Y_LISTE - 4 > 1 ? LINES - Y_LISTE - 4 : 1; }

@@ -25,10 +25,10 @@ int y_liste_des_pieces(const t_geometrie &g);
 int y_de_ligne(const t_geometrie &g, std::int32_t ligne);
 int x_de_colonne(const t_geometrie &g, std::int32_t colonne);
 
-// The pack's list: an entry's width, and the row of the first, below the title and the heads.
-inline constexpr int LARGEUR_ENTREE = 40;
-inline constexpr int Y_LISTE = 2;
-
-// The challenges of the pack, and the list's rows: two columns.
-std::int32_t taille_du_pack();
-std::int32_t rangs_de_la_liste();
+// The pack's list: the row of its first entry (below the title, the record's two lines and the
+// heads), an entry's width, where the chosen challenge is drawn beside the entries, and how many
+// entries show at once (the list scrolls).
+inline constexpr int Y_LISTE = 4;
+inline constexpr int LARGEUR_ENTREE = 48;
+inline constexpr int X_DESSIN_DE_LA_LISTE = LARGEUR_ENTREE + 2;
+int rangs_de_la_liste();

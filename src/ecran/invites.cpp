@@ -13,6 +13,8 @@
 #include "touches.h"
 
 #include <cwchar>
+#include <optional>
+#include <utility>
 
 t_reponse demander(t_ecran &e, std::string_view question, std::string &reponse) {
     bool offerte = !reponse.empty();
@@ -85,8 +87,13 @@ t_reponse demander(t_ecran &e, std::string_view question, std::string &reponse) 
     return fin;
 }
 
-t_choix confirmer(t_ecran &e, std::string_view question) {
-    e.message = std::string(question);
+namespace {
+
+// The question on the message line until a key answers it: `oui` and `non` say which keys do, any
+// other is passed over; Ctrl-C, which asks to quit, answers too.
+template <typename O, typename N>
+t_choix attendre_la_reponse(t_ecran &e, std::string question, O oui, N non) {
+    e.message = std::move(question);
     e.question = true;
     t_choix choix = t_choix::non;
     for (;;) {
@@ -99,11 +106,11 @@ t_choix confirmer(t_ecran &e, std::string_view question) {
             choix = t_choix::interrompu;
             break;
         }
-        if (t == 'o' || t == 'O') {
+        if (oui(t)) {
             choix = t_choix::oui;
             break;
         }
-        if (t == 'n' || t == 'N' || t == ECHAP) {
+        if (non(t)) {
             break;
         }
     }
@@ -111,16 +118,35 @@ t_choix confirmer(t_ecran &e, std::string_view question) {
     return choix;
 }
 
+} // namespace
+
+t_choix confirmer(t_ecran &e, std::string_view question) {
+    return attendre_la_reponse(
+        e, std::string(question), [](wint_t t) { return t == 'o' || t == 'O'; },
+        [](wint_t t) { return t == 'n' || t == 'N' || t == ECHAP; });
+}
+
+t_choix poser_la_question(t_ecran &e, t_question q) {
+    const t_mots_question &m = mots_de(q);
+    return attendre_la_reponse(
+        e,
+        std::string(m.texte) + " Entrée : " + std::string(m.oui) + " · Échap : " +
+            std::string(m.non),
+        [](wint_t t) { return est_entree(t) || t == 'o' || t == 'O'; },
+        [](wint_t t) { return t == ECHAP; });
+}
+
 bool partir(t_ecran &e) {
-    const t_pilote &p = e.pilote;
-    const bool a_perdre = p.session.modifiee() && !(p.defi && p.defi->reussi);
-    if (!a_perdre) {
+    const std::optional<t_question> q = question_pour_partir(e.pilote);
+    if (!q) {
         return true;
     }
-    if (confirmer(e, p.defi
-                         ? "Le défi n'est pas réussi : quitter ? (o/n)"
-                         : "La partie n'est pas enregistrée : quitter ? (o/n)") == t_choix::non) {
-        e.message = MESSAGE_CONTINUE;
+    // Free play asks as it always did; a challenge with the pilot's words.
+    const t_choix choix = *q == t_question::quitter_sans_enregistrer
+                              ? confirmer(e, std::string(mots_de(*q).texte) + " (o/n)")
+                              : poser_la_question(e, *q);
+    if (choix == t_choix::non) {
+        e.message = repondre(e.pilote, *q, false).message;
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 // The prompts on the message line: a line typed (a file's name, a level), a question answered
-// by o or n; and what asks them: leaving, saving, opening a file.
+// by o or n, or the pilot's with its own answers; and what asks them: leaving, saving, opening.
 #pragma once
 
 #include "etat_ecran.h"
@@ -17,6 +17,10 @@ t_reponse demander(t_ecran &e, std::string_view question, std::string &reponse);
 
 // A question answered by o or n (or Escape); Ctrl-C, which asks to quit, answers too.
 t_choix confirmer(t_ecran &e, std::string_view question);
+
+// A question of the pilot's, asked in its own words: Entrée (or o) gives the answer that goes on,
+// Escape the one that keeps things as they are; Ctrl-C, which asks to quit, answers too.
+t_choix poser_la_question(t_ecran &e, t_question q);
 
 // Whether the player may go now: at once when nothing would be lost, else once confirmed, by o
 // or by a second Ctrl-C.

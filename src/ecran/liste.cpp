@@ -1,66 +1,86 @@
-// The pack's list: its keys and clicks, until a challenge is chosen.
+// The pack's list: its keys, from the table of commands in the list's context, and its clicks,
+// until a challenge is chosen.
 #include "liste.h"
 
 #include "dessin.h"
 #include "geometrie.h"
+#include "session/commandes.h"
+#include "session/pilote.h"
 #include "touches.h"
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
-std::int32_t choisir_un_defi(t_ecran &e) {
-    const std::int32_t n = taille_du_pack();
-    const std::int32_t rangs = rangs_de_la_liste();
-    e.liste = true;
-    e.choisi = 1;
-    for (std::int32_t k = 1; k <= n; ++k) {
-        if (!meilleur(e.progres, e.codes_du_pack[static_cast<std::size_t>(k - 1)])) {
-            e.choisi = k; // the first one still to do
+namespace {
+
+// The list's rows as the terminal's size has them now, the entry chosen kept in sight.
+void mettre_a_la_taille(t_ecran &e) {
+    t_liste &l = e.curseur_liste;
+    l.nombre = static_cast<std::int32_t>(e.pack.defis.size());
+    l.rangs = rangs_de_la_liste(); // left and right turn a page of them
+    if (l.choisi < e.haut_de_liste) {
+        e.haut_de_liste = l.choisi;
+    } else if (l.choisi >= e.haut_de_liste + l.rangs) {
+        e.haut_de_liste = l.choisi - l.rangs + 1;
+    }
+    e.haut_de_liste = std::max(1, e.haut_de_liste);
+}
+
+} // namespace
+
+void placer_le_curseur_de_la_liste(t_ecran &e) {
+    t_liste &l = e.curseur_liste;
+    l.choisi = 1;
+    l.chiffre = -1;
+    for (std::size_t k = 0; k < e.pack.codes.size(); ++k) {
+        if (exploit_de(e.progres, e.pack.codes[k]) == nullptr) {
+            l.choisi = static_cast<std::int32_t>(k + 1); // the first one still to do
             break;
         }
     }
+    e.haut_de_liste = 1;
+    mettre_a_la_taille(e);
+}
+
+std::int32_t choisir_un_defi(t_ecran &e) {
+    e.liste = true;
     std::int32_t choix = 0;
     while (choix == 0) {
+        mettre_a_la_taille(e);
         dessiner(e);
         wint_t t = 0;
-        if (!touche(e, t) || t == 'q' || t == CTRL_C) {
+        if (!touche(e, t) || t == CTRL_C) {
             break;
         }
-        if (!assez_grand()) {
+        if (!assez_grand() && t != 'q') {
+            continue; // behind the notice nothing is seen: only quitting acts
+        }
+        if (e.aide) {
+            e.aide = false;
             continue;
         }
-        const std::string chiffres = std::move(e.chiffres);
-        e.chiffres.clear();
+        t_liste &l = e.curseur_liste;
         if (t == CLIC) {
             const int rang = e.clic_y - Y_LISTE;
-            const int k = e.clic_x / LARGEUR_ENTREE * rangs + rang + 1;
-            if (rang >= 0 && rang < rangs && e.clic_x >= 0 && k <= n) {
+            const std::int32_t k = e.haut_de_liste + rang;
+            if (rang >= 0 && rang < l.rangs && e.clic_x >= 0 && e.clic_x < LARGEUR_ENTREE &&
+                k <= l.nombre) {
                 choix = k;
             }
-        } else if (t == code_de(KEY_UP) || t == 'k') {
-            e.choisi = std::max(1, e.choisi - 1);
-        } else if (t == code_de(KEY_DOWN) || t == 'j') {
-            e.choisi = std::min(n, e.choisi + 1);
-        } else if (t == code_de(KEY_LEFT) || t == 'h') {
-            e.choisi = e.choisi > rangs ? e.choisi - rangs : e.choisi;
-        } else if (t == code_de(KEY_RIGHT) || t == 'l') {
-            e.choisi = e.choisi + rangs <= n ? e.choisi + rangs : e.choisi;
-        } else if (est_entree(t) || t == ' ') {
-            choix = e.choisi;
-        } else if (t >= '0' && t <= '9') {
-            // Digits typed one after the other make a number: 1 then 2 is the twelfth.
-            const std::int32_t chiffre = static_cast<std::int32_t>(t - '0');
-            const std::int32_t suite = chiffres.empty() ? -1 : (chiffres[0] - '0') * 10 + chiffre;
-            if (suite >= 1 && suite <= n) {
-                e.choisi = suite;
-            } else if (chiffre >= 1 && chiffre <= n) {
-                e.choisi = chiffre;
-                e.chiffres = std::string(1, static_cast<char>(t));
-            }
-        } else {
-            e.message = "Touche inconnue : les flèches ou un numéro choisissent, Entrée joue, "
-                        "q quitte.";
+            continue;
+        }
+        std::int32_t chiffre = -1;
+        const t_commande c =
+            commande_de_touche(nom_de_touche(t), A_L_ECRAN, t_contexte::liste_des_defis, chiffre);
+        if (c == t_commande::quitter) {
+            break;
+        }
+        if (c == t_commande::aide) {
+            e.aide = true;
+        } else if (c == t_commande::aucune) {
+            e.message = MESSAGE_TOUCHE_DE_LA_LISTE;
+        } else if (executer_dans_la_liste(l, c, chiffre)) {
+            choix = l.choisi;
         }
     }
     e.liste = false;

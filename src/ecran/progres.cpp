@@ -1,4 +1,5 @@
-// The challenges' progress file: read strictly, put aside when damaged, written by the atomic save.
+// The challenges' progress file: the pilot's record read strictly, put aside when damaged, written
+// by the atomic save under the lock.
 #include "progres.h"
 
 #include "defis/defis.h"
@@ -8,18 +9,13 @@
 #include "fichiers/sauvegarde.h"
 #include "fichiers/verrou.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <string>
-#include <system_error>
 
 namespace {
 
-constexpr std::string_view ENTETE = "plateau-defis 1\n";
-// Far beyond what the pack and any shared codes make (a line is 23 bytes or so).
-constexpr std::size_t TAILLE_MAX = std::size_t{1} << 20;
+constexpr std::size_t TAILLE_MAX = TAILLE_MAX_PALMARES;
 // How many names beside it a damaged file may be put aside under before none is tried.
 constexpr int NOMS_DE_COTE = 100;
 
@@ -59,7 +55,7 @@ t_relu relire(const std::string &chemin, t_lecture_reguliere lu, int erreur,
                   " : ce n'est pas un fichier ordinaire ; ils ne sont pas gardés pendant ce jeu.";
         return t_relu::impossible;
     case t_lecture_reguliere::lu:
-        if (lire_progres(octets, lus)) {
+        if (t_refus_palmares refus; lire_palmares(octets, lus.palmares, refus)) {
             return t_relu::lu;
         }
         break;
@@ -90,15 +86,6 @@ t_relu relire(const std::string &chemin, t_lecture_reguliere lu, int erreur,
     return t_relu::mis_de_cote;
 }
 
-// A decimal count without sign or leading zero, from 1 to 2^31 - 1.
-bool compte(std::string_view texte, std::int32_t &n) {
-    if (texte.empty() || texte.front() < '1' || texte.front() > '9') {
-        return false;
-    }
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
-    return erreur == std::errc{} && fin == texte.data() + texte.size() && n >= 1;
-}
-
 } // namespace
 
 std::string chemin_du_progres(const char *xdg_state_home, const char *home) {
@@ -106,59 +93,9 @@ std::string chemin_du_progres(const char *xdg_state_home, const char *home) {
     return dossier.empty() ? dossier : dossier + "/defis";
 }
 
-std::string texte_du_progres(const t_progres &p) {
-    std::string s(ENTETE);
-    for (const auto &[code, coups] : p.meilleurs) {
-        s += code;
-        s += ' ';
-        s += std::to_string(coups);
-        s += '\n';
-    }
-    return s;
-}
-
-bool lire_progres(std::string_view texte, t_progres &p) {
-    if (!texte.starts_with(ENTETE)) {
-        return false;
-    }
-    texte.remove_prefix(ENTETE.size());
-    decltype(p.meilleurs) lus;
-    std::string_view precedent; // the line before's code, as written
-    while (!texte.empty()) {
-        const std::size_t fin = texte.find('\n');
-        if (fin == std::string_view::npos) {
-            return false;
-        }
-        const std::string_view ligne = texte.substr(0, fin);
-        texte.remove_prefix(fin + 1);
-        if (ligne.size() < LONGUEUR_CODE + 2 || ligne[LONGUEUR_CODE] != ' ') {
-            return false;
-        }
-        const std::string_view code = ligne.substr(0, LONGUEUR_CODE);
-        std::int32_t coups = 0;
-        std::string canonique;
-        std::string raison;
-        // A code that reads back as a challenge, of today's version or the first: kept under the
-        // code its challenge has today, so that what was solved under the first codes stays.
-        if (!ressemble_a_un_code(code) || !code_canonique(code, canonique, raison) ||
-            !compte(ligne.substr(LONGUEUR_CODE + 1), coups)) {
-            return false;
-        }
-        if (!precedent.empty() && code <= precedent) {
-            return false; // twice, or out of order: not this file's writer
-        }
-        precedent = code;
-        // Two codes of the first version may name one challenge: the fewer moves.
-        const auto [ici, nouveau] = lus.emplace(std::move(canonique), coups);
-        ici->second = std::min(ici->second, coups);
-    }
-    p.meilleurs = std::move(lus);
-    return true;
-}
-
 std::string charger_progres(t_progres &p, std::string chemin) {
     p.chemin = std::move(chemin);
-    p.meilleurs.clear();
+    p.palmares = {};
     p.gardable = false;
     if (p.chemin.empty()) {
         return "Sans XDG_STATE_HOME ni HOME où les garder, les progrès des défis ne sont pas "
@@ -181,30 +118,22 @@ std::string charger_progres(t_progres &p, std::string chemin) {
     return message;
 }
 
-std::string noter_reussite(t_progres &p, std::string_view code, std::int32_t coups) {
-    if (coups < 1) {
-        return {};
-    }
-    const auto deja = p.meilleurs.find(code);
-    if (deja != p.meilleurs.end() && deja->second <= coups) {
-        return {};
-    }
-    if (deja != p.meilleurs.end()) {
-        deja->second = coups;
-    } else {
-        p.meilleurs.emplace(std::string(code), coups);
-    }
+namespace {
+
+// The record as this game holds it, saved: the file read again under the lock, what another game
+// wrote meanwhile merged in, and the whole written back.
+std::string enregistrer(t_progres &p, bool &garde) {
+    garde = false;
     if (!p.gardable) {
         return {};
     }
-    std::string echec;
     const std::string dossier = p.chemin.substr(0, p.chemin.rfind('/'));
     if (!dossier.empty() && dossier != p.chemin && !creer_dossiers(dossier)) {
         return "Le dossier des progrès des défis n'a pas pu être créé (" + dossier + " : " +
                raison_systeme(errno) + ").";
     }
-    // Another game may have solved some since this one read the file: both are kept. Under the
-    // lock from the read to the save, so that another game's win between the two is never lost.
+    // Under the lock from the read to the save, so that another game's win between the two is
+    // never lost.
     std::string message;
     const t_resultat_ecriture e = changer_sous_verrou(
         p.chemin, TAILLE_MAX, [&](t_lecture_reguliere lu, int erreur, std::string &texte) {
@@ -213,30 +142,35 @@ std::string noter_reussite(t_progres &p, std::string_view code, std::int32_t cou
                 p.gardable = false;
                 return false;
             }
-            for (const auto &[autre, n] : disque.meilleurs) {
-                const auto [ici, nouveau] = p.meilleurs.emplace(autre, n);
-                if (!nouveau && n < ici->second) {
-                    ici->second = n;
-                }
-            }
-            texte = texte_du_progres(p);
+            fusionner(p.palmares, disque.palmares);
+            texte = texte_du_palmares(p.palmares);
             return true;
         });
     if (!p.gardable) {
         return message;
     }
     if (e.issue != t_issue_ecriture::faite) {
-        echec = "Les progrès des défis n'ont pas pu être enregistrés dans " + p.chemin + " : " +
-                raison_systeme(e.erreur) + ".";
+        const std::string echec = "Les progrès des défis n'ont pas pu être enregistrés dans " +
+                                  p.chemin + " : " + raison_systeme(e.erreur) + ".";
         return message.empty() ? echec : message + " " + echec;
     }
+    garde = true;
     return message;
 }
 
-std::optional<std::int32_t> meilleur(const t_progres &p, std::string_view code) {
-    const auto i = p.meilleurs.find(code);
-    if (i == p.meilleurs.end()) {
-        return std::nullopt;
-    }
-    return i->second;
+} // namespace
+
+std::string noter_reussite(t_progres &p, const t_victoire &v) {
+    bool garde = false;
+    return noter(p.palmares, v) ? enregistrer(p, garde) : std::string();
+}
+
+std::string ajouter_au_progres(t_progres &p, const t_palmares &autre, bool &garde) {
+    fusionner(p.palmares, autre);
+    return enregistrer(p, garde);
+}
+
+const t_exploit *exploit_de(const t_progres &p, std::string_view code) {
+    const auto i = p.palmares.defis.find(code);
+    return i == p.palmares.defis.end() ? nullptr : &i->second;
 }

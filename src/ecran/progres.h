@@ -1,19 +1,17 @@
-// What the player did of the challenges, kept between games: which ones were solved and in how
-// few moves, in a file of the user's state folder, one line a challenge, keyed by its code.
+// What the player did of the challenges, kept between games: the pilot's record (palmares.h) in
+// a file of the user's state folder, read strictly, put aside when damaged, merged with what
+// other games wrote meanwhile.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
+#include "session/palmares.h"
+
 #include <string>
 #include <string_view>
 
 struct t_progres {
     std::string chemin;    // the file; empty when there is nowhere to keep it
     bool gardable = false; // false once it cannot be read or put aside: never written then
-    // Each challenge solved, by its code: the fewest moves it was solved in.
-    std::map<std::string, std::int32_t, std::less<>> meilleurs;
+    t_palmares palmares;
 };
 
 // The file: $XDG_STATE_HOME/plateau/defis, else $HOME/.local/state/plateau/defis; empty when
@@ -21,24 +19,21 @@ struct t_progres {
 // exist is never made).
 std::string chemin_du_progres(const char *xdg_state_home, const char *home);
 
-// The file's text: a first line that says what it is, then each challenge solved, by its code,
-// as "CODE MOVES", the codes in order.
-std::string texte_du_progres(const t_progres &p);
-// The text read back: false for anything but what texte_du_progres writes (a line out of its
-// form, a code that is none or comes twice or out of order, a count out of 1..2^31-1, a last
-// line without its end).
-bool lire_progres(std::string_view texte, t_progres &p);
-
 // Reads the file at `chemin`; the message for the player (empty when there is nothing to say).
-// No file yet is an empty progress. A file that does not read as one is never trusted: it is
-// renamed aside (FILE.illisible, or FILE.illisible-2... when that is taken) and the progress
-// starts empty; when it cannot be read or put aside, the progress of this game is not kept.
+// No file yet is an empty record; the first form of the file ("plateau-defis 1") is carried
+// over. A file that does not read as one is never trusted: it is renamed aside (FILE.illisible,
+// or FILE.illisible-2... when that is taken) and the record starts empty; when it cannot be read
+// or put aside, the record of this game is not kept.
 std::string charger_progres(t_progres &p, std::string chemin);
 
-// A challenge solved in `coups` moves: kept when it betters what is known, the file read again
-// first (another game may have written it) and replaced by the atomic save, its folders made
-// where they are missing. The message for the player when something went wrong, else empty.
-std::string noter_reussite(t_progres &p, std::string_view code, std::int32_t coups);
+// A win: kept when it betters what is known (noter), the file read again first (another game may
+// have written it) and replaced by the atomic save under the lock, its folders made where they
+// are missing. The message for the player when something went wrong, else empty.
+std::string noter_reussite(t_progres &p, const t_victoire &v);
 
-// The fewest moves a challenge was solved in, if it was.
-std::optional<std::int32_t> meilleur(const t_progres &p, std::string_view code);
+// Another record taken in (one carried from the page, say), merged as noter_reussite keeps a win;
+// `garde` says whether it went into the file.
+std::string ajouter_au_progres(t_progres &p, const t_palmares &autre, bool &garde);
+
+// The best of a challenge's wins, or nullptr when it was never won.
+const t_exploit *exploit_de(const t_progres &p, std::string_view code);

@@ -9,8 +9,18 @@ int jouer_a_l_ecran(const char *) {
     return 2;
 }
 
-int jouer_un_defi_a_l_ecran(const char *) {
+int jouer_des_defis_a_l_ecran(const t_defis_choisis &) {
     ecrire_erreur(texte_local("plateau: --defi n'existe pas dans cette version (sans ncurses) ; "
                               "les defis se jouent dans la page\n"));
+    return 2;
+}
+
+int jouer_le_defi_du_jour_a_l_ecran(const t_date &) {
+    return jouer_des_defis_a_l_ecran(t_defis_choisis{});
+}
+
+int creer_a_l_ecran(const char *) {
+    ecrire_erreur(texte_local("plateau: --creer n'existe pas dans cette version (sans ncurses) ; "
+                              "l'atelier est dans la page\n"));
     return 2;
 }

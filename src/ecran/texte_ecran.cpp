@@ -72,8 +72,19 @@ std::vector<std::string> couper(std::string_view texte, int largeur, std::size_t
 }
 
 void ecrire_a(int y, int x, std::string_view texte, attr_t style) {
+    // Cut at the window's right edge: what goes on past it would wrap onto the next row.
+    std::size_t fin = 0;
+    for (int w = 0, place = COLS - x; fin < texte.size();) {
+        int wc = 0;
+        const std::size_t n = caractere(texte, fin, wc);
+        if (w + wc > place) {
+            break;
+        }
+        w += wc;
+        fin += n;
+    }
     attron(style);
-    mvaddnstr(y, x, texte.data(), static_cast<int>(texte.size()));
+    mvaddnstr(y, x, texte.data(), static_cast<int>(fin));
     attroff(style);
 }
 

@@ -23,7 +23,7 @@ int colonnes(std::string_view texte);
 std::vector<std::string> couper(std::string_view texte, int largeur, std::size_t nombre,
                                 bool aux_espaces = true);
 
-// `texte` at row `y`, column `x`, in `style`.
+// `texte` at row `y`, column `x`, in `style`, cut at the window's right edge.
 void ecrire_a(int y, int x, std::string_view texte, attr_t style = A_NORMAL);
 
 // A challenge's difficulty in a word: facile, moyen, difficile.

@@ -12,7 +12,7 @@
 #include <vector>
 
 // What the command line asks for, one at a time.
-enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi };
+enum class t_mode { dialogue, ecran, image, resoudre, code, generer, defi, creer, progres, partager };
 
 struct t_commande_lue {
     t_mode mode = t_mode::dialogue;
@@ -25,11 +25,14 @@ struct t_commande_lue {
     std::optional<std::uint64_t> graine;
     std::optional<t_sorte> sorte;
     bool autres_qu_ecran = false; // an option that --ecran does not take
-    // --jour [AAAA-MM-JJ]: the challenge of that day, or of today on the local calendar.
-    std::optional<t_date> jour;
+    bool autres_qu_creer = false; // one besides --creer and --progres, which come alone
+    bool jour = false;              // --jour: the challenge of a day
+    t_date date{};                  // its day: DATE, or today on the local calendar
+    const char *progres = nullptr;  // --progres FICHIER: the record to take in
 };
 
-// --resoudre, --code, --image --defi and --generer, as `c` asks; the exit status.
+// --resoudre, --code, --image --defi, --generer, --progres and --partager, as `c` asks; the exit
+// status.
 int outil_des_defis(const t_commande_lue &c);
 
 // An argument quoted in a refusal: whole when short, else its start, so that a code of 100,000

@@ -9,6 +9,7 @@
 #include "fichiers/raisons.h"
 #include "defis/defis.h"
 #include "dialogue/dialogue.h"
+#include "ecran/calendrier.h"
 #include "ecran/ecran.h"
 #include "images/images.h"
 #include "session/commandes.h"
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,22 +31,12 @@
 
 namespace {
 
-// Today on the local calendar.
-t_date aujourd_hui() {
-    const std::time_t maintenant = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &maintenant);
-#else
-    localtime_r(&maintenant, &t);
-#endif
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
-}
-
 constexpr std::string_view USAGE =
     "Usage : plateau [OPTION]... [FICHIER]\n"
     "        plateau --ecran [FICHIER]\n"
     "        plateau --defi [DEFI] [--sorte SORTE]\n"
+    "        plateau --defi --jour [AAAA-MM-JJ]\n"
+    "        plateau --creer [FICHIER]\n"
     "Jeu de pièces à empiler sur un plateau de 6 x 6, en dialogue sur l'entrée et la sortie\n"
     "standard. Sans FICHIER, la partie part de l'état de départ ; avec FICHIER, de l'état\n"
     "qu'une sauvegarde (choix 4 du menu) y a écrit.\n"
@@ -68,10 +58,20 @@ constexpr std::string_view USAGE =
     "\n"
     "Les défis (DEFI : un état enregistré en jeu avec des pièces de jeu posées, son code, ou\n"
     "le numéro d'un défi livré avec le jeu ; un fichier de ce nom passe avant le numéro) :\n"
-    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu ;\n"
-    "                 DEFI peut aussi être un pack (un fichier d'un code par ligne, # pour\n"
-    "                 un commentaire) ou un dossier de défis (son pack.txt, sinon ses\n"
-    "                 defi-N.xml)\n"
+    "      --defi [DEFI]  joue DEFI en plein écran, ou la liste des défis livrés avec le jeu\n"
+    "                 (leur palier, leur par, le record et sa mention ; q ou Échap y\n"
+    "                 ramène) ; DEFI peut aussi être un pack (un fichier d'un code par\n"
+    "                 ligne, # pour un commentaire) ou un dossier de défis (son pack.txt,\n"
+    "                 sinon ses defi-N.xml), joués avec leur liste\n"
+    "      --jour [AAAA-MM-JJ]  avec --defi, --code ou --partager : le défi du jour, le\n"
+    "                 même pour tous (sans date, celui d'aujourd'hui) ; le réussir le jour\n"
+    "                 même compte pour la série\n"
+    "      --creer [FICHIER]  l'atelier en plein écran, depuis FICHIER ou un plateau vide :\n"
+    "                 après chaque coup, le nombre de solutions de chaque sorte, le palier\n"
+    "                 et le code quand il n'y en a qu'une ; v une autre solution\n"
+    "      --progres [FICHIER]  écrit le palmarès (défis réussis, jours du défi du jour)\n"
+    "                 sur la sortie standard, ou ajoute celui de FICHIER, lu strictement\n"
+    "      --partager DEFI  écrit le résultat du meilleur succès de DEFI, à partager\n"
     "      --resoudre DEFI  écrit le nombre de solutions, le palier (1 à 5), sa mesure et les\n"
     "                 poses d'une solution la plus courte (pièce, rotation, colonne)\n"
     "      --code DEFI  écrit le code du défi, le même pour toutes ses sauvegardes, qui se\n"
@@ -81,8 +81,6 @@ constexpr std::string_view USAGE =
     "                 dans DOSSIER (defi-01.xml... et pack.txt, leurs codes), de difficulté D\n"
     "                 (sinon autant de chaque), les mêmes pour la même graine ; n'écrase\n"
     "                 jamais un fichier\n"
-    "      --jour [AAAA-MM-JJ]  avec --code ou --resoudre, le défi du jour (d'aujourd'hui,\n"
-    "                 au calendrier local, sans date), le même partout\n"
     "      --sorte SORTE  la sorte des défis que prennent ces options : simple, ou\n"
     "                 deux-temps (le chevalier, la princesse et les tours à leurs marques,\n"
     "                 les cubes avec appendice puis les pièces de jeu dans une seule\n"
@@ -156,11 +154,14 @@ struct t_option {
     std::int32_t arguments;
     bool facultatif = false;
 };
+// --code's and --partager's are too, so that --jour can take their place; a DEFI that looks like an option (a code
+// may start with -) is still its argument.
 constexpr t_option OPTIONS[] = {
-    {"-h", 0},       {"--help", 0},       {"--version", 0}, {"--commandes", 0},
-    {"--ecran", 0},  {"--dessin", 0},     {"--image", 0},   {"--resoudre", 1},
-    {"--code", 1},   {"--defi", 1, true}, {"--generer", 2}, {"--difficulte", 1},
-    {"--graine", 1}, {"--sorte", 1},      {"--jour", 1, true},
+    {"-h", 0},          {"--help", 0},          {"--version", 0},   {"--commandes", 0},
+    {"--ecran", 0},     {"--dessin", 0},        {"--image", 0},     {"--resoudre", 1},
+    {"--code", 1, true}, {"--defi", 1, true},   {"--generer", 2},   {"--difficulte", 1},
+    {"--graine", 1},    {"--sorte", 1},         {"--jour", 1, true}, {"--creer", 0},
+    {"--progres", 1, true}, {"--partager", 1, true},
 };
 
 const t_option *option_nommee(std::string_view nom) {
@@ -220,21 +221,11 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
         if (egal != std::string_view::npos) {
             arguments.push_back(argv[i] + egal + 1);
         }
-        // The challenge of the day stands for DEFI: --code --jour [DATE].
-        const auto le_jour = [&](const char *suivant) {
-            const std::string_view s = suivant;
-            return (nom == "--code" || nom == "--resoudre") && egal == std::string_view::npos &&
-                   (s == "--jour" || s.starts_with("--jour="));
-        };
-        const bool jour_a_la_place =
-            (i + 1 < argc && le_jour(argv[i + 1])) ||
-            (c.jour && (nom == "--code" || nom == "--resoudre") && i + 1 == argc);
         while (static_cast<std::int32_t>(arguments.size()) < o->arguments && i + 1 < argc &&
-               !(o->facultatif && est_une_option(argv[i + 1])) && !jour_a_la_place) {
+               !(o->facultatif && est_une_option(argv[i + 1]))) {
             arguments.push_back(argv[++i]);
         }
-        if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif &&
-            !jour_a_la_place) {
+        if (static_cast<std::int32_t>(arguments.size()) < o->arguments && !o->facultatif) {
             return erreur_de_commande(nom == "--generer"
                                           ? std::string("--generer prend N et DOSSIER")
                                       : nom == "--resoudre" || nom == "--code"
@@ -242,6 +233,7 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
                                           : std::string(nom) + " demande un argument");
         }
         c.autres_qu_ecran = c.autres_qu_ecran || nom != "--ecran";
+        c.autres_qu_creer = c.autres_qu_creer || (nom != "--creer" && nom != "--progres");
         std::optional<t_mode> mode;
         if (nom == "-h" || nom == "--help") {
             ecrire_usage(false);
@@ -256,6 +248,30 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
         } else if (nom == "--ecran") {
             if (!choisir(t_mode::ecran)) {
                 return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
+            }
+        } else if (nom == "--creer") {
+            mode = t_mode::creer;
+        } else if (nom == "--progres") {
+            mode = t_mode::progres;
+            c.progres = arguments.empty() ? nullptr : arguments[0];
+        } else if (nom == "--partager") {
+            mode = t_mode::partager;
+            if (!arguments.empty()) {
+                if (c.defi != nullptr) {
+                    return erreur_de_commande("un seul DEFI à la fois");
+                }
+                c.defi = arguments[0];
+            }
+        } else if (nom == "--jour") {
+            c.jour = true;
+            c.date = aujourd_hui_local();
+            if (!arguments.empty()) {
+                std::string raison;
+                if (!lire_date(arguments[0], c.date, raison)) {
+                    // One line: the usage would bury it.
+                    dire_erreur("plateau: --jour " + cite(arguments[0]) + " : " + raison);
+                    return 2;
+                }
             }
         } else if (nom == "--dessin") {
             dessin_actif = true;
@@ -275,15 +291,6 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
             mode = t_mode::generer;
             c.nombre = arguments[0];
             c.dossier = arguments[1];
-        } else if (nom == "--jour") {
-            t_date date = aujourd_hui();
-            std::string raison;
-            if (!arguments.empty() && !lire_date(arguments[0], date, raison)) {
-                // One line: the usage would bury it.
-                dire_erreur("plateau: --jour " + cite(arguments[0]) + ": " + raison);
-                return 2;
-            }
-            c.jour = date;
         } else if (nom == "--sorte") {
             const std::string_view sorte = arguments[0];
             t_sorte lue = t_sorte::simple;
@@ -313,6 +320,18 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
         }
     }
     return std::nullopt;
+}
+
+// `--defi [DEFI]` at the screen: DEFI read once (a FIFO gives its bytes a single time) as one
+// challenge or a pack, then played.
+int jouer_les_defis(const t_commande_lue &c) {
+    t_defis_choisis choix;
+    std::string raison;
+    if (!choisir_les_defis(c.defi, c.sorte, choix, raison)) {
+        dire_erreur("plateau: " + cite(c.defi != nullptr ? c.defi : "") + ": " + raison);
+        return 1;
+    }
+    return jouer_des_defis_a_l_ecran(choix);
 }
 
 } // namespace
@@ -354,30 +373,47 @@ int programme(int argc, const char *const *argv) {
         return *fin;
     }
     // A DEFI comes after its option, or as the one FICHIER of --defi.
-    if (c.mode == t_mode::defi && c.defi == nullptr && !c.noms.empty()) {
+    if ((c.mode == t_mode::defi || c.mode == t_mode::code || c.mode == t_mode::partager) &&
+        c.defi == nullptr && !c.noms.empty()) {
         c.defi = c.noms.front();
         c.noms.erase(c.noms.begin());
     }
     if (!c.noms.empty() && (c.mode == t_mode::resoudre || c.mode == t_mode::code ||
-                            c.mode == t_mode::defi || c.mode == t_mode::generer)) {
+                            c.mode == t_mode::defi || c.mode == t_mode::generer ||
+                            c.mode == t_mode::partager)) {
         return erreur_de_commande(c.mode == t_mode::generer ? "--generer prend N et DOSSIER"
                                                             : "un seul DEFI à la fois");
     }
     if (c.noms.size() > 1) {
         return erreur_de_commande("un seul FICHIER à la fois");
     }
-    if (c.jour && c.mode != t_mode::code && c.mode != t_mode::resoudre) {
-        return erreur_de_commande("--jour va avec --code ou --resoudre");
-    }
-    if (c.jour && c.defi != nullptr) {
-        return erreur_de_commande("un seul DEFI à la fois");
-    }
     if ((c.difficulte != 0 || c.graine) && c.mode != t_mode::generer) {
         return erreur_de_commande("--difficulte et --graine vont avec --generer");
     }
-    if (c.sorte &&
-        (c.mode == t_mode::dialogue || c.mode == t_mode::ecran || c.mode == t_mode::image)) {
-        return erreur_de_commande("--sorte va avec --resoudre, --code, --defi ou --generer");
+    if (c.sorte && c.mode != t_mode::resoudre && c.mode != t_mode::code &&
+        c.mode != t_mode::defi && c.mode != t_mode::generer && c.mode != t_mode::partager) {
+        return erreur_de_commande(
+            "--sorte va avec --resoudre, --code, --defi, --partager ou --generer");
+    }
+    if (c.jour && ((c.mode != t_mode::defi && c.mode != t_mode::code &&
+                    c.mode != t_mode::partager) ||
+                   c.image)) {
+        return erreur_de_commande("--jour va avec --defi, --code ou --partager");
+    }
+    if (c.jour && (c.defi != nullptr || c.sorte)) {
+        return erreur_de_commande("--jour donne le défi du jour : ni DEFI ni --sorte avec lui");
+    }
+    if ((c.mode == t_mode::code || c.mode == t_mode::partager) && c.defi == nullptr && !c.jour) {
+        return erreur_de_commande(std::string(c.mode == t_mode::code ? "--code" : "--partager") +
+                                  " demande un DEFI, ou --jour");
+    }
+    if ((c.mode == t_mode::creer || c.mode == t_mode::progres) && c.autres_qu_creer) {
+        return erreur_de_commande(c.mode == t_mode::creer
+                                      ? "--creer se donne seul, avec au plus un FICHIER"
+                                      : "--progres se donne seul, avec au plus un FICHIER");
+    }
+    if (c.mode == t_mode::progres && !c.noms.empty()) {
+        return erreur_de_commande("--progres prend au plus un FICHIER");
     }
     if (dessin_actif && c.mode != t_mode::dialogue) {
         return erreur_de_commande("--dessin va avec le dialogue");
@@ -389,6 +425,11 @@ int programme(int argc, const char *const *argv) {
             return erreur_de_commande("--ecran se donne seul, avec au plus un FICHIER");
         }
         return jouer_a_l_ecran(fichier);
+    case t_mode::creer:
+        return creer_a_l_ecran(fichier);
+    case t_mode::progres:
+    case t_mode::partager:
+        return outil_des_defis(c);
     case t_mode::defi:
         if (c.image) {
             if (c.defi == nullptr) {
@@ -396,8 +437,10 @@ int programme(int argc, const char *const *argv) {
             }
             return outil_des_defis(c);
         }
-        // The screen reads DEFI itself, once: a FIFO gives its bytes a single time.
-        return jouer_un_defi_a_l_ecran(c.defi);
+        if (c.jour) {
+            return jouer_le_defi_du_jour_a_l_ecran(c.date);
+        }
+        return jouer_les_defis(c);
     case t_mode::resoudre:
     case t_mode::code:
     case t_mode::generer:

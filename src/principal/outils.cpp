@@ -6,6 +6,12 @@
 #include "console/console.h"
 #include "fichiers/raisons.h"
 #include "defis/defis.h"
+#include "ecran/calendrier.h"
+#include "ecran/progres.h"
+#include "fichiers/lecture.h"
+#include "session/palmares.h"
+#include "session/partage.h"
+#include "session/pilote.h"
 #include "images/images.h"
 #include "statefile/statefile.h"
 #include "fichiers/noms.h"
@@ -13,6 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -47,14 +55,22 @@ bool defi_nomme(const t_commande_lue &c, const char *nom, t_defi &d,
     return true;
 }
 
+// The challenge that the line names: DEFI, or with --jour the challenge of that day.
+bool defi_de_la_ligne(const t_commande_lue &c, t_defi &d) {
+    if (!c.jour) {
+        return defi_nomme(c, c.defi, d);
+    }
+    if (!defi_du_jour(c.date, d)) {
+        dire_erreur("plateau: le défi du jour " + texte_de_la_date(c.date) +
+                    " n'a pas pu être fait");
+        return false;
+    }
+    return true;
+}
+
 int resoudre_defi(const t_commande_lue &c) {
     t_defi d;
-    if (c.jour) {
-        if (!defi_du_jour(*c.jour, d)) {
-            dire_erreur("plateau: aucun défi n'a pu être fait pour le " + texte_de_la_date(*c.jour));
-            return 1;
-        }
-    } else if (!defi_nomme(c, c.defi, d)) {
+    if (!defi_de_la_ligne(c, d)) {
         return 1;
     }
     ecrire(texte_du_programme(c.mode == t_mode::code ? code_du_defi(d) + "\n"
@@ -154,12 +170,96 @@ int generer_des_defis(const t_commande_lue &c) {
     return statut_final(0);
 }
 
+// The progress that the screen keeps, read as the screen reads it; what became of it said on
+// standard error. False when it is nowhere to be kept.
+bool progres_du_joueur(t_progres &p) {
+    const std::string note = charger_progres(
+        p, chemin_du_progres(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    if (!note.empty()) {
+        dire_erreur("plateau: " + note);
+    }
+    return !p.chemin.empty();
+}
+
+// --progres: the record written out; --progres FICHIER: one taken in, read strictly, merged.
+int progres(const t_commande_lue &c) {
+    t_progres p;
+    if (c.progres == nullptr) {
+        progres_du_joueur(p);
+        ecrire(texte_du_programme(texte_du_palmares(p.palmares)));
+        return statut_final(0);
+    }
+    std::string octets;
+    int erreur = 0;
+    const t_lecture_reguliere lu =
+        lire_fichier_regulier(c.progres, octets, TAILLE_MAX_PALMARES, erreur);
+    if (lu != t_lecture_reguliere::lu) {
+        dire_erreur("plateau: " + cite(c.progres) + ": " +
+                    (lu == t_lecture_reguliere::absent       ? std::string("il n'existe pas")
+                     : lu == t_lecture_reguliere::impossible ? raison_systeme(erreur)
+                     : lu == t_lecture_reguliere::trop_long
+                         ? std::string("trop long pour être un palmarès")
+                         : std::string("ce n'est pas un fichier ordinaire")) +
+                    " ; rien n'a changé");
+        return 1;
+    }
+    t_palmares apporte;
+    t_refus_palmares refus;
+    if (!lire_palmares(octets, apporte, refus)) {
+        dire_erreur("plateau: " + cite(c.progres) + ": " +
+                    (refus.ligne > 0 ? "ligne " + std::to_string(refus.ligne) + ": " : "") +
+                    refus.raison + " ; rien n'a changé");
+        return 1;
+    }
+    if (!progres_du_joueur(p) || !p.gardable) {
+        dire_erreur("plateau: les progrès ne peuvent pas être gardés ici ; rien n'a changé");
+        return 1;
+    }
+    bool garde = false;
+    const std::string message = ajouter_au_progres(p, apporte, garde);
+    if (!garde) {
+        dire_erreur("plateau: " + message);
+        return 1;
+    }
+    if (!message.empty()) {
+        dire_erreur("plateau: " + message);
+    }
+    ecrire(texte_du_programme(
+        "Palmarès de " + std::string(c.progres) + " ajouté à " + p.chemin + " : " +
+        std::to_string(p.palmares.defis.size()) + " défis réussis, " +
+        std::to_string(p.palmares.jours.size()) + " jours de défi du jour.\n"));
+    return statut_final(0);
+}
+
+// --partager DEFI: the result of its best win, as a player shares it.
+int partager(const t_commande_lue &c) {
+    t_defi d;
+    if (!defi_de_la_ligne(c, d)) {
+        return 1;
+    }
+    t_progres p;
+    progres_du_joueur(p);
+    const std::optional<t_resultat> r = resultat_du_palmares(p.palmares, d, aujourd_hui_local());
+    if (!r) {
+        dire_erreur("plateau: " +
+                    (c.jour ? "le défi du jour " + texte_de_la_date(c.date) : cite(c.defi)) +
+                    ": ce défi n'est pas encore réussi ; rien à partager");
+        return 1;
+    }
+    ecrire(texte_du_programme(texte_du_resultat(*r, "")));
+    return statut_final(0);
+}
+
 } // namespace
 
 int outil_des_defis(const t_commande_lue &c) {
     switch (c.mode) {
     case t_mode::generer:
         return generer_des_defis(c);
+    case t_mode::progres:
+        return progres(c);
+    case t_mode::partager:
+        return partager(c);
     case t_mode::defi:
         return image_du_defi(c, c.defi);
     default:

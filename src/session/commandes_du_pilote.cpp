@@ -261,6 +261,28 @@ t_effet quitter_ou_demander(t_pilote &p, t_question q) {
     return repondre(p, q, true);
 }
 
+// The list of challenges: at once where it keeps the challenge behind it; where it drops it,
+// asked first when that loses a challenge started and not solved.
+t_effet vers_la_liste(t_pilote &p) {
+    if (p.retour == t_retour_liste::sans_le_defi) {
+        return quitter_ou_demander(p, t_question::revenir_a_la_liste);
+    }
+    t_effet e;
+    e.suite = t_suite::liste_des_defis;
+    return e;
+}
+
+// Quitting: a challenge opened from a list that drops it goes back to that list; anything else
+// leaves the program (the front end asks first what question_pour_partir says).
+t_effet quitter_la_vue(t_pilote &p) {
+    if (p.defi && p.retour == t_retour_liste::sans_le_defi) {
+        return vers_la_liste(p);
+    }
+    t_effet e;
+    e.suite = t_suite::quitter;
+    return e;
+}
+
 } // namespace
 
 t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
@@ -340,7 +362,7 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
         e.suite = t_suite::basculer_aide;
         break;
     case t_commande::quitter:
-        e.suite = t_suite::quitter;
+        e = quitter_la_vue(p);
         break;
     case t_commande::indice:
         e = donner_indice(p);
@@ -384,7 +406,7 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
         e = quitter_ou_demander(p, t_question::passer_le_defi);
         break;
     case t_commande::liste:
-        e.suite = t_suite::liste_des_defis;
+        e = vers_la_liste(p);
         break;
     case t_commande::jeu_libre:
         e = quitter_ou_demander(p, t_question::laisser_le_defi);
@@ -401,7 +423,7 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
         p.derniere_posee = -1;
     }
     if (e.change) {
-        p.autre_solution.clear(); // shown for the board it was of
+        p.autre_solution.clear(); // another solution is shown until the next change
     }
     voir_si_reussi(p, e);
     garder_un_choix(p);
@@ -426,7 +448,8 @@ t_effet executer_touche(t_pilote &p, std::string_view touche, std::uint8_t ou) {
 
 t_effet repondre(t_pilote &p, t_question q, bool oui) {
     const bool dans_un_defi = q == t_question::recommencer_defi ||
-                              q == t_question::passer_le_defi || q == t_question::laisser_le_defi;
+                              q == t_question::passer_le_defi || q == t_question::laisser_le_defi ||
+                              q == t_question::revenir_a_la_liste;
     if (!oui) {
         return resultat(t_sorte_effet::partie_continue, dans_un_defi && p.defi
                                                             ? "Le défi continue."
@@ -446,6 +469,10 @@ t_effet repondre(t_pilote &p, t_question q, bool oui) {
     case t_question::quitter_le_defi:
     case t_question::quitter_sans_enregistrer:
         e.suite = t_suite::quitter;
+        break;
+    case t_question::revenir_a_la_liste:
+        quitter_defi(p); // that list plays a challenge afresh
+        e.suite = t_suite::liste_des_defis;
         break;
     }
     return e;

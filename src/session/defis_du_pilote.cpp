@@ -57,8 +57,10 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     }
     const std::int32_t numero = numero_dans_le_pack(*p.pack, d);
     const t_resolution r = resoudre(d);
+    // The search's tier, which the pack that comes with the game follows too, and which a pack
+    // of the player's has no other source for.
     const std::int32_t difficulte =
-        numero > 0 ? difficulte_du_pack(numero, defis_du_pack()) : r.difficulte;
+        r.difficulte > 0 || numero == 0 ? r.difficulte : difficulte_du_pack(numero, defis_du_pack());
     p.session.commencer(disposition(d));
     t_defi_en_cours en_cours;
     en_cours.defi = d;
@@ -95,11 +97,14 @@ t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero) {
         return resultat_de_defi(t_sorte_effet::defi_repris,
                                 nom_du_defi(*p.defi) + " reprend où il en était.", false, numero);
     }
-    t_defi d;
-    if (!defi_du_pack(numero, d)) {
+    if (!p.pack) {
+        p.pack = pack_livre();
+    }
+    if (numero < 1 || static_cast<std::size_t>(numero) > p.pack->defis.size()) {
         return refus_de_defi("le défi " + std::to_string(numero) + " n'est pas dans la série",
                              "Ce défi n'est pas dans la série.");
     }
+    const t_defi d = p.pack->defis[static_cast<std::size_t>(numero - 1)];
     return jouer_defi(p, d);
 }
 
@@ -149,7 +154,8 @@ t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t g
 }
 
 t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine) {
-    const std::int32_t n = defis_du_pack();
+    const std::int32_t n =
+        p.pack ? static_cast<std::int32_t>(p.pack->defis.size()) : defis_du_pack();
     const std::int32_t numero = p.defi ? p.defi->numero_du_pack : 0;
     if (numero > 0 && numero < n) {
         return jouer_defi_du_pack(p, numero + 1);
@@ -166,6 +172,19 @@ t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std
         resultat_de_defi(t_sorte_effet::tous_reussis, "Tous les défis de la série sont réussis.");
     e.suite = t_suite::liste_des_defis;
     return e;
+}
+
+std::string texte_des_entrees_refusees(std::span<const t_entree_refusee> refusees) {
+    if (refusees.empty()) {
+        return {};
+    }
+    std::string s = refusees.size() == 1
+                        ? std::string("Un défi du pack est refusé : ")
+                        : std::to_string(refusees.size()) + " défis du pack sont refusés : ";
+    for (std::size_t k = 0; k < refusees.size() && k < 3; ++k) {
+        s += (k > 0 ? ", " : "") + refusees[k].ou + " (" + refusees[k].raison + ")";
+    }
+    return s + (refusees.size() > 3 ? "…" : ".");
 }
 
 void quitter_defi(t_pilote &p) { commencer(p); }

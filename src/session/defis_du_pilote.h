@@ -30,6 +30,9 @@ t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t g
 // are, the list (t_suite::liste_des_defis); after one that is not the pack's, a new one as hard,
 // from `graine`.
 t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine);
+// The entries of a pack that were not taken, in one sentence for the player: "Un défi du pack
+// est refusé : ligne 3 (raison)."; "" when none was.
+std::string texte_des_entrees_refusees(std::span<const t_entree_refusee> refusees);
 // Back to free play from the start state.
 void quitter_defi(t_pilote &p);
 t_effet jouer_librement(t_pilote &p);

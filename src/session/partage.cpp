@@ -29,6 +29,7 @@ std::string texte_du_resultat(const t_resultat &r, std::string_view adresse) {
     }
     s += POINT;
     s += r.indices == 0   ? std::string("sans indice")
+         : r.indices < 0  ? std::string("avec indice")
          : r.indices == 1 ? std::string("1 indice")
                           : std::to_string(r.indices) + " indices";
     if (r.du_jour && r.serie > 0) {

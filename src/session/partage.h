@@ -18,7 +18,7 @@ struct t_resultat {
     std::int32_t palier = 0;
     std::int32_t coups = 0;
     std::int32_t par = 0;
-    std::int32_t indices = 0;
+    std::int32_t indices = 0; // -1: some, how many not known (a record keeps only whether none)
     std::int32_t serie = 0; // the streak, said for the day's challenge when there is one
 };
 

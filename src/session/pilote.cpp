@@ -84,6 +84,8 @@ constexpr std::array<t_mots_question, NOMBRE_QUESTIONS> QUESTIONS = {{
     {"quitter_le_defi", "Le défi n'est pas réussi : quitter ?", "Quitter", "Continuer"},
     {"quitter_sans_enregistrer", "La partie n'est pas enregistrée : quitter ?", "Quitter",
      "Continuer"},
+    {"revenir_a_la_liste", "Revenir à la liste des défis ? Celui-ci n'est pas réussi.",
+     "Revenir à la liste", "Continuer ce défi"},
 }};
 
 t_effet dit(t_sorte_effet sorte, std::string message, bool change = false) {
@@ -127,6 +129,9 @@ bool commande_offerte(const t_pilote &p, t_commande c) {
         return false;
     }
     const t_contexte x = contexte_de(p);
+    if (c == t_commande::liste && p.retour == t_retour_liste::sans_liste) {
+        return false;
+    }
     if ((ligne_de(c).contextes & dans(x)) != 0) {
         return true;
     }
@@ -203,7 +208,8 @@ t_effet hors_du_contexte(const t_pilote &p, t_commande c) {
         s = "Le défi est réussi : passez au suivant, annulez, recommencez ou revenez à la liste.";
         break;
     case t_contexte::defi:
-        s = "Cette commande sert en partie libre, pas dans un défi.";
+        s = c == t_commande::liste ? "Ce défi se joue seul : il n'a pas de liste où revenir."
+                                   : "Cette commande sert en partie libre, pas dans un défi.";
         break;
     case t_contexte::jeu_libre:
     case t_contexte::atelier:
@@ -356,6 +362,28 @@ std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmare
     return r;
 }
 
+std::optional<t_resultat> resultat_du_palmares(const t_palmares &palmares, const t_defi &d,
+                                               const t_date &aujourd_hui) {
+    const std::string code = code_du_defi(d);
+    const auto gagne = palmares.defis.find(code);
+    if (gagne == palmares.defis.end()) {
+        return std::nullopt;
+    }
+    const t_exploit &x = gagne->second;
+    t_resultat r;
+    r.du_jour = d.jour > 0;
+    if (r.du_jour) {
+        r.jour = date_du_numero(d.jour - 1);
+    }
+    r.code = code;
+    r.palier = x.palier;
+    r.coups = x.coups;
+    r.par = x.par;
+    r.indices = x.sans_indice ? 0 : -1;
+    r.serie = r.du_jour && date_valide(aujourd_hui) ? serie(palmares, aujourd_hui).actuelle : 0;
+    return r;
+}
+
 bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne) {
     return nouvelle.coups < ancienne.coups ||
            (nouvelle.coups == ancienne.coups && nouvelle.indices < ancienne.indices);
@@ -373,6 +401,54 @@ std::string texte_de_victoire(const t_victoire &v) {
         s += " Avec " + std::to_string(v.indices) + (v.indices > 1 ? " indices." : " indice.");
     }
     return s;
+}
+
+std::string_view mot_de_la_mention(t_mention m) {
+    switch (m) {
+    case t_mention::reussi:
+        break;
+    case t_mention::au_par:
+        return "au par";
+    case t_mention::sans_faute:
+        return "sans faute";
+    }
+    return "réussi";
+}
+
+std::string texte_de_l_exploit(const t_exploit &e) {
+    std::string s = "Record : " + texte_des_coups(e.coups) + " (par " + std::to_string(e.par) +
+                    "), " + std::string(mot_de_la_mention(e.mention));
+    if (e.mention != t_mention::sans_faute) {
+        s += e.sans_indice ? " sans indice" : " avec indice";
+    }
+    return s + ".";
+}
+
+std::string texte_du_bilan(const t_bilan &b, const t_serie &s) {
+    std::string t = "Série : " + std::to_string(s.actuelle);
+    if (s.plus_longue > s.actuelle) {
+        t += " (au plus " + std::to_string(s.plus_longue) + ")";
+    }
+    std::string reussis;
+    std::int32_t au_par = 0;
+    std::int32_t sans_faute = 0;
+    for (std::size_t k = 0; k < b.reussis.size(); ++k) {
+        if (b.reussis[k] > 0) {
+            reussis += (reussis.empty() ? "" : ", ") +
+                       std::string(nom_du_niveau(static_cast<std::int32_t>(k + 1))) + " " +
+                       std::to_string(b.reussis[k]);
+        }
+        au_par += b.au_par[k];
+        sans_faute += b.sans_faute[k];
+    }
+    if (reussis.empty()) {
+        return t + " · aucun défi réussi";
+    }
+    t += " · réussis : " + reussis + " · au par : " + std::to_string(au_par);
+    if (sans_faute > 0) {
+        t += ", dont " + std::to_string(sans_faute) + " sans faute";
+    }
+    return t;
 }
 
 bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {

@@ -27,7 +27,7 @@
 struct t_defi_en_cours {
     t_defi defi;
     std::int32_t numero_du_pack = 0; // 1.. for a challenge of the pack, else 0
-    std::int32_t difficulte = 0;     // the pack's, or the search's (1..3)
+    std::int32_t difficulte = 0;     // the search's tier (1..5)
     std::string code;                // to share it, and to keep what the player did of it
     bool reussi = false;
     std::optional<std::uint64_t> graine; // the generator's, for a challenge made here: its name
@@ -39,6 +39,12 @@ struct t_defi_en_cours {
     std::int32_t retraits = 0;
     std::int32_t refus = 0;
 };
+
+// What the front end's list of challenges is to the challenge being played: none (a challenge
+// played alone: there is no list to go back to), one that keeps the challenge behind it (the page:
+// going there loses nothing), or one that drops it (the screen: going there, by the list's command
+// or by quitting, asks first when the challenge is started and not solved).
+enum class t_retour_liste : std::int32_t { sans_liste, gardant_le_defi, sans_le_defi };
 
 struct t_pilote {
     t_session session;
@@ -52,6 +58,8 @@ struct t_pilote {
     // The piece of the last drop while that drop is the last move, which x takes off when the
     // chosen piece is not on the board; -1 otherwise.
     std::int32_t derniere_posee = -1;
+    // Where leaving a challenge goes (see t_retour_liste); the page's list keeps it behind.
+    t_retour_liste retour = t_retour_liste::gardant_le_defi;
     // In the workshop (the maker of challenges): a game of free play whose every move says how
     // many solutions the board has for each kind; and the drops of another solution when the
     // player asked to see one, until the next change.
@@ -62,8 +70,9 @@ struct t_pilote {
     // Today, on the player's local calendar, as the front end reads its clock: which day's
     // challenge a win counts toward the streak. {} while unknown.
     t_date aujourd_hui{};
-    // The pack that comes with the game, by which a challenge is known as one of it; made at the
-    // first challenge played.
+    // The pack played from, by which a challenge is known as one of it and the next one follows:
+    // the one that comes with the game, made at the first challenge played, unless the front end
+    // gives another (a folder of challenges, a pack file).
     std::optional<t_pack> pack;
 };
 
@@ -152,8 +161,9 @@ enum class t_question : std::int32_t {
     laisser_le_defi,          // the same, left for free play
     quitter_le_defi,          // the same, left by quitting
     quitter_sans_enregistrer, // free play changed since it was saved, left by quitting
+    revenir_a_la_liste,       // a challenge started and not solved, left for a list that drops it
 };
-inline constexpr std::int32_t NOMBRE_QUESTIONS = 6;
+inline constexpr std::int32_t NOMBRE_QUESTIONS = 7;
 struct t_mots_question {
     std::string_view nom;   // for scripts: "recommencer_defi"
     std::string_view texte; // "Recommencer ce défi ?"
@@ -242,10 +252,25 @@ bool vaut_mieux(const t_victoire &nouvelle, const t_victoire &ancienne);
 // The result of the win of the challenge being played, as a player shares it (partage.h), with
 // the streak that `palmares` holds once it is noted there; none before the win.
 std::optional<t_resultat> resultat_a_partager(const t_pilote &p, const t_palmares &palmares);
+// The result of the best win that `palmares` keeps of challenge `d`, as `plateau --partager`
+// gives it: its moves, tier and par, whether without a hint, and for the challenge of a day the
+// streak on `aujourd_hui`; none when it was never won.
+std::optional<t_resultat> resultat_du_palmares(const t_palmares &palmares, const t_defi &d,
+                                               const t_date &aujourd_hui);
 // The success's words: "Défi réussi en 3 coups : le moins possible !", with the hints used.
 std::string texte_de_victoire(const t_victoire &v);
 // "3 coups", "1 coup".
 std::string texte_des_coups(std::int32_t n);
+
+// A win's mark in words: "réussi", "au par", "sans faute".
+std::string_view mot_de_la_mention(t_mention m);
+// The best of a challenge's wins against its par, with its mark: "Record : 7 coups (par 5),
+// réussi avec indice.", "Record : 5 coups (par 5), sans faute."
+std::string texte_de_l_exploit(const t_exploit &e);
+// The record in one sentence: the streak (and the longest when longer), the challenges solved by
+// tier, how many at the par and without fault: "Série : 2 (au plus 4) · réussis : facile 3,
+// moyen 1 · au par : 2, dont 1 sans faute".
+std::string texte_du_bilan(const t_bilan &b, const t_serie &s);
 
 // The challenge being played, or the game as one (in game mode, pieces of play on the board):
 // its code; false with what to say when there is none.
@@ -270,5 +295,9 @@ struct t_liste {
     std::int32_t choisi = 1;
     std::int32_t chiffre = -1;
 };
+// What the list says when it opens, and for a key that runs nothing there.
+inline constexpr std::string_view MESSAGE_LISTE = "Choisissez un défi, puis Entrée.";
+inline constexpr std::string_view MESSAGE_TOUCHE_DE_LA_LISTE =
+    "Touche inconnue : les flèches ou un numéro choisissent, Entrée joue, q quitte.";
 // A command of the list's context; true when it plays the chosen challenge (then `l.choisi`).
 bool executer_dans_la_liste(t_liste &l, t_commande c, std::int32_t chiffre = -1);

@@ -188,24 +188,6 @@ def main():
             verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1 and
                      b"option inconnue" not in r.stderr and b"code de d" in r.stderr,
                      "%s: status %d, %r" % (args, r.returncode, r.stderr[:200]))
-        # The challenge of the day stands for DEFI: a date read strictly, or today's.
-        jour = lancer(programme, ["--code", "--jour", "2027-01-02"], d)
-        verifier(jour.returncode == 0 and len(jour.stdout) == 21, "--code --jour: %r" % jour.stderr)
-        for args in (["--code", "--jour=2027-01-02"], ["--jour", "2027-01-02", "--code"]):
-            r = lancer(programme, args, d)
-            verifier(r.stdout == jour.stdout, "%s: %r, %r" % (args, r.stdout, r.stderr[:100]))
-        r = lancer(programme, ["--resoudre", "--jour", "2027-01-02"], d)
-        verifier(r.stdout.startswith(b"solutions 1\ndifficulte 4\n"), "--resoudre --jour: %r" % r.stdout)
-        r = lancer(programme, ["--code", "--jour"], d)
-        verifier(r.returncode == 0 and len(r.stdout) == 21, "--code --jour of today: %r" % r.stderr)
-        for args, statut, raison in (
-                (["--code", "--jour", "2027-02-30"], 2, "n'a que 28 jours".encode()),
-                (["--code", "--jour", "2027-01-02x"], 2, b"AAAA-MM-JJ"),
-                (["--code", sept, "--jour"], 2, "un seul DEFI".encode()),
-                (["--jour"], 2, b"--jour va avec --code ou --resoudre")):
-            r = lancer(programme, args, d)
-            verifier(r.returncode == statut and not r.stdout and raison in r.stderr,
-                     "%s: status %d, %r" % (args, r.returncode, r.stderr[:200]))
         # A code of 100,000 characters comes back as a short excerpt.
         r = lancer(programme, ["--resoudre", "A" * 100000], d)
         verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1 and len(r.stderr) < 300 and

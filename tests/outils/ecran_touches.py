@@ -65,6 +65,7 @@ ATTENTES = {
     "recommencer": ([], lambda p, t: ("Cette commande sert dans un défi." in message(p),
                                       message(p))),
     "defi_suivant": ([], lambda p, t: ("Recommencer ? (o/n)" in message(p), message(p))),
+    "liste": ([], lambda p, t: ("Cette commande sert dans un défi." in message(p), message(p))),
     # The pack takes a challenge played or made: free play says where it serves.
     "ajouter_au_pack": ([], lambda p, t: ("Cette commande sert" in message(p), message(p))),
 }

@@ -1,5 +1,6 @@
-// The challenges' progress file: where it lies, what reads as one, a damaged one put aside, the
-// records kept by the atomic save and merged with another game's.
+// The challenges' progress file: where it lies, what reads as one (the pilot's record, and the
+// file's first form carried over), a damaged one put aside, the wins kept by the atomic save and
+// merged with another game's.
 #include "defis/defis.h"
 #include "ecran/progres.h"
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +28,35 @@ std::string code_du_pack(std::int32_t n) {
     t_defi d;
     EXPECT_TRUE(defi_du_pack(n, d));
     return code_du_defi(d);
+}
+
+// A win of `code` in `coups` moves, with a hint: of the pack's first tier, whose challenges take
+// one drop.
+t_victoire gain(const std::string &code, std::int32_t coups) {
+    t_victoire v;
+    v.code = code;
+    v.coups = coups;
+    v.par = 1;
+    v.palier = 1;
+    v.indices = 1;
+    return v;
+}
+
+// The line that the file holds for such a win.
+std::string ligne(const std::string &code, std::int32_t coups) {
+    return "defi " + code + " coups " + std::to_string(coups) + " palier 1 par 1 " +
+           (coups == 1 ? "au-par" : "reussi") + " avec-indice\n";
+}
+const std::string ENTETE = "plateau-defis 2\n";
+
+std::optional<std::int32_t> meilleur(const t_progres &p, const std::string &code) {
+    const t_exploit *e = exploit_de(p, code);
+    return e ? std::optional<std::int32_t>(e->coups) : std::nullopt;
+}
+
+bool lire_progres(std::string_view texte, t_palmares &p) {
+    t_refus_palmares refus;
+    return lire_palmares(texte, p, refus);
 }
 
 std::string lire(const fs::path &p) {
@@ -84,6 +115,8 @@ TEST(Progres, OuIlEstGarde) {
     fs::remove_all(d);
 }
 
+// The file's first form, "plateau-defis 1" with a code and its moves a line, reads strictly, and
+// is carried over into the record.
 TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
     const std::string a = code_du_pack(1);
     const std::string b = code_du_pack(2);
@@ -101,7 +134,8 @@ TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
         {e + bas + " 7\n", true},
         {e + bas + " 1\n" + haut + " 2147483647\n", true},
         {"", false},
-        {"plateau-defis 2\n", false},
+        {"plateau-defis 2\n", true}, // today's form, with nothing in it
+        {"plateau-defis 3\n", false},
         {"plateau-defis 1", false},
         {"plateau-defis 1\r\n", false},
         {e + bas + " 7", false},     // the last line without its end
@@ -120,29 +154,31 @@ TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
         {e + faux + " 7\n", false},                // a code whose check fails
         {e + bas.substr(1) + " 7\n", false},       // a code too short
         {e + bas + "A 7\n", false},                // too long
-        {e + bas + " 7\n" + bas + " 3\n", false},  // twice
-        {e + haut + " 7\n" + bas + " 3\n", false}, // out of order
+        // Carried over as the fewer moves: two codes of the first version may name one challenge.
+        {e + bas + " 7\n" + bas + " 3\n", true},
+        {e + haut + " 7\n" + bas + " 3\n", true},
         {e + "\n", false},
         {e + bas + " 7\n\n", false},
         {e + std::string("\0", 1), false},
         {"# plateau-defis 1\n", false},
     };
     for (const t_cas &c : cas) {
-        t_progres p;
-        p.meilleurs["garde"] = 9; // what a refused text leaves as it was
+        t_palmares p;
+        p.defis["garde"] = {}; // what a refused text leaves as it was
         EXPECT_EQ(lire_progres(c.texte, p), c.lu) << c.texte;
         if (!c.lu) {
-            EXPECT_EQ(p.meilleurs.size(), 1u) << c.texte;
+            EXPECT_EQ(p.defis.size(), 1u) << c.texte;
         }
     }
-    // What the writer writes reads back the same.
-    t_progres p;
-    p.meilleurs[haut] = 12;
-    p.meilleurs[bas] = 3;
-    t_progres relu;
-    EXPECT_TRUE(lire_progres(texte_du_progres(p), relu));
-    EXPECT_EQ(relu.meilleurs, p.meilleurs);
-    EXPECT_EQ(texte_du_progres(p), e + bas + " 3\n" + haut + " 12\n");
+    // Carried over: what the writer writes then reads back the same.
+    t_palmares p;
+    ASSERT_TRUE(lire_progres(e + bas + " 3\n" + haut + " 12\n", p));
+    EXPECT_EQ(p.defis.at(bas).coups, 3);
+    EXPECT_EQ(p.defis.at(haut).coups, 12);
+    t_palmares relu;
+    EXPECT_TRUE(lire_progres(texte_du_palmares(p), relu));
+    EXPECT_EQ(relu, p);
+    EXPECT_TRUE(texte_du_palmares(p).starts_with(ENTETE + "defi " + bas + " coups 3 "));
 }
 
 // A file written when codes held a number reads on, each record under its challenge's code of
@@ -157,11 +193,12 @@ TEST(Progres, LesCodesDeLaPremiereVersionSeLisent) {
     std::string raison;
     ASSERT_TRUE(code_canonique(autre_un, canonique, raison)) << raison;
     ASSERT_EQ(canonique, code_du_pack(1));
-    t_progres p;
+    t_palmares p;
     ASSERT_TRUE(
         lire_progres("plateau-defis 1\n" + autre_un + " 9\n" + un + " 4\n" + treize + " 7\n", p));
-    const decltype(p.meilleurs) attendus = {{code_du_pack(1), 4}, {code_du_pack(13), 7}};
-    EXPECT_EQ(p.meilleurs, attendus);
+    ASSERT_EQ(p.defis.size(), 2u);
+    EXPECT_EQ(p.defis.at(code_du_pack(1)).coups, 4);
+    EXPECT_EQ(p.defis.at(code_du_pack(13)).coups, 7);
 }
 
 TEST(Progres, UnFichierAbimeEstMisDeCote) {
@@ -181,7 +218,7 @@ TEST(Progres, UnFichierAbimeEstMisDeCote) {
         t_progres p;
         const std::string message = charger_progres(p, f.string());
         EXPECT_TRUE(p.gardable);
-        EXPECT_TRUE(p.meilleurs.empty());
+        EXPECT_TRUE(p.palmares.defis.empty());
         EXPECT_NE(message.find("abîmé"), std::string::npos) << message;
         EXPECT_NE(message.find((f.parent_path() / c.cote).string()), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(f));
@@ -190,8 +227,8 @@ TEST(Progres, UnFichierAbimeEstMisDeCote) {
     // The next success writes a good file again; what was put aside stays.
     t_progres p;
     EXPECT_EQ(charger_progres(p, f.string()), "");
-    EXPECT_EQ(noter_reussite(p, code_du_pack(3), 5), "");
-    EXPECT_EQ(lire(f), "plateau-defis 1\n" + code_du_pack(3) + " 5\n");
+    EXPECT_EQ(noter_reussite(p, gain(code_du_pack(3), 5)), "");
+    EXPECT_EQ(lire(f), ENTETE + ligne(code_du_pack(3), 5));
     EXPECT_TRUE(fs::exists(f.parent_path() / "defis.illisible"));
     fs::remove_all(d);
 }
@@ -203,7 +240,7 @@ TEST(Progres, CeQuiNEstPasUnFichierEstMisDeCote) {
     const fs::path f = d / "plateau" / "defis";
     const fs::path bon = d / "bon";
     const std::string tube = f.string() + "-tube";
-    ecrire(bon, "plateau-defis 1\n" + code_du_pack(2) + " 4\n");
+    ecrire(bon, ENTETE + ligne(code_du_pack(2), 4));
     enum t_sorte { tube_, lien_vers_un_peripherique, lien_vers_un_tube, lien_vers_un_fichier };
     const struct {
         const char *nom;
@@ -243,7 +280,7 @@ TEST(Progres, CeQuiNEstPasUnFichierEstMisDeCote) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(f))) << c.nom;
             EXPECT_EQ(fs::symlink_status(f.string() + ".illisible").type(), avant)
                 << c.nom << ": not put aside as it was";
-            EXPECT_TRUE(p.meilleurs.empty()) << c.nom;
+            EXPECT_TRUE(p.palmares.defis.empty()) << c.nom;
         } else {
             EXPECT_EQ(message, "") << c.nom;
             EXPECT_EQ(meilleur(p, code_du_pack(2)), 4) << c.nom;
@@ -261,7 +298,7 @@ TEST(Progres, CeQuiNePeutEtreLuNEstJamaisEcrase) {
     std::string message = charger_progres(p, f.string());
     EXPECT_FALSE(p.gardable);
     EXPECT_NE(message.find("n'ont pas pu être lus"), std::string::npos) << message;
-    EXPECT_EQ(noter_reussite(p, code_du_pack(1), 4), "");
+    EXPECT_EQ(noter_reussite(p, gain(code_du_pack(1), 4)), "");
     EXPECT_EQ(meilleur(p, code_du_pack(1)), 4); // kept for this game alone
     EXPECT_TRUE(fs::is_directory(f / "dedans"));
     // A file where a folder should be.
@@ -274,7 +311,7 @@ TEST(Progres, CeQuiNePeutEtreLuNEstJamaisEcrase) {
     message = charger_progres(p, "");
     EXPECT_FALSE(p.gardable);
     EXPECT_NE(message.find("XDG_STATE_HOME"), std::string::npos) << message;
-    EXPECT_EQ(noter_reussite(p, code_du_pack(1), 4), "");
+    EXPECT_EQ(noter_reussite(p, gain(code_du_pack(1), 4)), "");
     fs::remove_all(d);
 }
 
@@ -288,36 +325,50 @@ TEST(Progres, LesRecordsSontGardesEtFusionnes) {
     EXPECT_EQ(charger_progres(p, f.string()), ""); // no file yet: nothing to say
     EXPECT_TRUE(p.gardable);
     EXPECT_FALSE(fs::exists(d)); // nor is anything made before a success
-    EXPECT_EQ(noter_reussite(p, a, 9), "");
+    EXPECT_EQ(noter_reussite(p, gain(a, 9)), "");
     // The folders made for it are the user's alone.
     for (const fs::path &cree : {d / "etat", d / "etat" / "plateau"}) {
         EXPECT_EQ(fs::status(cree).permissions() & fs::perms::all, fs::perms::owner_all) << cree;
     }
-    EXPECT_EQ(lire(f), "plateau-defis 1\n" + a + " 9\n");
+    EXPECT_EQ(lire(f), ENTETE + ligne(a, 9));
     // A worse count changes nothing, a better one is kept.
-    EXPECT_EQ(noter_reussite(p, a, 12), "");
+    EXPECT_EQ(noter_reussite(p, gain(a, 12)), "");
     EXPECT_EQ(meilleur(p, a), 9);
-    EXPECT_EQ(noter_reussite(p, a, 4), "");
+    EXPECT_EQ(noter_reussite(p, gain(a, 4)), "");
     EXPECT_EQ(meilleur(p, a), 4);
     // Another game writes the file meanwhile: its records are kept beside this one's, the better
     // of the two for a challenge both solved.
-    t_progres autre;
-    autre.meilleurs[a] = 2;
-    autre.meilleurs[b] = 7;
-    ecrire(f, texte_du_progres(autre));
-    EXPECT_EQ(noter_reussite(p, c, 6), "");
-    t_progres relu;
+    t_palmares autre;
+    noter(autre, gain(a, 2));
+    noter(autre, gain(b, 7));
+    ecrire(f, texte_du_palmares(autre));
+    EXPECT_EQ(noter_reussite(p, gain(c, 6)), "");
+    t_palmares relu;
     ASSERT_TRUE(lire_progres(lire(f), relu));
-    EXPECT_EQ(relu.meilleurs, (decltype(relu.meilleurs){{a, 2}, {b, 7}, {c, 6}}));
+    EXPECT_EQ(relu.defis.size(), 3u);
+    EXPECT_EQ(relu.defis.at(a).coups, 2);
+    EXPECT_EQ(relu.defis.at(b).coups, 7);
+    EXPECT_EQ(relu.defis.at(c).coups, 6);
     EXPECT_EQ(meilleur(p, b), 7);
     EXPECT_EQ(meilleur(p, code_du_pack(4)), std::nullopt);
+    // A record carried in (from the page, say) is merged the same way.
+    t_palmares apporte;
+    noter(apporte, gain(c, 1));
+    noter(apporte, gain(code_du_pack(5), 3));
+    bool garde = false;
+    EXPECT_EQ(ajouter_au_progres(p, apporte, garde), "");
+    EXPECT_TRUE(garde);
+    ASSERT_TRUE(lire_progres(lire(f), relu));
+    EXPECT_EQ(relu.defis.size(), 4u);
+    EXPECT_EQ(relu.defis.at(c).coups, 1);
+    EXPECT_EQ(relu.defis.at(c).mention, t_mention::au_par);
     // A file damaged meanwhile is put aside, and this game's records written.
     ecrire(f, "abîmé");
-    const std::string message = noter_reussite(p, code_du_pack(4), 3);
+    const std::string message = noter_reussite(p, gain(code_du_pack(4), 3));
     EXPECT_NE(message.find("mis de côté"), std::string::npos) << message;
     EXPECT_EQ(lire(f.parent_path() / "defis.illisible"), "abîmé");
     ASSERT_TRUE(lire_progres(lire(f), relu));
-    EXPECT_EQ(relu.meilleurs.size(), 4u);
+    EXPECT_EQ(relu.defis.size(), 5u);
     // No file is left beside it but the one put aside, and the lock that the saves wait on.
     std::vector<std::string> noms;
     for (const auto &e : fs::directory_iterator(f.parent_path())) {
@@ -336,11 +387,11 @@ TEST(Progres, DesJeuxQuiGagnentEnsembleGardentChacunLeurRecord) {
     const fs::path f = d / "plateau" / "defis";
     const std::int32_t taille_du_pack = static_cast<std::int32_t>(pack_de_defis().size());
     ASSERT_GT(taille_du_pack, 8);
-    t_progres deja;
+    t_palmares deja;
     for (std::int32_t n = 5; n <= taille_du_pack; ++n) {
-        deja.meilleurs[code_du_pack(n)] = n;
+        noter(deja, gain(code_du_pack(n), n));
     }
-    const std::string avant = texte_du_progres(deja);
+    const std::string avant = texte_du_palmares(deja);
     std::vector<std::string> codes;
     for (std::int32_t n = 1; n <= 4; ++n) {
         codes.push_back(code_du_pack(n));
@@ -361,7 +412,8 @@ TEST(Progres, DesJeuxQuiGagnentEnsembleGardentChacunLeurRecord) {
                     const bool lu = charger_progres(p, f.string()).empty() && p.gardable;
                     char rien = 0;
                     const bool parti = read(depart[0], &rien, 1) == 0;
-                    std::_Exit(lu && parti && noter_reussite(p, codes[j], 3 + j).empty() ? 0 : 1);
+                    const bool garde = noter_reussite(p, gain(codes[j], 3 + j)).empty();
+                    std::_Exit(lu && parti && garde ? 0 : 1);
                 }
                 ASSERT_GT(enfant, 0);
                 enfants.push_back(enfant);
@@ -373,13 +425,14 @@ TEST(Progres, DesJeuxQuiGagnentEnsembleGardentChacunLeurRecord) {
                 ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
                 EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
             }
-            t_progres relu;
+            t_palmares relu;
             ASSERT_TRUE(lire_progres(lire(f), relu)) << jeux << " games, round " << tour;
             for (int j = 0; j < jeux; ++j) {
-                EXPECT_EQ(meilleur(relu, codes[j]), 3 + j)
+                const auto gagne = relu.defis.find(codes[j]);
+                EXPECT_TRUE(gagne != relu.defis.end() && gagne->second.coups == 3 + j)
                     << jeux << " games, round " << tour << ": game " << j << "'s record is lost";
             }
-            EXPECT_EQ(relu.meilleurs.size(), deja.meilleurs.size() + jeux);
+            EXPECT_EQ(relu.defis.size(), deja.defis.size() + jeux);
         }
     }
     fs::remove_all(d);
