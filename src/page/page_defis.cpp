@@ -337,7 +337,7 @@ EXPORTEE const char *page_galerie(std::int32_t quel) {
         cle(s, "mention");
         chaine_json(s, nom_de_la_mention(e->second.mention));
         cle(s, "texte");
-        chaine_json(s, texte_de_l_exploit(e->second));
+        chaine_json(s, texte_de_la_carte(e->second));
         s += '}';
     }
     s += ']';

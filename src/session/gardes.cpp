@@ -138,7 +138,7 @@ std::string_view nom_de_la_mention(t_mention m) {
     return "reussi";
 }
 
-std::string texte_de_l_exploit(const t_exploit &e) {
+std::string texte_de_la_carte(const t_exploit &e) {
     const std::string indices = e.sans_indice ? ", sans indice" : ", avec indices";
     switch (e.mention) {
     case t_mention::reussi:

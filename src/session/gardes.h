@@ -37,7 +37,7 @@ std::int32_t palmares_des_numeros(std::string_view lignes, const t_pack &pack, t
 
 // What a challenge's card says of the best of its wins: "✓ réussi en 4 coups, avec indices",
 // "✓ au par : 3 coups, sans indice", "★ au par sans faute : 3 coups".
-std::string texte_de_l_exploit(const t_exploit &e);
+std::string texte_de_la_carte(const t_exploit &e);
 // The mark's name, for scripts and styles: "reussi", "au_par", "sans_faute".
 std::string_view nom_de_la_mention(t_mention m);
 

@@ -462,7 +462,7 @@ bool code_a_partager(const t_pilote &p, std::string &code, std::string &message)
         for (const t_avis &a : avis_de_l_atelier(p).sortes) {
             if (a.solutions == 1 && !a.code.empty()) {
                 code = a.code;
-                message = "Code de ce plateau comme défi : " + code;
+                message = "Code de cette partie comme défi : " + code;
                 return true;
             }
         }

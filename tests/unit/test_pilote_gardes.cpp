@@ -116,7 +116,7 @@ TEST(PiloteGardes, LesMotsDUnExploit) {
         {{3, t_mention::sans_faute, true, 2, 3}, "★ au par sans faute : 3 coups", "sans_faute"},
     };
     for (const auto &c : cas) {
-        EXPECT_EQ(texte_de_l_exploit(c.e), c.texte);
+        EXPECT_EQ(texte_de_la_carte(c.e), c.texte);
         EXPECT_EQ(nom_de_la_mention(c.e.mention), c.mention);
     }
 }
