@@ -35,6 +35,11 @@ struct t_commande_lue {
 // status.
 int outil_des_defis(const t_commande_lue &c);
 
+// `--defi [DEFI]` at the screen: DEFI read once (a FIFO gives its bytes a single time) as one
+// challenge or a pack, then played; the exit status. With the tools: what it reads (folders,
+// packs) is none of the page's console.
+int jouer_les_defis(const t_commande_lue &c);
+
 // An argument quoted in a refusal: whole when short, else its start, so that a code of 100,000
 // characters does not come back whole.
 std::string cite(std::string_view argument);

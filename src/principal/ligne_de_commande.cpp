@@ -322,18 +322,6 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
     return std::nullopt;
 }
 
-// `--defi [DEFI]` at the screen: DEFI read once (a FIFO gives its bytes a single time) as one
-// challenge or a pack, then played.
-int jouer_les_defis(const t_commande_lue &c) {
-    t_defis_choisis choix;
-    std::string raison;
-    if (!choisir_les_defis(c.defi, c.sorte, choix, raison)) {
-        dire_erreur("plateau: " + cite(c.defi != nullptr ? c.defi : "") + ": " + raison);
-        return 1;
-    }
-    return jouer_des_defis_a_l_ecran(choix);
-}
-
 } // namespace
 
 std::string cite(std::string_view argument) { return citer(argument, 100); }

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "fichiers/raisons.h"
 #include "defis/defis.h"
+#include "ecran/ecran.h"
 #include "ecran/calendrier.h"
 #include "ecran/progres.h"
 #include "fichiers/lecture.h"
@@ -251,6 +252,16 @@ int partager(const t_commande_lue &c) {
 }
 
 } // namespace
+
+int jouer_les_defis(const t_commande_lue &c) {
+    t_defis_choisis choix;
+    std::string raison;
+    if (!choisir_les_defis(c.defi, c.sorte, choix, raison)) {
+        dire_erreur("plateau: " + cite(c.defi != nullptr ? c.defi : "") + ": " + raison);
+        return 1;
+    }
+    return jouer_des_defis_a_l_ecran(choix);
+}
 
 int outil_des_defis(const t_commande_lue &c) {
     switch (c.mode) {

@@ -6,3 +6,5 @@ int outil_des_defis(const t_commande_lue &) {
     dire_erreur("plateau: les outils des défis ne sont pas dans la page");
     return 2;
 }
+
+int jouer_les_defis(const t_commande_lue &c) { return outil_des_defis(c); }
