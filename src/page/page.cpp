@@ -7,6 +7,7 @@
 #include "defis/defis.h"
 #include "images/apparence.h"
 #include "images/images.h"
+#include "session/atelier.h"
 #include "session/commandes.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
@@ -99,7 +100,7 @@ void question_json(std::string &s, const std::optional<t_question> &q) {
 } // namespace
 
 const char *effet_json(const t_effet &e) {
-    reponse = "{";
+    reponse.assign(1, '{');
     cle(reponse, "suite");
     chaine_json(reponse, NOMS_SUITES[static_cast<std::size_t>(e.suite)]);
     cle(reponse, "change");

@@ -25,6 +25,8 @@
 namespace {
 
 t_pilote &pilote = la_page().pilote;
+// Answers begin with assign(1, c): MinGW's GCC 12 takes `= "{"` into this reference for an
+// overlapping copy (a false -Wrestrict).
 std::string &reponse = la_page().reponse;
 
 constexpr auto cle = cle_json;
@@ -198,7 +200,7 @@ EXPORTEE const char *page_partager() {
     std::string code;
     std::string message;
     const bool fait = code_a_partager(pilote, code, message);
-    reponse = "{";
+    reponse.assign(1, '{');
     cle(reponse, "fait");
     booleen(reponse, fait);
     cle(reponse, "code");
@@ -212,7 +214,7 @@ EXPORTEE const char *page_partager() {
 // The search on the challenge being played, as the hints make it: its solutions, difficulty
 // and the boards it went through (the page's benchmark times it).
 EXPORTEE const char *page_resoudre() {
-    reponse = "{";
+    reponse.assign(1, '{');
     if (pilote.defi) {
         const t_resolution r = resoudre(pilote.defi->defi);
         cle(reponse, "solutions");
@@ -244,13 +246,13 @@ EXPORTEE const char *page_compter(const char *code) {
     }
     std::vector<t_compte_sorte> comptes;
     if (!raison.empty() || !compter_les_solutions(j, comptes, raison)) {
-        reponse = "{";
+        reponse.assign(1, '{');
         cle(reponse, "raison");
         chaine_json(reponse, raison);
         reponse += '}';
         return reponse.c_str();
     }
-    reponse = "[";
+    reponse.assign(1, '[');
     for (const t_compte_sorte &c : comptes) {
         reponse += reponse.back() == '[' ? "{" : ",{";
         cle(reponse, "sorte");

@@ -167,3 +167,34 @@ bool lire_mon_pack(t_pilote &p, std::string_view texte, std::string &raison) {
     }
     return true;
 }
+
+bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
+    if (p.defi) {
+        code = p.defi->code;
+        message = "Code du défi : " + code;
+        return true;
+    }
+    // In the workshop, the board as the first kind of it that has one solution, and only so.
+    if (p.atelier) {
+        for (const t_avis &a : avis_de_l_atelier(p).sortes) {
+            if (a.solutions == 1 && !a.code.empty()) {
+                code = a.code;
+                message = "Code de cette partie comme défi : " + code;
+                return true;
+            }
+        }
+        message = "Pour partager ce plateau, une de ses sortes doit avoir une seule solution.";
+        return false;
+    }
+    const t_jeu &j = p.session.jeu();
+    t_defi d;
+    std::string raison;
+    if (j.etat_jeu == ETAT_JEU_EN_JEU && defi_de_l_etat(j, d, raison)) {
+        code = code_du_defi(d);
+        message = "Code de cette partie comme défi : " + code;
+        return true;
+    }
+    message = "Pour partager un défi : posez les pièces de départ, passez en jeu, puis posez les "
+              "pièces de jeu qui dessinent la silhouette.";
+    return false;
+}

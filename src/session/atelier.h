@@ -12,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+// The challenge being played, the workshop's board as the first kind of it with one solution, or
+// the game as one (in game mode, pieces of play on the board): its code; false with what to say
+// when there is none.
+bool code_a_partager(const t_pilote &p, std::string &code, std::string &message);
+
 // Into the workshop, from the game as it is (an empty board, or a board opened first).
 t_effet ouvrir_l_atelier(t_pilote &p);
 

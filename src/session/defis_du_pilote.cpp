@@ -140,17 +140,38 @@ t_effet jouer_defi_du_jour(t_pilote &p, const t_date &jour) {
     return jouer_defi(p, d);
 }
 
+// How many seeds a new challenge tries before it takes one of the pack's.
+constexpr std::uint64_t ESSAIS_D_UN_NOUVEAU = 16;
+
 t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t graine) {
     if (difficulte < 1 || difficulte > NIVEAUX) {
         return refus_de_defi("la difficulté va de 1 à 5", "La difficulté va de 1 à 5.");
     }
-    // Numbered 0, as no challenge of the pack is: its seed names it.
-    const std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine, 0);
-    if (nouveaux.empty()) {
+    if (!p.pack) {
+        p.pack = pack_livre();
+    }
+    // A new challenge is one the pack does not hold: the easy tiers have few boards of one
+    // solution, and the generator often meets the pack's. The next seeds are tried, and the
+    // one that made it names it (numbered 0, as no challenge of the pack is).
+    std::optional<t_defi> premier;
+    for (std::uint64_t essai = 0; essai < ESSAIS_D_UN_NOUVEAU; ++essai) {
+        std::vector<t_defi> nouveaux = generer_defis(1, difficulte, graine + essai, 0);
+        if (nouveaux.empty()) {
+            continue;
+        }
+        if (numero_dans_le_pack(*p.pack, nouveaux.front()) == 0) {
+            return jouer_defi(p, nouveaux.front(), graine + essai);
+        }
+        if (!premier) {
+            premier = std::move(nouveaux.front());
+        }
+    }
+    if (!premier) {
         return refus_de_defi("aucun défi n'a pu être fait",
                              "Aucun défi n'a pu être fait cette fois ; réessayez.");
     }
-    return jouer_defi(p, nouveaux.front(), graine);
+    // Only the pack's came: the first, which takes its number there.
+    return jouer_defi(p, *premier, graine);
 }
 
 t_effet jouer_le_suivant(t_pilote &p, std::span<const std::int32_t> reussis, std::uint64_t graine) {

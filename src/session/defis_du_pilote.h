@@ -23,7 +23,9 @@ t_effet jouer_code(t_pilote &p, std::string_view code);
 // The challenge of the day `jour` (the same everywhere, made from the date alone); the one in
 // progress is taken up where it was. A date out of the calendar changes nothing and says why.
 t_effet jouer_defi_du_jour(t_pilote &p, const t_date &jour);
-// A new challenge of difficulty 1 to 5, made by the generator from `graine`, and played.
+// A new challenge of difficulty 1 to 5, made by the generator from `graine` (or from the next
+// seeds, when it makes one the pack holds), and played; p.defi->graine names the seed it came
+// from.
 t_effet jouer_nouveau_defi(t_pilote &p, std::int32_t difficulte, std::uint64_t graine);
 // The challenge that comes after the one being played: the pack's next; after the pack's last,
 // or from free play, the first of the pack not in `reussis` (the numbers solved), and when all

@@ -10,7 +10,6 @@
 #include "fichiers/raisons.h"
 #include "fichiers/sauvegarde.h"
 #include "images/apparence.h"
-#include "session/atelier.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
@@ -449,37 +448,6 @@ std::string texte_du_bilan(const t_bilan &b, const t_serie &s) {
         t += ", dont " + std::to_string(sans_faute) + " sans faute";
     }
     return t;
-}
-
-bool code_a_partager(const t_pilote &p, std::string &code, std::string &message) {
-    if (p.defi) {
-        code = p.defi->code;
-        message = "Code du défi : " + code;
-        return true;
-    }
-    // In the workshop, the board as the first kind of it that has one solution, and only so.
-    if (p.atelier) {
-        for (const t_avis &a : avis_de_l_atelier(p).sortes) {
-            if (a.solutions == 1 && !a.code.empty()) {
-                code = a.code;
-                message = "Code de cette partie comme défi : " + code;
-                return true;
-            }
-        }
-        message = "Pour partager ce plateau, une de ses sortes doit avoir une seule solution.";
-        return false;
-    }
-    const t_jeu &j = p.session.jeu();
-    t_defi d;
-    std::string raison;
-    if (j.etat_jeu == ETAT_JEU_EN_JEU && defi_de_l_etat(j, d, raison)) {
-        code = code_du_defi(d);
-        message = "Code de cette partie comme défi : " + code;
-        return true;
-    }
-    message = "Pour partager un défi : posez les pièces de départ, passez en jeu, puis posez les "
-              "pièces de jeu qui dessinent la silhouette.";
-    return false;
 }
 
 std::string_view raison_du_defi(const t_pilote &p, std::int32_t piece) {

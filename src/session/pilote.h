@@ -272,9 +272,6 @@ std::string texte_de_l_exploit(const t_exploit &e);
 // moyen 1 · au par : 2, dont 1 sans faute".
 std::string texte_du_bilan(const t_bilan &b, const t_serie &s);
 
-// The challenge being played, or the game as one (in game mode, pieces of play on the board):
-// its code; false with what to say when there is none.
-bool code_a_partager(const t_pilote &p, std::string &code, std::string &message);
 // Why the challenge being played refuses to drop `piece` at the cursor in the chosen rotation,
 // beyond the rules (in two stages: a marked piece elsewhere than at its mark, another piece on a
 // mark); "" when it does not.

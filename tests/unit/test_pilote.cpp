@@ -475,6 +475,26 @@ TEST(PiloteContextes, LeNomDUnDefi) {
     EXPECT_EQ(jouer_nouveau_defi(q, 6, 1).sorte, S::defi_refuse);
 }
 
+// "Nouveau défi" brings one the pack does not hold, though the easy tiers' generator often meets
+// the pack's (seed 272 of tier 1 makes challenge 4); the seed it is named by makes it again.
+TEST(PiloteContextes, UnNouveauDefiNEstPasDuPack) {
+    for (std::int32_t palier = 1; palier <= 3; ++palier) {
+        for (std::uint64_t graine = 1; graine <= 300; ++graine) {
+            t_pilote p;
+            commencer(p);
+            ASSERT_EQ(jouer_nouveau_defi(p, palier, graine).sorte, S::defi_commence);
+            EXPECT_EQ(p.defi->numero_du_pack, 0) << "tier " << palier << ", seed " << graine;
+            ASSERT_TRUE(p.defi->graine.has_value());
+            const std::string code = p.defi->code;
+            const std::uint64_t nommee = *p.defi->graine;
+            t_pilote q;
+            commencer(q);
+            jouer_nouveau_defi(q, palier, nommee);
+            EXPECT_EQ(q.defi->code, code) << "tier " << palier << ", seed " << graine;
+        }
+    }
+}
+
 // Going back to the challenge in progress takes it up where it was; a bad code changes nothing.
 TEST(PiloteContextes, LeDefiEnCoursSeReprend) {
     t_pilote p = situation(t_situation::defi_entame);
