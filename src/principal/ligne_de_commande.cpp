@@ -126,14 +126,7 @@ std::string touches_de_l_ecran() {
     return s;
 }
 
-void ecrire_usage(bool erreur) {
-    const std::string texte = texte_du_programme(std::string(USAGE) + touches_de_l_ecran());
-    if (erreur) {
-        ecrire_erreur(texte);
-    } else {
-        ecrire(texte);
-    }
-}
+void ecrire_usage() { ecrire(texte_du_programme(std::string(USAGE) + touches_de_l_ecran())); }
 
 // A state file that the dialogue or a picture starts from, refused: the file, the line, why.
 void dire_le_refus(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison,
@@ -236,7 +229,7 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
         c.autres_qu_creer = c.autres_qu_creer || (nom != "--creer" && nom != "--progres");
         std::optional<t_mode> mode;
         if (nom == "-h" || nom == "--help") {
-            ecrire_usage(false);
+            ecrire_usage();
             return statut_final(0);
         } else if (nom == "--version") {
             ecrire("plateau " PLATEAU_VERSION "\n");
@@ -343,9 +336,13 @@ int statut_final(int statut) {
     return 1;
 }
 
+// What went wrong, the forms of the line and where the rest is: the whole help, a hundred lines,
+// would bury the one that matters.
 int erreur_de_commande(std::string_view pourquoi) {
-    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n"));
-    ecrire_usage(true);
+    const std::string_view formes = USAGE.substr(0, USAGE.find("\nJeu de ") + 1);
+    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n" +
+                                     std::string(formes) +
+                                     "« plateau --help » donne les options et les touches.\n"));
     return 2;
 }
 

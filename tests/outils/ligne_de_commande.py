@@ -80,10 +80,13 @@ def main():
         r = lancer(programme, ["--", "-1"], d, b"2\n")
         verifier(r.stdout.endswith(depart), "reset after opening: not the start state")
 
-        # A usage error: the reason, a blank line, then the usage.
+        # A usage error: the reason, a blank line, the forms of the line and where the rest is,
+        # not the whole help that would bury the reason.
         r = lancer(programme, ["--inconnue"], d)
-        verifier(r.stderr.startswith(b'plateau: option inconnue : "--inconnue"\n\nUsage : plateau'),
-                 "usage error: %r" % r.stderr[:80])
+        lignes = r.stderr.split(b"\n")
+        verifier(r.stderr.startswith(b'plateau: option inconnue : "--inconnue"\n\nUsage : plateau')
+                 and b"--help" in lignes[-2] and len(lignes) < 12 and b"Touches" not in r.stderr,
+                 "usage error: %r" % r.stderr[:400])
         # An unknown option is quoted as names are: cut short, its control bytes escaped.
         r = lancer(programme, ["--\x1b[2J" + "x" * 100000], d)
         premiere = r.stderr.split(b"\n")[0]
@@ -151,8 +154,8 @@ def main():
                      "--help under %r is not %s: %r" % (env.get("LC_ALL", env["LANG"]), codage,
                                                        aide.stdout[:120]))
             r = subprocess.run([programme, "--inconnue"], capture_output=True, env=env, timeout=20)
-            verifier("État de sortie".encode(codage) in r.stderr,
-                     "the usage on standard error under %r is not %s" % (env["LANG"], codage))
+            verifier("« plateau --help » donne".encode(codage) in r.stderr,
+                     "the refusal on standard error under %r is not %s" % (env["LANG"], codage))
             dialogue = subprocess.run([programme], input=b"0 0\n", capture_output=True,
                                       cwd=d, env=env, timeout=20)
             verifier(dialogue.stdout == lancer(programme, [], d, b"0 0\n").stdout and
