@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::string_view ENTETE_DEFI = "plateau-defi ";
+constexpr std::string_view MOT_DES_AIDES = "aides=";
 
 // A result of these: its kind, its words, whether the game changed, its number.
 t_effet resultat_de_defi(t_sorte_effet sorte, std::string message, bool change = false,
@@ -47,6 +48,18 @@ template <typename T> bool nombre_ecrit(std::string_view mot, T &n) {
         n = static_cast<T>(n * 10 + static_cast<T>(c - '0'));
     }
     return true;
+}
+
+// "I,A,R,F": four whole numbers, as the kept game's first line writes them.
+bool lire_les_aides(std::string_view mot, std::array<std::int32_t, 4> &aides) {
+    for (std::size_t k = 0; k < aides.size(); ++k) {
+        const std::size_t virgule = k + 1 < aides.size() ? mot.find(',') : mot.size();
+        if (virgule == std::string_view::npos || !nombre_ecrit(mot.substr(0, virgule), aides[k])) {
+            return false;
+        }
+        mot.remove_prefix(virgule == mot.size() ? virgule : virgule + 1);
+    }
+    return mot.empty();
 }
 
 } // namespace
@@ -215,7 +228,8 @@ t_effet jouer_librement(t_pilote &p) {
     return resultat_de_defi(t_sorte_effet::partie_libre, "Partie libre.", true);
 }
 
-// The first line names the challenge: "plateau-defi CODE NUMBER [SEED]", the pack's number or 0.
+// The first line names the challenge: "plateau-defi CODE NUMBER [SEED] [aides=I,A,R,F]", the
+// pack's number or 0, and the hints, undos, take-offs and refused drops since it started.
 std::string texte_de_la_partie(const t_pilote &p) {
     std::string s;
     if (p.defi) {
@@ -225,6 +239,14 @@ std::string texte_de_la_partie(const t_pilote &p) {
         s.append(std::to_string(p.defi->numero_du_pack));
         if (p.defi->graine) {
             s.append(" ").append(std::to_string(*p.defi->graine));
+        }
+        // What the player did on the way, which the marks of a win weigh: a reload keeps it.
+        const t_defi_en_cours &d = *p.defi;
+        if (d.indices > 0 || d.annulations > 0 || d.retraits > 0 || d.refus > 0) {
+            s.append(" ").append(MOT_DES_AIDES).append(std::to_string(d.indices));
+            for (const std::int32_t n : {d.annulations, d.retraits, d.refus}) {
+                s.append(",").append(std::to_string(n));
+            }
         }
         s.push_back('\n');
     }
@@ -240,19 +262,27 @@ t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
         const std::size_t fin = texte.find('\n');
         std::string_view ligne = texte.substr(ENTETE_DEFI.size(), fin - ENTETE_DEFI.size());
         journal = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
-        std::array<std::string_view, 3> mots{};
+        std::array<std::string_view, 4> mots{};
         std::size_t n = 0;
         while (!ligne.empty() && n < mots.size()) {
             const std::size_t blanc = ligne.find(' ');
             mots[n++] = ligne.substr(0, blanc);
             ligne = blanc == std::string_view::npos ? std::string_view() : ligne.substr(blanc + 1);
         }
+        std::array<std::int32_t, 4> aides{};
+        bool aides_lues = true;
+        if (n >= 3 && mots[n - 1].starts_with(MOT_DES_AIDES)) {
+            aides_lues = lire_les_aides(mots[--n].substr(MOT_DES_AIDES.size()), aides);
+        } else if (n == 4) {
+            aides_lues = false;
+        }
         std::int32_t numero = 0;
         std::uint64_t graine = 0;
         const bool avec_graine = n == 3 && nombre_ecrit(mots[2], graine);
         t_defi d;
         std::string pourquoi;
-        if (!ligne.empty() || n < 2 || !nombre_ecrit(mots[1], numero) || (n == 3 && !avec_graine)) {
+        if (!ligne.empty() || n < 2 || !aides_lues || !nombre_ecrit(mots[1], numero) ||
+            (n == 3 && !avec_graine)) {
             pourquoi = "sa première ligne n'est pas celle d'un défi";
         } else if (numero > 0 ? !defi_du_pack(numero, d) : !defi_du_code(mots[0], d, pourquoi)) {
             if (pourquoi.empty()) {
@@ -263,6 +293,10 @@ t_effet reprendre_la_partie(t_pilote &p, std::string_view texte) {
             raison = "son défi est refusé (" + pourquoi + ")";
         } else {
             jouer_defi(p, d, avec_graine ? std::optional<std::uint64_t>(graine) : std::nullopt);
+            p.defi->indices = aides[0];
+            p.defi->annulations = aides[1];
+            p.defi->retraits = aides[2];
+            p.defi->refus = aides[3];
         }
     }
     t_refus refus;

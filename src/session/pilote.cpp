@@ -207,8 +207,15 @@ t_effet hors_du_contexte(const t_pilote &p, t_commande c) {
         s = "Le défi est réussi : passez au suivant, annulez, recommencez ou revenez à la liste.";
         break;
     case t_contexte::defi:
-        s = c == t_commande::liste ? "Ce défi se joue seul : il n'a pas de liste où revenir."
-                                   : "Cette commande sert en partie libre, pas dans un défi.";
+        if (c == t_commande::liste) {
+            s = "Ce défi se joue seul : il n'a pas de liste où revenir.";
+        } else if (c == t_commande::mode_jeu && p.defi->defi.sorte == t_sorte::deux_temps) {
+            s = "Le défi est déjà en jeu : seule l'annulation revient aux pièces de départ.";
+        } else if ((ligne_de(c).contextes & dans(t_contexte::defi_reussi)) != 0) {
+            s = "Cette commande sert une fois le défi réussi.";
+        } else {
+            s = "Cette commande sert en partie libre, pas dans un défi.";
+        }
         break;
     case t_contexte::jeu_libre:
     case t_contexte::atelier:

@@ -150,6 +150,20 @@ TEST(PiloteContextes, UnDefiEnDeuxTempsPasseEnJeu) {
     EXPECT_EQ(executer(p, C::mode_jeu).sorte, S::passage_en_jeu);
 }
 
+// A command where it does not serve says where it does: the result's share after the win, the
+// switch of a challenge in two stages once made.
+TEST(PiloteContextes, UneCommandeHorsDeSonContexteDitOuElleSert) {
+    t_pilote p = situation(t_situation::defi_entame);
+    EXPECT_EQ(executer_touche(p, "e", DANS_LA_PAGE).message,
+              "Cette commande sert une fois le défi réussi.");
+    EXPECT_EQ(executer_touche(p, "s", DANS_LA_PAGE).message,
+              "Cette commande sert en partie libre, pas dans un défi.");
+    p.defi->defi.sorte = t_sorte::deux_temps; // its layout is in game mode already
+    const t_effet m = executer_touche(p, "m", DANS_LA_PAGE);
+    EXPECT_EQ(m.sorte, S::hors_du_contexte);
+    EXPECT_EQ(m.message, "Le défi est déjà en jeu : seule l'annulation revient aux pièces de départ.");
+}
+
 // What a key does, context by context: its result's kind, what it leaves to the front end, the
 // question it asks.
 TEST(PiloteContextes, UneToucheSelonLeContexte) {
@@ -525,7 +539,9 @@ TEST(PiloteContextes, LaPartieGardeeSeReprend) {
     executer(p, C::indice);
     ASSERT_TRUE(executer(p, C::poser).change);
     const std::string texte = texte_de_la_partie(p);
-    EXPECT_TRUE(texte.starts_with("plateau-defi " + p.defi->code + " 0 4242\n"));
+    // The hint given comes back with the game: a reload must not make the win "sans faute".
+    EXPECT_TRUE(texte.starts_with("plateau-defi " + p.defi->code + " 0 4242 aides=1,0,0,0\n"))
+        << texte;
     t_pilote q;
     commencer(q);
     const t_effet e = reprendre_la_partie(q, texte);
@@ -533,6 +549,7 @@ TEST(PiloteContextes, LaPartieGardeeSeReprend) {
     ASSERT_TRUE(q.defi);
     EXPECT_EQ(nom_du_defi(*q.defi), "Défi de la graine 4242");
     EXPECT_EQ(q.session.coups_joues(), 1);
+    EXPECT_EQ(q.defi->indices, 1);
     EXPECT_EQ(texte_de_la_partie(q), texte);
     const std::string journal = texte.substr(texte.find('\n') + 1);
     struct t_cas {
@@ -548,6 +565,15 @@ TEST(PiloteContextes, LaPartieGardeeSeReprend) {
         {"plateau-defi x 1 2 3\n" + journal,
          "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
         {"plateau-defi x -1\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
+        // The hints and faults: four whole numbers, nothing else.
+        {"plateau-defi x 1 aides=1,0,0\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
+        {"plateau-defi x 1 aides=1,0,0,-1\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
+        {"plateau-defi x 1 aides=1,0,0,0,\n" + journal,
+         "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
+        {"plateau-defi x 1 2 3 aides=0,0,0,1\n" + journal,
          "La partie gardée n'a pas pu être reprise : son défi est refusé (sa première ligne"},
         {"plateau-journal 1\nce n'est pas un journal\n",
          "La partie gardée n'a pas pu être reprise : "},
