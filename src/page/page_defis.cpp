@@ -3,13 +3,13 @@
 // maker's count; the record kept in the page's storage, read and written by the pilot.
 #include "defis/defis.h"
 #include "images/images.h"
+#include "session/atelier.h"
 #include "session/commandes.h"
 #include "session/defis_du_pilote.h"
 #include "session/gardes.h"
 #include "session/liens.h"
-#include "session/partage.h"
-#include "session/atelier.h"
 #include "session/palmares.h"
+#include "session/partage.h"
 #include "session/pilote.h"
 
 #include "etat_page.h"
@@ -344,8 +344,8 @@ EXPORTEE const char *page_galerie(std::int32_t quel) {
     }
     s += ']';
     cle(s, "progres");
-    chaine_json(s, phrase_de_la_page("progres", "", reussis,
-                                     static_cast<std::int32_t>(pack.codes.size())));
+    chaine_json(
+        s, phrase_de_la_page("progres", "", reussis, static_cast<std::int32_t>(pack.codes.size())));
     s += '}';
     return repondre_json(std::move(s));
 }

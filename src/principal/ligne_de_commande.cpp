@@ -4,18 +4,18 @@
 
 #include "commande.h"
 
-#include "texte/citation.h"
 #include "console/console.h"
-#include "fichiers/raisons.h"
 #include "defis/defis.h"
 #include "dialogue/dialogue.h"
 #include "ecran/calendrier.h"
 #include "ecran/ecran.h"
+#include "fichiers/raisons.h"
 #include "images/images.h"
 #include "session/commandes.h"
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
+#include "texte/citation.h"
 
 #include <cerrno>
 #include <charconv>
@@ -130,7 +130,7 @@ void ecrire_usage() { ecrire(texte_du_programme(std::string(USAGE) + touches_de_
 
 // A state file that the dialogue or a picture starts from, refused: the file, the line, why.
 void dire_le_refus(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison,
-             bool dialogue) {
+                   bool dialogue) {
     std::string message = "plateau: " + citer(nom_fichier) + ": ";
     if (ligne > 0) {
         message += "ligne " + std::to_string(ligne) + ": ";
@@ -147,14 +147,15 @@ struct t_option {
     std::int32_t arguments;
     bool facultatif = false;
 };
-// --code's and --partager's are too, so that --jour can take their place; a DEFI that looks like an option (a code
-// may start with -) is still its argument.
+// --code's and --partager's are too, so that --jour can take their place; a DEFI that looks like an
+// option (a code may start with -) is still its argument.
 constexpr t_option OPTIONS[] = {
-    {"-h", 0},          {"--help", 0},          {"--version", 0},   {"--commandes", 0},
-    {"--ecran", 0},     {"--dessin", 0},        {"--image", 0},     {"--resoudre", 1},
-    {"--code", 1, true}, {"--defi", 1, true},   {"--generer", 2},   {"--difficulte", 1},
-    {"--graine", 1},    {"--sorte", 1},         {"--jour", 1, true}, {"--creer", 0},
-    {"--progres", 1, true}, {"--partager", 1, true},
+    {"-h", 0},           {"--help", 0},          {"--version", 0},
+    {"--commandes", 0},  {"--ecran", 0},         {"--dessin", 0},
+    {"--image", 0},      {"--resoudre", 1},      {"--code", 1, true},
+    {"--defi", 1, true}, {"--generer", 2},       {"--difficulte", 1},
+    {"--graine", 1},     {"--sorte", 1},         {"--jour", 1, true},
+    {"--creer", 0},      {"--progres", 1, true}, {"--partager", 1, true},
 };
 
 const t_option *option_nommee(std::string_view nom) {
@@ -296,11 +297,10 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
         } else {
             std::uint64_t valeur = 0;
             const bool difficulte = nom == "--difficulte";
-            if (!entier(arguments[0], valeur) ||
-                (difficulte && (valeur < 1 || valeur > NIVEAUX))) {
-                return erreur_de_commande(
-                    std::string(nom) +
-                    (difficulte ? " demande 1, 2, 3, 4 ou 5" : " demande un nombre entier positif"));
+            if (!entier(arguments[0], valeur) || (difficulte && (valeur < 1 || valeur > NIVEAUX))) {
+                return erreur_de_commande(std::string(nom) +
+                                          (difficulte ? " demande 1, 2, 3, 4 ou 5"
+                                                      : " demande un nombre entier positif"));
             }
             if (difficulte) {
                 c.difficulte = static_cast<std::int32_t>(valeur);
@@ -363,9 +363,9 @@ int programme(int argc, const char *const *argv) {
         c.defi = c.noms.front();
         c.noms.erase(c.noms.begin());
     }
-    if (!c.noms.empty() && (c.mode == t_mode::resoudre || c.mode == t_mode::code ||
-                            c.mode == t_mode::defi || c.mode == t_mode::generer ||
-                            c.mode == t_mode::partager)) {
+    if (!c.noms.empty() &&
+        (c.mode == t_mode::resoudre || c.mode == t_mode::code || c.mode == t_mode::defi ||
+         c.mode == t_mode::generer || c.mode == t_mode::partager)) {
         return erreur_de_commande(c.mode == t_mode::generer ? "--generer prend N et DOSSIER"
                                                             : "un seul DEFI à la fois");
     }
@@ -375,14 +375,14 @@ int programme(int argc, const char *const *argv) {
     if ((c.difficulte != 0 || c.graine) && c.mode != t_mode::generer) {
         return erreur_de_commande("--difficulte et --graine vont avec --generer");
     }
-    if (c.sorte && c.mode != t_mode::resoudre && c.mode != t_mode::code &&
-        c.mode != t_mode::defi && c.mode != t_mode::generer && c.mode != t_mode::partager) {
+    if (c.sorte && c.mode != t_mode::resoudre && c.mode != t_mode::code && c.mode != t_mode::defi &&
+        c.mode != t_mode::generer && c.mode != t_mode::partager) {
         return erreur_de_commande(
             "--sorte va avec --resoudre, --code, --defi, --partager ou --generer");
     }
-    if (c.jour && ((c.mode != t_mode::defi && c.mode != t_mode::code &&
-                    c.mode != t_mode::partager) ||
-                   c.image)) {
+    if (c.jour &&
+        ((c.mode != t_mode::defi && c.mode != t_mode::code && c.mode != t_mode::partager) ||
+         c.image)) {
         return erreur_de_commande("--jour va avec --defi, --code ou --partager");
     }
     if (c.jour && (c.defi != nullptr || c.sorte)) {

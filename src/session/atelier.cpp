@@ -28,8 +28,7 @@ std::string texte_de_l_avis(const t_avis &a) {
              std::string(nom_du_niveau(a.palier)) + "), " + texte_des_coups(a.par) +
              " au moins : il se partage.";
     } else {
-        s += std::to_string(a.solutions) +
-             " solutions : ajoutez une pièce ou déplacez-en une.";
+        s += std::to_string(a.solutions) + " solutions : ajoutez une pièce ou déplacez-en une.";
     }
     return s;
 }
@@ -95,7 +94,8 @@ t_effet montrer_autre_solution(t_pilote &p, t_sorte sorte) {
     std::vector<t_compte_sorte> comptes;
     std::string raison;
     if (!compter_les_solutions(p.session.jeu(), comptes, raison)) {
-        return dit(t_sorte_effet::rien_d_autre, "Pas encore de défi sur ce plateau : " + raison + ".");
+        return dit(t_sorte_effet::rien_d_autre,
+                   "Pas encore de défi sur ce plateau : " + raison + ".");
     }
     const auto c = std::find_if(comptes.begin(), comptes.end(),
                                 [&](const t_compte_sorte &x) { return x.sorte == sorte; });

@@ -72,8 +72,9 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
     const t_resolution r = resoudre(d);
     // The search's tier, which the pack that comes with the game follows too, and which a pack
     // of the player's has no other source for.
-    const std::int32_t difficulte =
-        r.difficulte > 0 || numero == 0 ? r.difficulte : difficulte_du_pack(numero, defis_du_pack());
+    const std::int32_t difficulte = r.difficulte > 0 || numero == 0
+                                        ? r.difficulte
+                                        : difficulte_du_pack(numero, defis_du_pack());
     p.session.commencer(disposition(d));
     t_defi_en_cours en_cours;
     en_cours.defi = d;

@@ -77,12 +77,29 @@ t_garde_lue importer_le_palmares(std::string_view texte, t_palmares &p) {
                     refus.raison + ") ; rien n'a changé.";
         return r;
     }
+    // What the import brings, not what the file holds: the same file twice brings nothing.
+    const t_palmares avant = p;
     fusionner(p, lu);
-    const std::size_t n = lu.defis.size();
-    const std::size_t jours = lu.jours.size();
-    r.message = "Palmarès importé : " + std::to_string(n) + (n > 1 ? " défis réussis" : " défi réussi") +
-                " et " + std::to_string(jours) + (jours > 1 ? " jours" : " jour") +
-                " de défi du jour, ajoutés à ceux d'ici.";
+    std::size_t n = 0;
+    for (const auto &[code, exploit] : p.defis) {
+        const auto a = avant.defis.find(code);
+        n += a == avant.defis.end() || !(a->second == exploit) ? 1 : 0;
+    }
+    const std::size_t jours = p.jours.size() - avant.jours.size();
+    if (n == 0 && jours == 0) {
+        r.message = "Ce palmarès est déjà tout entier ici : rien n'a changé.";
+        return r;
+    }
+    std::string quoi;
+    if (n > 0) {
+        quoi = std::to_string(n) + (n > 1 ? " défis réussis nouveaux ou mieux réussis"
+                                          : " défi réussi nouveau ou mieux réussi");
+    }
+    if (jours > 0) {
+        quoi += (quoi.empty() ? "" : ", ") + std::to_string(jours) +
+                (jours > 1 ? " jours du défi du jour de plus" : " jour du défi du jour de plus");
+    }
+    r.message = "Palmarès importé : " + quoi + ".";
     return r;
 }
 
@@ -154,7 +171,9 @@ std::string texte_de_la_carte(const t_exploit &e) {
 std::vector<std::string> lignes_du_palmares(const t_palmares &p, const t_date &aujourd_hui) {
     std::vector<std::string> lignes;
     const t_serie s = date_valide(aujourd_hui) ? serie(p, aujourd_hui) : t_serie{};
-    const auto jours = [](std::int32_t n) { return std::to_string(n) + (n > 1 ? " jours" : " jour"); };
+    const auto jours = [](std::int32_t n) {
+        return std::to_string(n) + (n > 1 ? " jours" : " jour");
+    };
     lignes.push_back(s.actuelle > 0 ? "Série : " + jours(s.actuelle) + " (la plus longue : " +
                                           jours(std::max(s.actuelle, s.plus_longue)) + ")."
                      : s.plus_longue > 0
@@ -209,9 +228,9 @@ bool nom_de_fichier_garde(std::string_view nom, std::string &message) {
         : nom.find('/') != std::string_view::npos ? "un nom de fichier ne contient pas de /"
         : nom.find('\0') != std::string_view::npos
             ? "un nom de fichier ne contient pas de caractère nul"
-        : nom.size() > 255               ? "un nom de fichier a au plus 255 octets"
+        : nom.size() > 255             ? "un nom de fichier a au plus 255 octets"
         : nom.starts_with(".plateau-") ? "ce nom est celui d'un fichier provisoire du programme"
-                                         : "";
+                                       : "";
     if (pourquoi.empty()) {
         return true;
     }

@@ -1,8 +1,8 @@
 // The pilot, context by context: the commands each offers, what a key does there, the questions
 // and their answers, the win and what it records, the next challenge, names, the game kept
 // between visits and the list's cursor, pinned without a terminal or a browser.
-#include "session/commandes.h"
 #include "session/atelier.h"
+#include "session/commandes.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
 #include "session/pilote.h"
@@ -161,7 +161,8 @@ TEST(PiloteContextes, UneCommandeHorsDeSonContexteDitOuElleSert) {
     p.defi->defi.sorte = t_sorte::deux_temps; // its layout is in game mode already
     const t_effet m = executer_touche(p, "m", DANS_LA_PAGE);
     EXPECT_EQ(m.sorte, S::hors_du_contexte);
-    EXPECT_EQ(m.message, "Le défi est déjà en jeu : seule l'annulation revient aux pièces de départ.");
+    EXPECT_EQ(m.message,
+              "Le défi est déjà en jeu : seule l'annulation revient aux pièces de départ.");
 }
 
 // What a key does, context by context: its result's kind, what it leaves to the front end, the
@@ -719,7 +720,8 @@ TEST(PiloteAtelier, LAtelierCompteEtLePackGarde) {
     ASSERT_TRUE(avis.defi);
     EXPECT_EQ(avis.sortes[0].solutions, 1);
     EXPECT_EQ(avis.sortes[0].code, code_du_defi(d));
-    EXPECT_TRUE(avis.sortes[0].texte.starts_with("Simple : une seule solution — difficulté 1 (facile)"))
+    EXPECT_TRUE(
+        avis.sortes[0].texte.starts_with("Simple : une seule solution — difficulté 1 (facile)"))
         << avis.sortes[0].texte;
     EXPECT_TRUE(code_a_partager(p, code, message));
     EXPECT_EQ(code, code_du_defi(d));

@@ -156,7 +156,8 @@ TEST(PiloteGardes, LaPartieGardeeEtCeQuiSeContinue) {
                                      "plateau-defi AAAA 0\n" + texte_de_la_partie(libre)}) {
         const t_effet e = reprendre_la_partie_gardee(q, abime);
         EXPECT_EQ(e.sorte, S::defi_refuse);
-        EXPECT_TRUE(e.message.starts_with("La partie gardée n'a pas pu être reprise : ")) << e.message;
+        EXPECT_TRUE(e.message.starts_with("La partie gardée n'a pas pu être reprise : "))
+            << e.message;
         EXPECT_NE(e.message.find("mise de côté"), std::string::npos) << e.message;
         EXPECT_FALSE(q.defi);
         EXPECT_EQ(q.session.coups_joues(), 0);
@@ -165,8 +166,9 @@ TEST(PiloteGardes, LaPartieGardeeEtCeQuiSeContinue) {
 
 // A kept file's name is one that the console's folder can hold, as a typed one must be.
 TEST(PiloteGardes, LesNomsDesFichiersGardes) {
-    for (const std::string &bon : {std::string("t.xml"), std::string(".cache"), std::string("été.xml"),
-                                   std::string("niveau 2.xml"), std::string(255, 'a')}) {
+    for (const std::string &bon :
+         {std::string("t.xml"), std::string(".cache"), std::string("été.xml"),
+          std::string("niveau 2.xml"), std::string(255, 'a')}) {
         std::string message;
         EXPECT_TRUE(nom_de_fichier_garde(bon, message)) << bon << ": " << message;
     }
@@ -247,7 +249,8 @@ TEST(PiloteGardes, LesLiensDuJour) {
     const std::string jour = p.defi->code;
     for (const std::string &faux :
          {std::string("jour=2027-02-30"), std::string("jour=2027-01-02junk"),
-          std::string("jour=2027-01-02\0", 16), std::string("jour="), std::string("jour=1969-12-31")}) {
+          std::string("jour=2027-01-02\0", 16), std::string("jour="),
+          std::string("jour=1969-12-31")}) {
         const t_effet e = suivre_lien(p, faux);
         EXPECT_EQ(e.sorte, S::defi_refuse) << faux;
         EXPECT_TRUE(e.message.starts_with("Ce lien ne porte pas un jour : ")) << e.message;
@@ -320,8 +323,9 @@ TEST(PiloteGardes, LeRecordSeMontreEtSImporte) {
               (std::vector<std::string>{"Série : 3 jours (la plus longue : 3 jours).",
                                         "facile : 1 réussi, dont 1 au par et 0 sans faute.",
                                         "difficile : 2 réussis, dont 1 au par et 1 sans faute."}));
-    EXPECT_EQ(lignes_du_palmares(p, {2027, 1, 5}).front(),
-              "Série : aucune en cours (la plus longue : 3 jours) ; le défi du jour en commence une.");
+    EXPECT_EQ(
+        lignes_du_palmares(p, {2027, 1, 5}).front(),
+        "Série : aucune en cours (la plus longue : 3 jours) ; le défi du jour en commence une.");
 
     t_pilote q = defi_du_pack_joue(1);
     resoudre_par_indices(q);
@@ -331,10 +335,15 @@ TEST(PiloteGardes, LeRecordSeMontreEtSImporte) {
     t_palmares ici;
     t_garde_lue g = importer_le_palmares(texte_du_palmares(ailleurs), ici);
     EXPECT_FALSE(g.mise_de_cote);
-    EXPECT_EQ(g.message, "Palmarès importé : 1 défi réussi et 1 jour de défi du jour, ajoutés à ceux "
-                         "d'ici.");
+    EXPECT_EQ(g.message, "Palmarès importé : 1 défi réussi nouveau ou mieux réussi, 1 jour du défi "
+                         "du jour de plus.");
     EXPECT_EQ(ici, ailleurs);
     const t_palmares avant = ici;
+    // The same record again brings nothing, and says so.
+    g = importer_le_palmares(texte_du_palmares(ailleurs), ici);
+    EXPECT_FALSE(g.mise_de_cote);
+    EXPECT_EQ(g.message, "Ce palmarès est déjà tout entier ici : rien n'a changé.");
+    EXPECT_EQ(ici, avant);
     for (const std::string &faux : {std::string("5"), texte_du_palmares(ailleurs) + "x"}) {
         g = importer_le_palmares(faux, ici);
         EXPECT_TRUE(g.mise_de_cote);
