@@ -140,7 +140,7 @@ EXPORTEE const char *page_jouer_pack(std::int32_t quel, std::int32_t numero) {
     if (quel == 0 || !pack || numero < 1 || static_cast<std::size_t>(numero) > pack->defis.size()) {
         return effet_json(jouer_defi_du_pack(pilote, quel == 0 ? numero : 0));
     }
-    return effet_json(jouer_code(pilote, pack->codes[static_cast<std::size_t>(numero - 1)]));
+    return effet_json(jouer_defi_du_lien(pilote, *pack, numero));
 }
 
 // Plays what a link names: its whole fragment after "#", decoded, handed over with page_tampon

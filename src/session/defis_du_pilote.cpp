@@ -64,7 +64,8 @@ bool lire_les_aides(std::string_view mot, std::array<std::int32_t, 4> &aides) {
 
 } // namespace
 
-t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine) {
+t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine,
+                   std::int32_t numero_du_lien) {
     if (!p.pack) {
         p.pack = pack_livre();
     }
@@ -83,6 +84,7 @@ t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> gr
         en_cours.defi.etat.niveau = numero;
     }
     en_cours.numero_du_pack = numero;
+    en_cours.numero_du_lien = numero_du_lien;
     en_cours.difficulte = difficulte;
     en_cours.code = code_du_defi(d);
     en_cours.graine = numero > 0 ? std::nullopt : graine;

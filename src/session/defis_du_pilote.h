@@ -14,7 +14,8 @@
 // Plays a challenge: its layout in game mode, no piece of play on the board, nothing to undo.
 // A challenge of the pack is known as such however it came, so that the next one follows it;
 // `graine` names one that the generator made here.
-t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine = {});
+t_effet jouer_defi(t_pilote &p, const t_defi &d, std::optional<std::uint64_t> graine = {},
+                   std::int32_t numero_du_lien = 0);
 // The pack's challenge `numero`; the one in progress is taken up where it was, not restarted.
 t_effet jouer_defi_du_pack(t_pilote &p, std::int32_t numero);
 // The challenge of a code, as a link carries it (outside input, read strictly): a refused code

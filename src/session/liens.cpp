@@ -66,17 +66,33 @@ t_lien_de_pack lire_le_lien_de_pack(std::string_view fragment) {
     return r;
 }
 
+t_effet jouer_defi_du_lien(t_pilote &p, const t_pack &pack, std::int32_t numero) {
+    if (numero < 1 || static_cast<std::size_t>(numero) > pack.defis.size()) {
+        return refus("le défi " + std::to_string(numero) + " n'est pas dans le pack du lien",
+                     "Le pack du lien n'a pas de défi " + std::to_string(numero) + ".");
+    }
+    const auto k = static_cast<std::size_t>(numero - 1);
+    if (p.defi && p.defi->code == pack.codes[k]) {
+        p.defi->numero_du_lien = numero;
+        t_effet e;
+        e.sorte = t_sorte_effet::defi_repris;
+        e.message = nom_du_defi(*p.defi) + " reprend où il en était.";
+        return e;
+    }
+    return jouer_defi(p, pack.defis[k], std::nullopt, numero);
+}
+
 t_effet jouer_le_suivant_du_pack(t_pilote &p, const t_pack &pack, const t_palmares &palmares) {
     const auto n = pack.codes.size();
     const auto ici = p.defi ? std::find(pack.codes.begin(), pack.codes.end(), p.defi->code)
                             : pack.codes.end();
     if (ici != pack.codes.end() && ici + 1 != pack.codes.end()) {
-        return jouer_defi(p, pack.defis[static_cast<std::size_t>(ici - pack.codes.begin()) + 1]);
+        return jouer_defi_du_lien(p, pack, static_cast<std::int32_t>(ici - pack.codes.begin()) + 2);
     }
     for (std::size_t k = 0; k < n; ++k) {
         if (pack.codes.begin() + static_cast<std::ptrdiff_t>(k) != ici &&
             !palmares.defis.contains(pack.codes[k])) {
-            return jouer_defi(p, pack.defis[k]);
+            return jouer_defi_du_lien(p, pack, static_cast<std::int32_t>(k) + 1);
         }
     }
     t_effet e;

@@ -29,6 +29,9 @@ struct t_lien_de_pack {
 };
 t_lien_de_pack lire_le_lien_de_pack(std::string_view fragment);
 
+// Challenge `numero` (from 1) of `pack` (a pack from a link), named by its place there ("Défi 2 du
+// lien"); the one in progress is taken up where it was.
+t_effet jouer_defi_du_lien(t_pilote &p, const t_pack &pack, std::int32_t numero);
 // The challenge after the one being played in `pack` (a pack from a link, played in its own
 // order): its next; after its last, or when the one played is none of it, the first of it not
 // won in `palmares`; when all are, the list (t_suite::liste_des_defis).

@@ -315,6 +315,9 @@ std::string texte_apercu(const t_pilote &p) {
 std::string niveau_propose(const t_pilote &p) { return std::to_string(p.session.jeu().niveau); }
 
 std::string nom_du_defi(const t_defi_en_cours &d) {
+    if (d.numero_du_lien > 0) {
+        return "Défi " + std::to_string(d.numero_du_lien) + " du lien";
+    }
     if (d.numero_du_pack > 0) {
         return "Défi " + std::to_string(d.numero_du_pack);
     }

@@ -27,6 +27,7 @@
 struct t_defi_en_cours {
     t_defi defi;
     std::int32_t numero_du_pack = 0; // 1.. for a challenge of the pack, else 0
+    std::int32_t numero_du_lien = 0; // 1.. when opened from a link's pack: its place, its name
     std::int32_t difficulte = 0;     // the search's tier (1..5)
     std::string code;                // to share it, and to keep what the player did of it
     bool reussi = false;

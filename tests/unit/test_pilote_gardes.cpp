@@ -291,6 +291,19 @@ TEST(PiloteGardes, UnPackDeLien) {
     EXPECT_EQ(p.defi->code, codes[0]);
     jouer_le_suivant_du_pack(p, pack, palmares);
     EXPECT_EQ(p.defi->code, codes[1]);
+    // Named by its place in the link's pack, as its gallery names it, though the pack that comes
+    // with the game holds it too; taken up again where it was.
+    EXPECT_EQ(nom_du_defi(*p.defi), "Défi 2 du lien");
+    executer(p, C::indice);
+    executer(p, C::poser);
+    const t_effet repris = jouer_defi_du_lien(p, pack, 2);
+    EXPECT_EQ(repris.sorte, S::defi_repris);
+    EXPECT_EQ(repris.message, "Défi 2 du lien reprend où il en était.");
+    EXPECT_EQ(p.session.coups_joues(), 1);
+    EXPECT_TRUE(jouer_defi_du_lien(p, pack, 3).message.starts_with("Défi 3 du lien : "));
+    EXPECT_EQ(jouer_defi_du_lien(p, pack, 4).sorte, S::defi_refuse);
+    EXPECT_EQ(p.defi->code, codes[2]);
+    jouer_defi_du_lien(p, pack, 2);
     resoudre_par_indices(p);
     noter(palmares, *victoire(p));
     jouer_le_suivant_du_pack(p, pack, palmares);
