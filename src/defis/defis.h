@@ -58,8 +58,8 @@ inline constexpr std::int32_t MARQUES_MAX = 4;
 
 // What a challenge asks, as its kind reads the saved board.
 struct t_but {
-    t_cases fixes = 0;      // the cells that the record played from holds already (the layout)
-    t_cases sommets = 0;    // those of them that nothing may be put on: the knight's, the princess's
+    t_cases fixes = 0;   // the cells that the record played from holds already (the layout)
+    t_cases sommets = 0; // those of them that nothing may be put on: the knight's, the princess's
     t_cases silhouette = 0; // the cells to fill with the pieces that are not marked
     std::array<t_marque, MARQUES_MAX> marques{};
     std::int32_t nombre_de_marques = 0;
@@ -108,13 +108,17 @@ std::array<bool, NOMBRE_PIECES> pieces_du_defi(const t_defi &d, std::int32_t eta
 // Why a challenge refuses a drop that the rules take.
 enum class t_refus_defi : std::int32_t {
     aucun = 0,
-    pas_dans_ce_mode, // the challenge does not play this piece now
-    hors_de_sa_marque, // a marked piece anywhere but at a mark of its own
-    sur_une_marque,    // another piece onto a mark's cells
+    pas_dans_ce_mode,    // the challenge does not play this piece now
+    hors_de_sa_marque,   // a marked piece anywhere but at a mark of its own
+    sur_une_marque,      // another piece onto a mark's cells
+    a_cote_de_sa_marque, // a marked piece in its mark's columns, falling below or above it
 };
 struct t_permission {
     t_refus_defi refus = t_refus_defi::aucun;
-    std::int32_t marque = -1; // the piece whose mark it is (sur_une_marque, hors_de_sa_marque)
+    // The piece whose mark it is: the mark taken (sur_une_marque, and hors_de_sa_marque when the
+    // piece would cover another's mark), else the piece's own.
+    std::int32_t marque = -1;
+    std::int32_t dessous = 0; // a_cote_de_sa_marque: 1 when it would fall below its mark
 };
 // Whether the challenge lets `piece` be dropped in `rotation` at column `colonne` onto `j`, beyond
 // the rules: aucun too when the rules refuse the drop themselves (decider_pose says why).
@@ -163,7 +167,7 @@ struct t_resolution {
     // record the challenge starts from; in two stages the starting pieces' first.
     std::vector<t_placement> poses;
     std::int32_t poses_avant_le_jeu = 0; // how many of `poses` come before game mode
-    std::int32_t etats = 0; // boards that the search went through
+    std::int32_t etats = 0;              // boards that the search went through
     // The measure of the difficulty: the chance that a player who drops at random among the
     // drops that stay in the silhouette (the marked pieces at their marks; game mode once no
     // starting piece can go on) fills it, and the ways to cut the silhouette into the pieces'

@@ -56,8 +56,8 @@ bool reussi_selon_le_but(const t_but &but, const t_jeu &j) {
         if (but.marquee[p.id]) {
             bool a_sa_marque = false;
             for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
-                a_sa_marque |= but.marques[m].cases == c &&
-                               espece_de(but.marques[m].piece) == espece_de(p.id);
+                a_sa_marque |=
+                    but.marques[m].cases == c && espece_de(but.marques[m].piece) == espece_de(p.id);
             }
             if (!a_sa_marque) {
                 return false;
@@ -100,15 +100,32 @@ t_permission pose_permise(const t_defi &d, const t_jeu &j, std::int32_t piece,
     }
     if (but.marquee[piece]) {
         std::int32_t sienne = -1;
+        std::int32_t prise = -1;
+        std::int32_t a_cote = -1;
+        std::int32_t dessous = -1;
         for (std::int32_t m = 0; m < but.nombre_de_marques; ++m) {
             const t_marque &marque = but.marques[m];
             if (espece_de(marque.piece) != espece_de(piece)) {
+                prise = (marque.cases & c) != 0 && prise < 0 ? marque.piece : prise;
                 continue;
             }
             if (marque.cases == c) {
                 return {};
             }
             sienne = sienne < 0 ? marque.piece : sienne;
+            // Its mark's very cells some rows up or down: only the height is wrong.
+            for (std::int32_t k = 1; k < TAILLE_PLATEAU && dessous < 0; ++k) {
+                if ((c << (6 * k)) == marque.cases || (c >> (6 * k)) == marque.cases) {
+                    a_cote = marque.piece;
+                    dessous = (c << (6 * k)) == marque.cases ? 1 : 0;
+                }
+            }
+        }
+        if (prise >= 0) {
+            return {t_refus_defi::hors_de_sa_marque, prise};
+        }
+        if (a_cote >= 0) {
+            return {t_refus_defi::a_cote_de_sa_marque, a_cote, dessous};
         }
         return {t_refus_defi::hors_de_sa_marque, sienne};
     }

@@ -176,7 +176,7 @@ t_effet poser_la_piece(t_pilote &p) {
     // The challenge's own rule first: in two stages, a marked piece only at its mark, and no other
     // piece on a mark.
     if (p.defi) {
-        const std::string_view raison = raison_du_defi(p, posee);
+        const std::string raison = raison_du_defi(p, posee);
         if (!raison.empty()) {
             ++p.defi->refus;
             t_effet e = resultat(t_sorte_effet::pose_refusee,

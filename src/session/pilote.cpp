@@ -305,7 +305,7 @@ std::string texte_apercu(const t_pilote &p) {
     if (pose.refus != t_refus_pose::aucun) {
         return "En colonne " + std::to_string(p.curseur) + " : " + std::string(phrase(pose.refus));
     }
-    if (const std::string_view raison = raison_du_defi(p, p.piece); !raison.empty()) {
+    if (const std::string raison = raison_du_defi(p, p.piece); !raison.empty()) {
         return "En colonne " + std::to_string(p.curseur) + " : " + std::string(raison) + ".";
     }
     return "En colonne " + std::to_string(p.curseur) + ", " + nom_courant(p.piece) +
@@ -460,19 +460,55 @@ std::string texte_du_bilan(const t_bilan &b, const t_serie &s) {
     return t;
 }
 
-std::string_view raison_du_defi(const t_pilote &p, std::int32_t piece) {
+namespace {
+
+// The knight and the princess have a mark each; the two towers share theirs.
+bool seul_de_son_espece(std::int32_t piece) {
+    for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
+        if (k != piece && espece_de(k) == espece_de(piece)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whose a mark is: "du chevalier", "de la princesse", "d'une tour" (either tower may take it).
+std::string de_la_piece(std::int32_t piece) {
+    if (!seul_de_son_espece(piece)) {
+        const std::string_view nom = APPARENCES[piece].familier; // "tour 1"
+        return std::string(APPARENCES[piece].feminin ? "d'une " : "d'un ") +
+               std::string(nom.substr(0, nom.rfind(' ')));
+    }
+    const std::string nom = nom_courant(piece);
+    return nom.starts_with("le ") ? "du " + nom.substr(3) : "de " + nom;
+}
+
+} // namespace
+
+std::string raison_du_defi(const t_pilote &p, std::int32_t piece) {
     if (!p.defi) {
         return {};
     }
-    switch (pose_permise(p.defi->defi, p.session.jeu(), piece, p.rotation, p.curseur).refus) {
+    const t_permission r =
+        pose_permise(p.defi->defi, p.session.jeu(), piece, p.rotation, p.curseur);
+    switch (r.refus) {
     case t_refus_defi::aucun:
         return {};
     case t_refus_defi::pas_dans_ce_mode:
         return "ce défi ne joue pas cette pièce maintenant";
     case t_refus_defi::hors_de_sa_marque:
-        return "cette pièce ne va qu'à une marque de sa forme";
+        if (r.marque >= 0 && espece_de(r.marque) != espece_de(piece)) {
+            return "cette marque est celle " + de_la_piece(r.marque) + " : " + nom_courant(piece) +
+                   " ne va qu'à la sienne";
+        }
+        return nom_courant(piece) + " ne va qu'à " +
+               (seul_de_son_espece(piece) ? "sa marque" : "une marque de sa forme");
+    case t_refus_defi::a_cote_de_sa_marque:
+        return nom_courant(piece) + (r.dessous != 0
+                                         ? " tomberait sous sa marque : elle est plus haut"
+                                         : " tomberait au-dessus de sa marque");
     case t_refus_defi::sur_une_marque:
-        return "une marque n'attend que sa pièce";
+        return "cette marque est celle " + de_la_piece(r.marque) + " : rien d'autre n'y va";
     }
     return {};
 }

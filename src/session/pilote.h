@@ -276,7 +276,7 @@ std::string texte_du_bilan(const t_bilan &b, const t_serie &s);
 // Why the challenge being played refuses to drop `piece` at the cursor in the chosen rotation,
 // beyond the rules (in two stages: a marked piece elsewhere than at its mark, another piece on a
 // mark); "" when it does not.
-std::string_view raison_du_defi(const t_pilote &p, std::int32_t piece);
+std::string raison_du_defi(const t_pilote &p, std::int32_t piece);
 // The cells that the challenge being played asks for; 0 in free play.
 t_cases silhouette(const t_pilote &p);
 // The test of success, the one both front ends go by: the challenge's kind says (in one stage,

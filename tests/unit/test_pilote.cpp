@@ -165,6 +165,46 @@ TEST(PiloteContextes, UneCommandeHorsDeSonContexteDitOuElleSert) {
               "Le défi est déjà en jeu : seule l'annulation revient aux pièces de départ.");
 }
 
+// In two stages a refused drop says what is wrong with it: whose mark it would take, or that the
+// piece falls below its own (challenges 46 and 47 of the pack, as they start, rotation 1).
+TEST(PiloteContextes, UnRefusEnDeuxTempsDitPourquoi) {
+    struct t_cas {
+        std::int32_t defi, piece, colonne;
+        const char *raison;
+    };
+    const t_cas cas[] = {
+        // a marked piece onto another's mark
+        {46, ID_CHEVALIER, 0,
+         "cette marque est celle de la princesse : le chevalier ne va qu'à la sienne"},
+        {47, ID_PRINCESSE, 4,
+         "cette marque est celle du chevalier : la princesse ne va qu'à la sienne"},
+        {47, ID_CHEVALIER, 5,
+         "cette marque est celle d'une tour : le chevalier ne va qu'à la sienne"},
+        // a marked piece on no mark; a tower may take either tower's
+        {46, ID_CHEVALIER, 4, "le chevalier ne va qu'à sa marque"},
+        {46, ID_TOUR_2, 4, "la tour 2 ne va qu'à une marque de sa forme"},
+        // its own mark's columns, but it would fall below it
+        {46, ID_TOUR_1, 3, "la tour 1 tomberait sous sa marque : elle est plus haut"},
+        // another piece onto a mark
+        {46, ID_CUBE_AVEC_APPENDICE_1, 1,
+         "cette marque est celle du chevalier : rien d'autre n'y va"},
+        {47, ID_CUBE_AVEC_APPENDICE_2, 3,
+         "cette marque est celle d'une tour : rien d'autre n'y va"},
+        // the pieces of play wait for the switch
+        {46, ID_CUBE, 0, "ce défi ne joue pas cette pièce maintenant"},
+    };
+    for (const t_cas &c : cas) {
+        t_pilote p;
+        commencer(p);
+        ASSERT_EQ(jouer_defi_du_pack(p, c.defi).sorte, S::defi_commence);
+        ASSERT_EQ(p.defi->defi.sorte, t_sorte::deux_temps);
+        p.curseur = c.colonne;
+        p.rotation = R_HAUT_GAUCHE;
+        EXPECT_EQ(raison_du_defi(p, c.piece), c.raison)
+            << "challenge " << c.defi << ", piece " << c.piece << ", column " << c.colonne;
+    }
+}
+
 // What a key does, context by context: its result's kind, what it leaves to the front end, the
 // question it asks.
 TEST(PiloteContextes, UneToucheSelonLeContexte) {

@@ -241,7 +241,7 @@ async function deuxTemps(contexte) {
   const ailleurs = [0, 1, 2, 3, 4, 5].find((c) => !chevalier.includes(c));
   await page.click(t("piece-0"));
   await page.click(t("colonne-" + ailleurs));
-  verifier((await message(page)).includes("cette pièce ne va qu'à une marque de sa forme") && (await plateauDeLaPage(page)).join(" ").split("0").length === 37,
+  verifier(/(le chevalier ne va qu'à sa marque|: le chevalier ne va qu'à la sienne|le chevalier tomberait)/.test(await message(page)) && (await plateauDeLaPage(page)).join(" ").split("0").length === 37,
     "the knight off its mark: " + await message(page));
   // Game mode at once is a dead end: the hint says so and how to go back, and undo does.
   await page.click(t("mode-jeu"));
