@@ -137,8 +137,12 @@ void dessiner_case(const t_ecran &e, const t_geometrie &g, int y, int x, const t
             ecrire_a(y + i, x + k, c, style);
         }
     }
-    // The name: in the middle, or low on the full part of a slope, where there is room.
-    if (sens == 0) {
+    // The name: in the middle, or low on the full part of a slope, where there is room. A ghost
+    // over a mark leaves the mark's name readable: whose mark it is matters more there than which
+    // piece hovers, which the panel says.
+    if (v.fantome && v.marque >= 0) {
+        ecrire_a(y + g.hc / 2, x + (g.lc - 2) / 2, APPARENCES[v.marque].court, style_marque);
+    } else if (sens == 0) {
         ecrire_a(y + g.hc / 2, x + x_nom, nom, v.fantome ? a.fantome : a.nom);
         if (nom.size() < 2) {
             ecrire_a(y + g.hc / 2, x + x_nom + 1, " ", v.fantome ? a.fantome : a.nom);

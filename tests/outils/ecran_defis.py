@@ -356,8 +356,14 @@ def silhouettes(jeu):
                     if case(t, l, c).strip() not in ("", "·") and (l, c) not in voulue:
                         verifier(all(x.data != "╱" for x in cellule(t, l, c)),
                                  "%s: a piece's cell (%d, %d) is hatched" % (quoi, l, c))
+            # The chosen piece's ghost over a mark, as a challenge starts at column 0, leaves the
+            # mark's own name readable: the ghost must not seem to say whose mark it is.
+            for (l, c), piece in marquees.items():
+                verifier(COURTS[piece] in "".join(x.data for x in cellule(t, l, c)),
+                         "%s: under the ghost, mark (%d, %d) shows %r"
+                         % (quoi, l, c, [x.data for x in cellule(t, l, c)]))
             # Each mark outlined, its piece named in it, in that piece's colour (its swatch); the
-            # chosen piece's ghost, which names its own piece, moved to a column without marks.
+            # chosen piece's ghost moved to a column without marks.
             if marquees:
                 libre = next(c for c in range(6) if not {(0, c), (1, c)} & set(marquees))
                 t.touches(*["l"] * libre)
