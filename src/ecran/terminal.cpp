@@ -49,9 +49,9 @@ bool terminal_plein_ecran(std::string_view option) {
         std::string_view(sorte) != "dumb") {
         return true;
     }
-    dire_sur_erreur("plateau: " + std::string(option) +
-                    " demande un terminal plein ecran sur l'entree et la sortie standard "
-                    "(TERM ni vide ni dumb)\n");
+    ecrire_erreur(texte_du_programme("plateau: " + std::string(option) +
+                                     " demande un terminal plein écran sur l'entrée et la sortie "
+                                     "standard (TERM ni vide ni dumb)\n"));
     return false;
 }
 
@@ -63,7 +63,7 @@ bool ouvrir_l_ecran(t_ecran &e) {
     interrompre.sa_handler = &noter_interruption;
     if (sigaction(SIGTERM, &fin, nullptr) != 0 || sigaction(SIGINT, &interrompre, nullptr) != 0 ||
         initscr() == nullptr) {
-        dire_sur_erreur("plateau: le terminal ne permet pas le plein ecran\n");
+        ecrire_erreur(texte_du_programme("plateau: le terminal ne permet pas le plein écran\n"));
         return false;
     }
     cbreak();

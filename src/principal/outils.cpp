@@ -30,6 +30,11 @@
 
 namespace {
 
+// "1 défi réussi", "2 défis réussis".
+std::string compter(std::size_t n, std::string_view un, std::string_view plusieurs) {
+    return std::to_string(n) + std::string(n > 1 ? plusieurs : un);
+}
+
 // A challenge named on the command line, or the line that refuses it (status 1): one challenge
 // (a file, a code, a number of the pack that comes with the game), not a pack. `numero`, when
 // asked, gets its number in that pack, 0 when it is none of it.
@@ -227,8 +232,9 @@ int progres(const t_commande_lue &c) {
     }
     ecrire(texte_du_programme(
         "Palmarès de " + std::string(c.progres) + " ajouté à " + p.chemin + " : " +
-        std::to_string(p.palmares.defis.size()) + " défis réussis, " +
-        std::to_string(p.palmares.jours.size()) + " jours de défi du jour.\n"));
+        compter(p.palmares.defis.size(), " défi réussi", " défis réussis") + ", " +
+        compter(p.palmares.jours.size(), " jour du défi du jour", " jours du défi du jour") +
+        ".\n"));
     return statut_final(0);
 }
 

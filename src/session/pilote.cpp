@@ -213,6 +213,8 @@ t_effet hors_du_contexte(const t_pilote &p, t_commande c) {
             s = "Le défi est déjà en jeu : seule l'annulation revient aux pièces de départ.";
         } else if ((ligne_de(c).contextes & dans(t_contexte::defi_reussi)) != 0) {
             s = "Cette commande sert une fois le défi réussi.";
+        } else if (ligne_de(c).contextes == dans(t_contexte::atelier)) {
+            s = "Cette commande sert dans l'atelier, où l'on crée un défi.";
         } else {
             s = "Cette commande sert en partie libre, pas dans un défi.";
         }

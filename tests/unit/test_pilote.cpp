@@ -158,6 +158,8 @@ TEST(PiloteContextes, UneCommandeHorsDeSonContexteDitOuElleSert) {
               "Cette commande sert une fois le défi réussi.");
     EXPECT_EQ(executer_touche(p, "s", DANS_LA_PAGE).message,
               "Cette commande sert en partie libre, pas dans un défi.");
+    EXPECT_EQ(executer_touche(p, "v", A_L_ECRAN).message,
+              "Cette commande sert dans l'atelier, où l'on crée un défi.");
     p.defi->defi.sorte = t_sorte::deux_temps; // its layout is in game mode already
     const t_effet m = executer_touche(p, "m", DANS_LA_PAGE);
     EXPECT_EQ(m.sorte, S::hors_du_contexte);
