@@ -3,9 +3,9 @@
 
 #include "dessin.h"
 #include "dessin_jeu.h"
-#include "mon_pack.h"
 #include "geometrie.h"
 #include "invites.h"
+#include "mon_pack.h"
 #include "session/commandes.h"
 #include "session/commandes_du_pilote.h"
 #include "session/defis_du_pilote.h"
@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,11 +110,11 @@ t_apres jouer_touche(t_ecran &e, wint_t t) {
     if (petit && t != 'q' && t != CTRL_C) {
         return t_apres::continuer; // behind the notice nothing is seen: only quitting acts
     }
-    if (e.aide && !petit && t != CTRL_C) {
-        e.aide = false;
+    if (e.aide > 0 && !petit && t != CTRL_C) {
+        e.aide = e.aide == 1 && t == '?' ? 2 : 0; // ? again: the pieces and the rules
         return t_apres::continuer;
     }
-    e.aide = false;
+    e.aide = 0;
     if (t == CLIC) {
         cliquer(e);
         return t_apres::continuer;
@@ -176,7 +176,7 @@ t_apres jouer_touche(t_ecran &e, wint_t t) {
         }
         break;
     case t_suite::basculer_aide:
-        e.aide = true;
+        e.aide = 1;
         break;
     case t_suite::defi_suivant:
         if (!jouer_le_suivant_a_l_ecran(e) && !e.pack.defis.empty()) {

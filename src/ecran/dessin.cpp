@@ -40,8 +40,12 @@ std::string a_largeur(std::string s, int largeur) {
 t_entree entree_de_la_liste(const t_ecran &e, std::int32_t n) {
     const t_fiche &f = e.fiches[static_cast<std::size_t>(n - 1)];
     t_entree r;
-    r.texte = a_largeur((n < 10 ? "  " : n < 100 ? " " : "") + std::to_string(n), 3) + "  " +
-              a_largeur(std::string(mot_difficulte(f.palier)), 9) + "  " +
+    r.texte = a_largeur((n < 10    ? "  "
+                         : n < 100 ? " "
+                                   : "") +
+                            std::to_string(n),
+                        3) +
+              "  " + a_largeur(std::string(mot_difficulte(f.palier)), 9) + "  " +
               a_largeur(std::to_string(f.par), 3) + "  ";
     const t_exploit *x = exploit_de(e.progres, e.pack.codes[static_cast<std::size_t>(n - 1)]);
     r.texte += a_largeur(x ? en_coups(x->coups) : std::string("à faire"), 9) + "  ";
@@ -103,6 +107,42 @@ void dessiner_liste(const t_ecran &e) {
                  std::to_string(l.choisi) + " : " + std::string(mot_difficulte(f.palier)) +
                      (d.sorte == t_sorte::deux_temps ? ", en deux temps" : ""),
                  A_BOLD);
+    }
+}
+
+// The help's first page: every key that serves here, from the table, with what it does, on as
+// many lines as the window has room for; the key line shows only what fits.
+void dessiner_touches(const t_ecran &e) {
+    ecrire_a(0, 0, "Les touches d'ici — ? : les pièces et les règles — une autre : retour", A_BOLD);
+    const std::vector<const t_ligne_commande *> offertes =
+        e.liste ? commandes_du_contexte(t_contexte::liste_des_defis, A_L_ECRAN)
+                : commandes_du_contexte(e.pilote, A_L_ECRAN);
+    constexpr int MARGE = 20;
+    const int largeur = std::max(10, COLS - MARGE);
+    const auto lignes_pour = [&](std::size_t par_commande) {
+        std::vector<std::vector<std::string>> r;
+        for (const t_ligne_commande *c : offertes) {
+            r.push_back(couper(c->aide, largeur, par_commande));
+        }
+        return r;
+    };
+    std::vector<std::vector<std::string>> textes = lignes_pour(3);
+    std::size_t total = 0;
+    for (const auto &t : textes) {
+        total += t.size();
+    }
+    if (static_cast<int>(total) > LINES - 2) {
+        textes = lignes_pour(1); // a line each, cut short, rather than keys out of sight
+    }
+    int y = 2;
+    for (std::size_t k = 0; k < offertes.size() && y < LINES; ++k) {
+        ecrire_a(y, 2, offertes[k]->touches_lues);
+        for (const std::string &l : textes[k]) {
+            if (y >= LINES) {
+                break;
+            }
+            ecrire_a(y++, MARGE, l);
+        }
     }
 }
 
@@ -173,7 +213,9 @@ void dessiner(t_ecran &e) {
                 ecrire_a(++y, 0, l, A_BOLD);
             }
         }
-    } else if (e.aide) {
+    } else if (e.aide == 1) {
+        dessiner_touches(e);
+    } else if (e.aide == 2) {
         dessiner_aide(e);
     } else {
         // The message on its line; a long one starts on the line above, the preview's at the

@@ -38,7 +38,8 @@ struct t_ecran {
     attr_t silhouette = A_BOLD;
     // What the list shows of the player's wins: still to do, solved, at the par, without fault.
     std::array<attr_t, 4> mentions{A_DIM, A_NORMAL, A_BOLD, A_BOLD | A_UNDERLINE};
-    bool aide = false;
+    // The help's page in sight: 0 none, 1 the keys that serve here, 2 the pieces and the rules.
+    std::int32_t aide = 0;
     bool question = false;   // a question waits for o or n: shown even in too small a window
     bool saisie = false;     // a line is being typed on the message line
     bool interrompu = false; // Ctrl-C came during a prompt: quitting follows

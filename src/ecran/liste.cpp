@@ -55,8 +55,8 @@ std::int32_t choisir_un_defi(t_ecran &e) {
         if (!assez_grand() && t != 'q') {
             continue; // behind the notice nothing is seen: only quitting acts
         }
-        if (e.aide) {
-            e.aide = false;
+        if (e.aide > 0) {
+            e.aide = e.aide == 1 && t == '?' ? 2 : 0;
             continue;
         }
         t_liste &l = e.curseur_liste;
@@ -76,7 +76,7 @@ std::int32_t choisir_un_defi(t_ecran &e) {
             break;
         }
         if (c == t_commande::aide) {
-            e.aide = true;
+            e.aide = 1;
         } else if (c == t_commande::aucune) {
             e.message = MESSAGE_TOUCHE_DE_LA_LISTE;
         } else if (executer_dans_la_liste(l, c, chiffre)) {

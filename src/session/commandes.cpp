@@ -188,7 +188,7 @@ const std::array<t_ligne_commande, 31> COMMANDES = {{
      "aide",
      "Aide",
      "",
-     "l'aide : les pièces, les règles, les six rotations",
+     "l'aide : les touches d'ici, les pièces, les règles, les six rotations",
      A_L_ECRAN | DANS_LA_PAGE,
      PARTOUT},
     {t_commande::quitter,

@@ -55,7 +55,7 @@ ATTENTES = {
     "enregistrer": ([], lambda p, t: ("Nom du fichier" in message(p), message(p))),
     "ouvrir": ([], lambda p, t: ("Ouvrir le fichier" in message(p), message(p))),
     "nouvelle_partie": ([], lambda p, t: ("Recommencer ? (o/n)" in message(p), message(p))),
-    "aide": ([], lambda p, t: (p.ligne(0).startswith("Aide"), p.ligne(0))),
+    "aide": ([], lambda p, t: aide(p)),
     "quitter": ([], lambda p, t: (p.p.poll() is not None, p.p.poll())),
     # Out of a challenge, the hint and the code say what they are for.
     "indice": ([], lambda p, t: ("Pas de défi en cours" in message(p), message(p))),
@@ -69,6 +69,17 @@ ATTENTES = {
     # The pack takes a challenge played or made: free play says where it serves.
     "ajouter_au_pack": ([], lambda p, t: ("Cette commande sert" in message(p), message(p))),
 }
+
+
+def aide(p):
+    """The help's first page lists the keys that serve here, with what each does (the key line
+    has no room for all); ? again shows the pieces and the rules."""
+    touches = p.texte()
+    premiere = (p.ligne(0).startswith("Les touches d'ici") and "Entrée ou Espace" in touches and
+                "pose la pièce choisie dans la colonne du curseur" in touches and
+                "U ou Ctrl-R" in touches and "dans un défi" not in touches)
+    p.touches("?")
+    return premiere and p.voir("Les six rotations d'un escalier", 5), (touches, p.ligne(0))
 
 
 def main():
