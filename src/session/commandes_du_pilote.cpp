@@ -104,6 +104,15 @@ t_effet reprendre_du_debut(t_pilote &p) {
     return resultat(t_sorte_effet::defi_recommence, "Le défi reprend du début.", true);
 }
 
+// Counts a hint given on the board as it is, once: asking again before a move is not another.
+void compter_l_indice(t_defi_en_cours &d, const t_jeu &j) {
+    const std::pair<t_matrice, std::int32_t> ici{j.matrice_etat, j.etat_jeu};
+    if (d.plateau_de_l_indice != ici) {
+        ++d.indices;
+        d.plateau_de_l_indice = ici;
+    }
+}
+
 // The hint, as the player meets it: the drop chosen at its column, so that its ghost shows there.
 t_effet donner_indice(t_pilote &p) {
     const t_indice i = indice(p.defi->defi, p.session.jeu());
@@ -114,7 +123,7 @@ t_effet donner_indice(t_pilote &p) {
         return resultat(t_sorte_effet::indice_aucun,
                         "Plus rien ne mène à la silhouette depuis ce plateau.");
     case t_indice::retirer: {
-        ++p.defi->indices;
+        compter_l_indice(*p.defi, p.session.jeu());
         choisir(p, i.placement.piece);
         t_effet e = resultat(t_sorte_effet::indice_retrait,
                              "Indice : retirez d'abord " + nom_courant(i.placement.piece) + ".");
@@ -122,11 +131,11 @@ t_effet donner_indice(t_pilote &p) {
         return e;
     }
     case t_indice::passer_en_jeu:
-        ++p.defi->indices;
+        compter_l_indice(*p.defi, p.session.jeu());
         return resultat(t_sorte_effet::indice_passer_en_jeu,
                         "Indice : les pièces de départ sont à leur place, passez en jeu (m).");
     case t_indice::sans_issue: {
-        ++p.defi->indices;
+        compter_l_indice(*p.defi, p.session.jeu());
         const std::string nom = i.piece >= 0 ? nom_courant(i.piece) : std::string();
         const std::string pourquoi =
             i.impasse == t_impasse::marque_vide ? "une marque est restée vide (" + nom + ")"
@@ -142,7 +151,7 @@ t_effet donner_indice(t_pilote &p) {
     case t_indice::poser:
         break;
     }
-    ++p.defi->indices;
+    compter_l_indice(*p.defi, p.session.jeu());
     choisir(p, i.placement.piece);
     if (i.placement.rotation != R_AUCUNE) {
         p.rotation = i.placement.rotation;

@@ -39,6 +39,8 @@ struct t_defi_en_cours {
     std::int32_t annulations = 0;
     std::int32_t retraits = 0;
     std::int32_t refus = 0;
+    // The board and mode of the last hint counted: the same hint asked again is not another.
+    std::optional<std::pair<t_matrice, std::int32_t>> plateau_de_l_indice;
 };
 
 // What the front end's list of challenges is to the challenge being played: none (a challenge

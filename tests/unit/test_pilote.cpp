@@ -360,6 +360,16 @@ TEST(PiloteContextes, CeQueLaVictoireRetient) {
     executer(p, C::choisir_piece, ID_CUBE);
     executer(p, C::poser);   // a drop out of the way
     executer(p, C::annuler); // undone
+    // The same hint asked twice on one board is one hint; after a drop, the next is another.
+    executer(p, C::indice);
+    executer(p, C::indice);
+    EXPECT_EQ(p.defi->indices, 1);
+    executer(p, C::choisir_piece, ID_CUBE);
+    p.curseur = 0;
+    executer(p, C::poser); // the drop out of the way again
+    executer(p, C::indice);
+    EXPECT_EQ(p.defi->indices, 2);
+    executer(p, C::annuler);
     resoudre_par_indices(p);
     const auto v = victoire(p);
     ASSERT_TRUE(v);
@@ -369,7 +379,7 @@ TEST(PiloteContextes, CeQueLaVictoireRetient) {
     EXPECT_GT(v->par, 0);
     EXPECT_EQ(v->coups, p.session.coups_joues());
     EXPECT_GE(v->indices, v->par);
-    EXPECT_EQ(v->annulations, 1);
+    EXPECT_EQ(v->annulations, 2);
     EXPECT_EQ(v->palier, 1);
     // What it records reads back.
     t_palmares palmares;
