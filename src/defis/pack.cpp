@@ -111,6 +111,12 @@ bool lire_pack(std::string_view texte, t_pack_lu &lu, std::string &raison) {
     for (const auto &[n, code] : lignes) {
         lecteur.lire(n, "ligne " + std::to_string(n), code);
     }
+    // Lines that all fail are no pack: an empty list would say nothing of why.
+    if (lu.pack.defis.empty() && !lu.refusees.empty()) {
+        raison = "aucune de ses lignes ne porte un défi ; " + lu.refusees.front().ou + " : " +
+                 lu.refusees.front().raison;
+        return false;
+    }
     return true;
 }
 

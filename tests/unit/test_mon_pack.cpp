@@ -65,8 +65,8 @@ TEST(MonPack, DeuxJeuxGardentChacunLeursDefis) {
     EXPECT_TRUE(fa.gardable && a.mon_pack.empty());
     EXPECT_FALSE(fs::exists(d)); // nothing made before something is added
     a.mon_pack.push_back(code_du_pack(1));
-    EXPECT_EQ(garder_mon_pack(a, fa), "Gardé dans " + f.string() + " : plateau --defi " +
-                                          f.string() + " le joue.");
+    EXPECT_EQ(garder_mon_pack(a, fa),
+              "Gardé dans " + f.string() + " : plateau --defi " + f.string() + " le joue.");
     b.mon_pack.push_back(code_du_pack(2));
     b.mon_pack.push_back(code_du_pack(1));
     garder_mon_pack(b, fb);
@@ -104,7 +104,8 @@ TEST(MonPack, CeQuiNEstPasUnPackResteTelQuel) {
         const char *dit;
     };
     const t_cas cas[] = {
-        {"garbage", "n'importe quoi\n", "a des lignes refusées (ligne 1"},
+        {"garbage", "n'importe quoi\n",
+         "ne se lit pas (aucune de ses lignes ne porte un défi ; ligne 1"},
         {"a FIFO", "", "n'est pas un fichier de pack ordinaire"},
         {"a bad line", code_du_pack(3) + "\nAAAA\n", "a des lignes refusées (ligne 2"},
         {"too many codes", trop, "ne se lit pas (ce pack porte 201 codes"},

@@ -177,6 +177,8 @@ TEST(Packs, UnFichierDePack) {
         const char *raison;
     } refuses[] = {{"", "aucun code"},
                    {"# only a comment\n\n   \n", "aucun code"},
+                   // every line a bad code: no pack, the first one's reason said
+                   {"AAAA\n# x\nBBBB\n", "aucune de ses lignes ne porte un défi ; ligne 1 : "},
                    {deux_cent_un, "201 codes de défi ; un pack en a au plus 200"}};
     for (const auto &r : refuses) {
         EXPECT_FALSE(lire_pack(r.texte, lu, raison)) << r.raison;
