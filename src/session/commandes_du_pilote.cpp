@@ -349,6 +349,16 @@ t_effet executer(t_pilote &p, t_commande commande, std::int32_t piece) {
         const bool fait = p.session.mode_jeu();
         e = resultat(fait ? t_sorte_effet::passage_en_jeu : t_sorte_effet::deja_en_jeu,
                      std::string(fait ? MESSAGE_MODE_JEU : MESSAGE_DEJA_EN_JEU), fait);
+        // A mark left empty is in sight, and no piece of play may fill it: said at once, not
+        // left for a hint to reveal (what else cannot be completed stays the player's to find).
+        if (fait && p.defi) {
+            const t_indice i = indice(p.defi->defi, p.session.jeu());
+            if (i.sorte == t_indice::sans_issue && i.impasse == t_impasse::marque_vide) {
+                e.message += " Mais une marque est restée vide (" + nom_courant(i.piece) +
+                             ") : ce défi ne peut plus réussir ainsi ; annulez (u) pour revenir "
+                             "aux pièces de départ.";
+            }
+        }
         break;
     }
     case t_commande::annuler:

@@ -147,7 +147,13 @@ TEST(PiloteContextes, UnDefiEnDeuxTempsPasseEnJeu) {
     EXPECT_FALSE(commande_offerte(p, C::enregistrer));
     const auto montrees = pieces_du_contexte(p);
     EXPECT_EQ(std::count(montrees.begin(), montrees.end(), true), NOMBRE_PIECES);
-    EXPECT_EQ(executer(p, C::mode_jeu).sorte, S::passage_en_jeu);
+    // Its marks all empty: the switch says so at once, and how to go back.
+    const t_effet e = executer(p, C::mode_jeu);
+    EXPECT_EQ(e.sorte, S::passage_en_jeu);
+    EXPECT_TRUE(e.message.starts_with(std::string(MESSAGE_MODE_JEU) +
+                                      " Mais une marque est restée vide ("))
+        << e.message;
+    EXPECT_NE(e.message.find("annulez (u)"), std::string::npos) << e.message;
 }
 
 // A command where it does not serve says where it does: the result's share after the win, the
