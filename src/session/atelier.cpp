@@ -67,6 +67,11 @@ t_avis_atelier avis_de_l_atelier(const t_pilote &p) {
     t_avis_atelier r;
     std::vector<t_compte_sorte> comptes;
     if (!compter_les_solutions(p.session.jeu(), comptes, r.raison)) {
+        // The reason is a clause, as refusals quote it; the workshop shows it as a sentence.
+        if (!r.raison.empty() && r.raison.front() >= 'a' && r.raison.front() <= 'z') {
+            r.raison.front() = static_cast<char>(r.raison.front() - 'a' + 'A');
+        }
+        r.raison += ".";
         return r;
     }
     r.defi = true;

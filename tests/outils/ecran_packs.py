@@ -208,7 +208,7 @@ def atelier(jeu, colonnes, lignes):
     etat = jeu.etat()
     t = jeu.lancer(["--creer"], etat, colonnes, lignes)
     verifier(t.voir("plateau — atelier — choix de pièce") and
-             "ce n'est pas un défi" in t.texte(), "%s: %r" % (quoi, t.texte()))
+             "Ce n'est pas un défi : " in t.texte(), "%s: %r" % (quoi, t.texte()))
     # The cube on an empty board in game mode: one way in one stage; two in two (the cube or a
     # cube with an appendage).
     t.touches("m", "2", "l", "\r")
