@@ -63,9 +63,9 @@ constexpr std::string_view USAGE =
     "                 ramène) ; DEFI peut aussi être un pack (un fichier d'un code par\n"
     "                 ligne, # pour un commentaire) ou un dossier de défis (son pack.txt,\n"
     "                 sinon ses defi-N.xml), joués avec leur liste\n"
-    "      --jour [AAAA-MM-JJ]  avec --defi, --code ou --partager : le défi du jour, le\n"
-    "                 même pour tous (sans date, celui d'aujourd'hui) ; le réussir le jour\n"
-    "                 même compte pour la série\n"
+    "      --jour [AAAA-MM-JJ]  avec --defi, --code, --resoudre ou --partager : le défi\n"
+    "                 du jour, le même pour tous (sans date, celui d'aujourd'hui) ; le\n"
+    "                 réussir le jour même compte pour la série\n"
     "      --creer [FICHIER]  l'atelier en plein écran, depuis FICHIER ou un plateau vide :\n"
     "                 après chaque coup, le nombre de solutions de chaque sorte, le palier\n"
     "                 et le code quand il n'y en a qu'une ; v une autre solution\n"
@@ -147,15 +147,15 @@ struct t_option {
     std::int32_t arguments;
     bool facultatif = false;
 };
-// --code's and --partager's are too, so that --jour can take their place; a DEFI that looks like an
-// option (a code may start with -) is still its argument.
+// --resoudre's, --code's and --partager's are too, so that --jour can take their place; a DEFI that
+// looks like an option (a code may start with -) is still its argument.
 constexpr t_option OPTIONS[] = {
-    {"-h", 0},           {"--help", 0},          {"--version", 0},
-    {"--commandes", 0},  {"--ecran", 0},         {"--dessin", 0},
-    {"--image", 0},      {"--resoudre", 1},      {"--code", 1, true},
-    {"--defi", 1, true}, {"--generer", 2},       {"--difficulte", 1},
-    {"--graine", 1},     {"--sorte", 1},         {"--jour", 1, true},
-    {"--creer", 0},      {"--progres", 1, true}, {"--partager", 1, true},
+    {"-h", 0},           {"--help", 0},           {"--version", 0},
+    {"--commandes", 0},  {"--ecran", 0},          {"--dessin", 0},
+    {"--image", 0},      {"--resoudre", 1, true}, {"--code", 1, true},
+    {"--defi", 1, true}, {"--generer", 2},        {"--difficulte", 1},
+    {"--graine", 1},     {"--sorte", 1},          {"--jour", 1, true},
+    {"--creer", 0},      {"--progres", 1, true},  {"--partager", 1, true},
 };
 
 const t_option *option_nommee(std::string_view nom) {
@@ -358,7 +358,8 @@ int programme(int argc, const char *const *argv) {
         return *fin;
     }
     // A DEFI comes after its option, or as the one FICHIER of --defi.
-    if ((c.mode == t_mode::defi || c.mode == t_mode::code || c.mode == t_mode::partager) &&
+    if ((c.mode == t_mode::defi || c.mode == t_mode::code || c.mode == t_mode::partager ||
+         c.mode == t_mode::resoudre) &&
         c.defi == nullptr && !c.noms.empty()) {
         c.defi = c.noms.front();
         c.noms.erase(c.noms.begin());
@@ -380,16 +381,19 @@ int programme(int argc, const char *const *argv) {
         return erreur_de_commande(
             "--sorte va avec --resoudre, --code, --defi, --partager ou --generer");
     }
-    if (c.jour &&
-        ((c.mode != t_mode::defi && c.mode != t_mode::code && c.mode != t_mode::partager) ||
-         c.image)) {
-        return erreur_de_commande("--jour va avec --defi, --code ou --partager");
+    if (c.jour && ((c.mode != t_mode::defi && c.mode != t_mode::code &&
+                    c.mode != t_mode::partager && c.mode != t_mode::resoudre) ||
+                   c.image)) {
+        return erreur_de_commande("--jour va avec --defi, --code, --resoudre ou --partager");
     }
     if (c.jour && (c.defi != nullptr || c.sorte)) {
         return erreur_de_commande("--jour donne le défi du jour : ni DEFI ni --sorte avec lui");
     }
-    if ((c.mode == t_mode::code || c.mode == t_mode::partager) && c.defi == nullptr && !c.jour) {
-        return erreur_de_commande(std::string(c.mode == t_mode::code ? "--code" : "--partager") +
+    if ((c.mode == t_mode::code || c.mode == t_mode::partager || c.mode == t_mode::resoudre) &&
+        c.defi == nullptr && !c.jour) {
+        return erreur_de_commande(std::string(c.mode == t_mode::code       ? "--code"
+                                              : c.mode == t_mode::resoudre ? "--resoudre"
+                                                                           : "--partager") +
                                   " demande un DEFI, ou --jour");
     }
     if ((c.mode == t_mode::creer || c.mode == t_mode::progres) && c.autres_qu_creer) {

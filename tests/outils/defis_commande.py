@@ -181,9 +181,10 @@ def main():
                      "%s: status %d, %r" % (args, r.returncode, r.stderr[:200]))
 
         # The word after an option that takes one is its argument, whatever it starts with: a
-        # code may start with "-".
+        # code may start with "-". (Only an option of the line is not, after one whose DEFI
+        # --jour may replace.)
         for args in (["--resoudre", "-" + "A" * 19], ["--code", "-" + "A" * 19],
-                     ["--defi", "-" + "A" * 19, "--image"], ["--resoudre", "--code"]):
+                     ["--defi", "-" + "A" * 19, "--image"], ["--resoudre", "--codex"]):
             r = lancer(programme, args, d)
             verifier(r.returncode == 1 and r.stderr.count(b"\n") == 1 and
                      b"option inconnue" not in r.stderr and b"code de d" in r.stderr,

@@ -48,6 +48,8 @@ def main():
             resolution = sortie("--resoudre", code)
             verifier("difficulte %d\n" % tier in resolution and "solutions 1\n" in resolution,
                      "the challenge of %s: %r" % (date, resolution[:60]))
+            verifier(sortie("--resoudre", "--jour", date) == resolution,
+                     "--resoudre --jour %s is not its code's" % date)
             codes[date] = code
         verifier(len(set(codes.values())) == len(codes), "two days share a code: %s" % codes)
         aujourd_hui = datetime.date.today().isoformat()
