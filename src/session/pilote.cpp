@@ -289,6 +289,25 @@ t_pose apercu(const t_pilote &p) {
     return p.session.apercu(p.piece, p.rotation, p.curseur);
 }
 
+namespace {
+
+// A sentence of the rules after a colon or a semicolon: its first letter small ("Rien ne peut…"
+// becomes "rien ne peut…", "État" "état").
+std::string en_suite(std::string_view phrase) {
+    std::string s(phrase);
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') {
+        s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    } else if (s.size() > 1 && static_cast<unsigned char>(s[0]) == 0xC3) {
+        const auto b = static_cast<unsigned char>(s[1]);
+        if (b >= 0x80 && b <= 0x9E) {
+            s[1] = static_cast<char>(b + 0x20); // À..Þ to à..þ in UTF-8
+        }
+    }
+    return s;
+}
+
+} // namespace
+
 std::string texte_apercu(const t_pilote &p) {
     if (p.piece < 0) {
         return {};
@@ -301,11 +320,11 @@ std::string texte_apercu(const t_pilote &p) {
             APPARENCES[p.piece].feminin ? " : elle peut être retirée." : " : il peut être retiré.";
         return nom_courant(p.piece, true) + " est sur le plateau" +
                (r == t_refus_retrait::aucun ? std::string(retirable)
-                                            : " ; " + std::string(phrase(r)));
+                                            : " ; " + en_suite(phrase(r)));
     }
     const t_pose pose = apercu(p);
     if (pose.refus != t_refus_pose::aucun) {
-        return "En colonne " + std::to_string(p.curseur) + " : " + std::string(phrase(pose.refus));
+        return "En colonne " + std::to_string(p.curseur) + " : " + en_suite(phrase(pose.refus));
     }
     if (const std::string raison = raison_du_defi(p, p.piece); !raison.empty()) {
         return "En colonne " + std::to_string(p.curseur) + " : " + std::string(raison) + ".";

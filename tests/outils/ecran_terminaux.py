@@ -354,7 +354,7 @@ def invites(jeu):
     voir_message(t, "Nouvelle partie.")
     # A take-off that would be refused says why, before x and after it.
     t.touches("5", "\r", "6", "\r", "5")
-    refus = "La tour 1 est sur le plateau ; Une autre pièce est posée dessus."
+    refus = "La tour 1 est sur le plateau ; une autre pièce est posée dessus."
     verifier(t.voir(refus), "refused take-off: the preview %r" % t.texte())
     t.touches("x")
     verifier(voir_message(t, "Une autre pièce est posée dessus.") and refus in t.texte(),

@@ -33,7 +33,7 @@ async function telephone(navigateur_) {
   verifier((await plateauDeLaPage(page))[5] === "0 0 1 0 0 0", "a second tap does not drop: " + (await plateauDeLaPage(page))[5]);
   // The princess chosen next: a tap on the knight's column says why not, and marks the column.
   await page.tap(t("colonne-2"));
-  verifier((await message(page)) === "En colonne 2 : Rien ne peut être posé sur le chevalier.", "a tap on a refused column: " + await message(page));
+  verifier((await message(page)) === "En colonne 2 : rien ne peut être posé sur le chevalier.", "a tap on a refused column: " + await message(page));
   verifier((await page.$$(".case.refusee")).length === 6, "a refused column is not marked on the board");
   await page.tap(t("colonne-2"));
   verifier((await message(page)) === "Rien ne peut être posé sur le chevalier.", "a second tap on a refused column: " + await message(page));
