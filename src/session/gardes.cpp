@@ -181,18 +181,29 @@ std::vector<std::string> lignes_du_palmares(const t_palmares &p, const t_date &a
                                ") ; le défi du jour en commence une."
                          : "Série : aucune encore ; le défi du jour en commence une.");
     const t_bilan b = bilan(p);
+    bool des_mentions = false;
     for (std::int32_t k = 0; k < NIVEAUX; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (b.reussis[i] == 0) {
             continue;
         }
-        lignes.push_back(std::string(nom_du_niveau(k + 1)) + " : " + std::to_string(b.reussis[i]) +
-                         (b.reussis[i] > 1 ? " réussis" : " réussi") + ", dont " +
-                         std::to_string(b.au_par[i]) + " au par et " +
-                         std::to_string(b.sans_faute[i]) + " sans faute.");
+        std::string l = std::string(nom_du_niveau(k + 1)) + " : " + std::to_string(b.reussis[i]) +
+                        (b.reussis[i] > 1 ? " réussis" : " réussi");
+        // Only the marks earned: "0 sans faute" would say nothing to a player.
+        if (b.au_par[i] > 0) {
+            l += ", dont " + std::to_string(b.au_par[i]) + " au par";
+            if (b.sans_faute[i] > 0) {
+                l += " et " + std::to_string(b.sans_faute[i]) + " sans faute";
+            }
+            des_mentions = true;
+        }
+        lignes.push_back(l + ".");
     }
     if (lignes.size() == 1) {
         lignes.push_back("Aucun défi réussi encore.");
+    } else if (des_mentions) {
+        lignes.push_back("Au par : en aussi peu de coups que possible ; sans faute : au par, sans "
+                         "indice, annulation, retrait ni pose refusée.");
     }
     return lignes;
 }

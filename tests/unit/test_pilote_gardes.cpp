@@ -334,8 +334,10 @@ TEST(PiloteGardes, LeRecordSeMontreEtSImporte) {
     p.defis["c"] = {2, t_mention::au_par, false, 1, 2};
     EXPECT_EQ(lignes_du_palmares(p, aujourd_hui),
               (std::vector<std::string>{"Série : 3 jours (la plus longue : 3 jours).",
-                                        "facile : 1 réussi, dont 1 au par et 0 sans faute.",
-                                        "difficile : 2 réussis, dont 1 au par et 1 sans faute."}));
+                                        "facile : 1 réussi, dont 1 au par.",
+                                        "difficile : 2 réussis, dont 1 au par et 1 sans faute.",
+                                        "Au par : en aussi peu de coups que possible ; sans faute : "
+                                        "au par, sans indice, annulation, retrait ni pose refusée."}));
     EXPECT_EQ(
         lignes_du_palmares(p, {2027, 1, 5}).front(),
         "Série : aucune en cours (la plus longue : 3 jours) ; le défi du jour en commence une.");
