@@ -126,9 +126,11 @@ async function atelier(contexte) {
   verifier(await page.isVisible("#pack-du-lien") && JSON.stringify(cartes) === '["lien-defi-1","lien-defi-2"]' &&
     (await page.textContent(t("message-defis"))).includes("Le code 2 est écarté"), "a pack's link: " + cartes + ", " + await page.textContent(t("message-defis")));
   await page.click(t("lien-defi-1"));
+  // Named as its card is, though the pack that comes with the game holds it too.
+  verifier((await page.textContent("#titre-defi")).startsWith("Défi 1 du lien,"), "a link's card played: " + await page.textContent("#titre-defi"));
   await suivreLesIndices(page);
   await page.click(t("defi-suivant"));
-  verifier((await plateauDeLaPage(page)).join() !== "" && (await page.textContent("#titre-defi")).startsWith("Défi 7,"),
+  verifier((await plateauDeLaPage(page)).join() !== "" && (await page.textContent("#titre-defi")).startsWith("Défi 2 du lien,"),
     "the next in the link's pack: " + await page.textContent("#titre-defi"));
   await page.click(t("onglet-defis"));
   verifier((await page.textContent("#progres-lien")) === "1 réussi sur 2." &&
