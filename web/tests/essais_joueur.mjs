@@ -64,6 +64,39 @@ async function clavier(contexte) {
   await page.keyboard.press("Enter");
   const pose = await sorteDuMessage(page);
   verifier(pose.sorte === "pose" && pose.colonne === indice.colonne, `Enter after the hint: ${await message(page)}`);
+  // An open question takes only its answers: the game's keys wait (a hint, redo, the arrows, a
+  // piece, a drop), Escape or n says no, o or Enter yes; and the board's lines are the game's.
+  await page.keyboard.press("z");
+  const avant = { coups: await page.textContent(t("coups")), apercu: await page.textContent("#apercu"),
+    choisie: await page.$$eval('.piece[aria-pressed="true"]', (bs) => bs.map((b) => b.dataset.test).join()) };
+  const question = await page.textContent("#question");
+  verifier(await page.isVisible("#confirmation"), "z after a move does not ask");
+  await page.evaluate(() => document.activeElement.blur());
+  for (const touche of ["i", "U", "ArrowRight", "1", "Space", "m", "c"]) {
+    await page.keyboard.press(touche);
+    const apres = { coups: await page.textContent(t("coups")), apercu: await page.textContent("#apercu"),
+      choisie: await page.$$eval('.piece[aria-pressed="true"]', (bs) => bs.map((b) => b.dataset.test).join()) };
+    verifier(await page.isVisible("#confirmation") && (await page.textContent("#question")) === question &&
+      JSON.stringify(apres) === JSON.stringify(avant) && (await sorteDuMessage(page)).sorte === "question",
+      `${touche} under the question: ${await message(page)}, ${JSON.stringify(apres)}`);
+  }
+  for (const [non, oui] of [["Escape", "o"], ["n", "Enter"]]) {
+    const coups = await page.textContent(t("coups"));
+    const apercu = await page.textContent("#apercu");
+    if (await page.isHidden("#confirmation")) await page.keyboard.press("z");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press(non);
+    verifier(await page.isHidden("#confirmation") && (await message(page)) === "Le défi continue." &&
+      (await page.textContent(t("coups"))) === coups && (await page.textContent("#apercu")) === apercu,
+      `${non} under the question: ${await message(page)}, ${await page.textContent("#apercu")}`);
+    await page.keyboard.press("z");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press(oui);
+    verifier(await page.isHidden("#confirmation") && (await page.textContent(t("coups"))).startsWith("0 coup"),
+      `${oui} under the question: ${await message(page)}`);
+    await page.click(t("indice"));
+    await page.click(t("colonne-" + (await sorteDuMessage(page)).colonne));
+  }
   // Once the player acts, the pointer shows its own column again.
   await page.hover(t("colonne-" + (ailleurs + 1) % 6));
   await page.hover(t("colonne-" + ailleurs));
