@@ -335,7 +335,7 @@ function montrer() {
 
 // The game's view fits the window: when its controls go under the board (a narrow window) and
 // the whole runs past the window's bottom, the board gives up that much of its side, down to
-// seven tenths of it.
+// two thirds of it.
 function ajusterPlateau() {
   const vue = $("vue-jeu");
   if (vue.hidden) return;
@@ -347,7 +347,7 @@ function ajusterPlateau() {
   for (let k = 0; k < 4; ++k) {
     const trop = document.documentElement.scrollHeight - window.innerHeight;
     if (trop <= 0) return;
-    reduction = Math.min(reduction + trop, Math.floor(0.3 * plateau.width));
+    reduction = Math.min(reduction + trop, Math.floor(plateau.width / 3));
     vue.style.setProperty("--reduction", reduction + "px");
   }
 }
@@ -522,7 +522,7 @@ function demander(q) {
   $("confirmer").textContent = q.oui;
   $("refuser").textContent = q.non;
   $("confirmation").hidden = false;
-  dire(q.texte, { sorte: "question" });
+  dire("\u00a0", { sorte: "question" }); // said once, on its panel
   montrer();
   $("confirmer").focus();
 }
