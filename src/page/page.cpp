@@ -133,10 +133,13 @@ t_effet sans_effet(std::string message) {
     return e;
 }
 
-void apercu_json(std::string &s, const t_pose &p) {
+// The chosen piece at the cursor: a drop that the rules allow but the challenge refuses (a piece
+// in two stages off its mark) is refused too, so that its ghost is drawn as refused.
+void apercu_json(std::string &s, const t_pilote &pl) {
+    const t_pose p = apercu(pl);
     s += '{';
     cle(s, "fait");
-    booleen(s, p.refus == t_refus_pose::aucun);
+    booleen(s, p.refus == t_refus_pose::aucun && raison_du_defi(pl, pl.piece).empty());
     cle(s, "ligne");
     joindre_nombre(s, p.ligne);
     cle(s, "message");
@@ -254,7 +257,7 @@ EXPORTEE const char *page_etat() {
     cle(s, "curseur");
     joindre_nombre(s, pilote.curseur);
     cle(s, "apercu");
-    apercu_json(s, apercu(pilote));
+    apercu_json(s, pilote);
     cle(s, "texte_apercu");
     chaine_json(s, texte_apercu(pilote));
     cle(s, "coups");
@@ -371,7 +374,7 @@ EXPORTEE const char *page_apercu_colonne(std::int32_t colonne) {
     reponse.clear();
     reponse += '{';
     cle(reponse, "apercu");
-    apercu_json(reponse, apercu(pilote));
+    apercu_json(reponse, pilote);
     cle(reponse, "texte_apercu");
     chaine_json(reponse, texte_apercu(pilote));
     reponse += '}';

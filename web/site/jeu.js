@@ -335,7 +335,7 @@ function montrer() {
 
 // The game's view fits the window: when its controls go under the board (a narrow window) and
 // the whole runs past the window's bottom, the board gives up that much of its side, down to
-// seven tenths of it.
+// two thirds of it.
 function ajusterPlateau() {
   const vue = $("vue-jeu");
   if (vue.hidden) return;
@@ -347,7 +347,7 @@ function ajusterPlateau() {
   for (let k = 0; k < 4; ++k) {
     const trop = document.documentElement.scrollHeight - window.innerHeight;
     if (trop <= 0) return;
-    reduction = Math.min(reduction + trop, Math.floor(0.3 * plateau.width));
+    reduction = Math.min(reduction + trop, Math.floor(plateau.width / 3));
     vue.style.setProperty("--reduction", reduction + "px");
   }
 }
@@ -522,7 +522,7 @@ function demander(q) {
   $("confirmer").textContent = q.oui;
   $("refuser").textContent = q.non;
   $("confirmation").hidden = false;
-  dire(q.texte, { sorte: "question" });
+  dire("\u00a0", { sorte: "question" }); // said once, on its panel
   montrer();
   $("confirmer").focus();
 }
@@ -630,15 +630,24 @@ function clavier(e) {
       return;
     }
   }
-  // Enter and Space on a column drop at the cursor, which the focus follows; on another button
-  // they are the button's own.
   const entree = nom === toucheDe("Enter") || nom === toucheDe(" ");
-  if (entree && cible && cible.tagName === "BUTTON" && !dansLesColonnes(cible)) return;
   // Control with a key that runs no command is the browser's (copy, reload...).
   const c = textes.commandes.find((x) => x.page && x.touches.includes(nom) && etat.commandes[x.nom] !== undefined);
   if (nom.startsWith("Ctrl-") && !c) return;
+  // An open question takes only its answers, as the screen's does: o or Enter yes, n or u no (as
+  // Annuler), Enter and Space on its own buttons theirs; the game's other keys and buttons wait
+  // for it, so that nothing changes under the question.
+  if (question) {
+    if (entree && $("confirmation").contains(cible)) return;
+    e.preventDefault();
+    if (nom === "o" || nom === "O" || nom === toucheDe("Enter")) repondre(true);
+    else if (nom === "n" || nom === "N" || nom === "u") repondre(false);
+    return;
+  }
+  // Enter and Space on a column drop at the cursor, which the focus follows; on another button
+  // they are the button's own.
+  if (entree && cible && cible.tagName === "BUTTON" && !dansLesColonnes(cible)) return;
   e.preventDefault();
-  if (nom === "u" && !$("confirmation").hidden) return lancer("annuler");
   if (c && c.nom === "partager" && etat.partage) return partager();
   if (entree && dansLesColonnes(cible)) return viserColonne(etat.curseur, null);
   apres(json("page_touche", ["string"], [nom]));

@@ -102,6 +102,10 @@ export const defilement = (page) => page.evaluate(() => ({
   haut: document.documentElement.scrollHeight - window.innerHeight,
   large: document.documentElement.scrollWidth - window.innerWidth }));
 
+// The buttons in sight whose words run past their inside (padding included): their names.
+export const debordants = (page) => page.$$eval("button", (bs) => bs.filter((b) => b.offsetParent !== null &&
+  (b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight)).map((b) => b.dataset.test || b.id));
+
 // How many pixels of a part of the page, as the screen shows it, are light (for light text on a
 // dark ground): the screenshot read back in the page through a canvas.
 export async function pixelsClairs(page, clip) {

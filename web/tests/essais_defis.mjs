@@ -243,6 +243,9 @@ async function deuxTemps(contexte) {
   await page.click(t("colonne-" + ailleurs));
   verifier(/(le chevalier ne va qu'à sa marque|: le chevalier ne va qu'à la sienne|le chevalier tomberait)/.test(await message(page)) && (await plateauDeLaPage(page)).join(" ").split("0").length === 37,
     "the knight off its mark: " + await message(page));
+  // The column it is refused in shows the refused ghost, not the piece resting there.
+  verifier((await page.$$(".case.fantome")).length === 0 && (await page.$$(`.case.refusee[data-colonne="${ailleurs}"]`)).length === 6,
+    `the knight refused in column ${ailleurs} is drawn there as a drop`);
   // Game mode at once is a dead end: the hint says so and how to go back, and undo does.
   await page.click(t("mode-jeu"));
   await page.click(t("indice"));

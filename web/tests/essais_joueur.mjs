@@ -1,10 +1,12 @@
 // The page as a returning player meets it: the keyboard (Enter and Space drop where the cursor
-// is, the focus follows it, the gallery by the arrow keys and filtered by tier), a hint's ghost
-// that the pointer does not move, a challenge that fits both windows before and after its win
-// with its success, its link and its cards' titles said once, and coming back: the view left,
+// is, the focus follows it, the gallery by the arrow keys and filtered by tier, a question that
+// takes only its answers), a hint's ghost that the pointer does not move, a challenge of one or
+// two stages that fits both windows (its question open, before and after its win) with no
+// button's words past its edges, its success, its link and its cards' titles said once, and
+// coming back: the view left,
 // "Continuer", and free play and a challenge that never lose each other's game.
 import { env, t, verifier, ouvrirPage, recharger, message, plateauDeLaPage, sorteDuMessage,
-  suivreLesIndices, defilement, fois, codeNatif } from "./commun.mjs";
+  suivreLesIndices, defilement, fois, codeNatif, debordants } from "./commun.mjs";
 import path from "node:path";
 
 const actif = (page) => page.evaluate(() => document.activeElement === document.body ? "body"
@@ -64,6 +66,39 @@ async function clavier(contexte) {
   await page.keyboard.press("Enter");
   const pose = await sorteDuMessage(page);
   verifier(pose.sorte === "pose" && pose.colonne === indice.colonne, `Enter after the hint: ${await message(page)}`);
+  // An open question takes only its answers: the game's keys wait (a hint, redo, the arrows, a
+  // piece, a drop), Escape or n says no, o or Enter yes; and the board's lines are the game's.
+  await page.keyboard.press("z");
+  const avant = { coups: await page.textContent(t("coups")), apercu: await page.textContent("#apercu"),
+    choisie: await page.$$eval('.piece[aria-pressed="true"]', (bs) => bs.map((b) => b.dataset.test).join()) };
+  const question = await page.textContent("#question");
+  verifier(await page.isVisible("#confirmation"), "z after a move does not ask");
+  await page.evaluate(() => document.activeElement.blur());
+  for (const touche of ["i", "U", "ArrowRight", "1", "Space", "m", "c"]) {
+    await page.keyboard.press(touche);
+    const apres = { coups: await page.textContent(t("coups")), apercu: await page.textContent("#apercu"),
+      choisie: await page.$$eval('.piece[aria-pressed="true"]', (bs) => bs.map((b) => b.dataset.test).join()) };
+    verifier(await page.isVisible("#confirmation") && (await page.textContent("#question")) === question &&
+      JSON.stringify(apres) === JSON.stringify(avant) && (await sorteDuMessage(page)).sorte === "question",
+      `${touche} under the question: ${await message(page)}, ${JSON.stringify(apres)}`);
+  }
+  for (const [non, oui] of [["Escape", "o"], ["n", "Enter"]]) {
+    const coups = await page.textContent(t("coups"));
+    const apercu = await page.textContent("#apercu");
+    if (await page.isHidden("#confirmation")) await page.keyboard.press("z");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press(non);
+    verifier(await page.isHidden("#confirmation") && (await message(page)) === "Le défi continue." &&
+      (await page.textContent(t("coups"))) === coups && (await page.textContent("#apercu")) === apercu,
+      `${non} under the question: ${await message(page)}, ${await page.textContent("#apercu")}`);
+    await page.keyboard.press("z");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press(oui);
+    verifier(await page.isHidden("#confirmation") && (await page.textContent(t("coups"))).startsWith("0 coup"),
+      `${oui} under the question: ${await message(page)}`);
+    await page.click(t("indice"));
+    await page.click(t("colonne-" + (await sorteDuMessage(page)).colonne));
+  }
   // Once the player acts, the pointer shows its own column again.
   await page.hover(t("colonne-" + (ailleurs + 1) % 6));
   await page.hover(t("colonne-" + ailleurs));
@@ -102,6 +137,31 @@ async function ajustement(navigateur) {
         `at ${w} x ${h} the success is said ${await fois(page, victoire)} times, the link ${await fois(page, lien)}`);
       await page.click(t("recommencer"));
     }
+    // A challenge in two stages, whose commands are the most: after two moves, with the restart's
+    // question open, with the longest piece's name chosen, and after its win; no button's words
+    // run past its edges.
+    await page.click(t("onglet-defis"));
+    await page.click(t("defi-37"));
+    const tenir = async (quand) => {
+      const d = await defilement(page);
+      const trop = await debordants(page);
+      verifier(d.haut <= 0 && d.large <= 0 && trop.length === 0,
+        `at ${w} x ${h} challenge 37 ${quand} scrolls by ${JSON.stringify(d)}, words run past ${trop}`);
+    };
+    for (let k = 0; k < 2; ++k) {
+      await page.click(t("indice"));
+      const colonne = t("colonne-" + (await sorteDuMessage(page)).colonne);
+      await page.click(colonne);
+      if (w < 500) await page.click(colonne);
+    }
+    await tenir("after two moves");
+    await page.keyboard.press("z");
+    await tenir("with its question open");
+    await page.click(t("refuser"));
+    await page.click(t("piece-4"));
+    await tenir("with the piece 4 chosen");
+    await suivreLesIndices(page);
+    await tenir("after its win");
     await contexte.close();
   }
 }
