@@ -16,9 +16,9 @@ set(site ${PROJECT_BINARY_DIR}/site)
 # The page's own code (the module plateau_page, whose objects are all kept: nothing but the page
 # calls them) and the entry point beside it, which runs the console view.
 add_executable(plateau_web ${PLATEAU_SOURCES_PRINCIPAL}
-                           ${PROJECT_SOURCE_DIR}/src/principal/outils_absents.cpp)
+                           ${PROJECT_SOURCE_DIR}/src/principal/console_de_la_page.cpp)
 plateau_vue(plateau_web ${PLATEAU_VOIT_principal})
-target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue plateau_ecran)
+target_link_libraries(plateau_web PRIVATE plateau_page plateau_dialogue)
 set(exportees _main _malloc _free _page_tampon _page_commencer _page_textes _page_etat
               _page_touche _page_commande _page_cliquer _page_colonne _page_apercu_colonne
               _page_enregistrer _page_ouvrir _page_nouvelle _page_journal _page_reprendre

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "defis/defis.h"
+#include "dialogue_du_programme.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,8 +49,5 @@ void dire_erreur(const std::string &ligne);
 // A command line that is wrong: the reason, a blank line and the usage on standard error; the
 // exit status, 2.
 int erreur_de_commande(std::string_view pourquoi);
-// Output that could not be written is a failure of the whole run, told on standard error: the
-// status to end with.
-int statut_final(int statut);
 // A whole decimal number, nothing else.
 bool entier(std::string_view texte, std::uint64_t &valeur);

@@ -3,6 +3,7 @@
 #include "principal.h"
 
 #include "commande.h"
+#include "dialogue_du_programme.h"
 
 #include "console/console.h"
 #include "defis/defis.h"
@@ -127,19 +128,6 @@ std::string touches_de_l_ecran() {
 }
 
 void ecrire_usage() { ecrire(texte_du_programme(std::string(USAGE) + touches_de_l_ecran())); }
-
-// A state file that the dialogue or a picture starts from, refused: the file, the line, why.
-void dire_le_refus(std::string_view nom_fichier, std::int32_t ligne, std::string_view raison,
-                   bool dialogue) {
-    std::string message = "plateau: " + citer(nom_fichier) + ": ";
-    if (ligne > 0) {
-        message += "ligne " + std::to_string(ligne) + ": ";
-    }
-    message.append(raison);
-    message += "\n";
-    // The dialogue's messages keep the bytes they always had.
-    ecrire_erreur(dialogue ? texte_local(message) : texte_du_programme(message));
-}
 
 // The options, and how many words each takes after it; --defi's is optional.
 struct t_option {
@@ -321,21 +309,6 @@ std::string cite(std::string_view argument) { return citer(argument, 100); }
 
 void dire_erreur(const std::string &ligne) { ecrire_erreur(texte_du_programme(ligne + "\n")); }
 
-int statut_final(int statut) {
-    int erreur = 0;
-    if (!sortie_perdue_definitivement(erreur)) {
-        return statut;
-    }
-    std::string message = "plateau: la sortie standard n'a pas pu etre ecrite";
-    if (erreur != 0) {
-        message += ": ";
-        message += raison_systeme(erreur);
-    }
-    message += "\n";
-    ecrire_erreur(texte_local(message));
-    return 1;
-}
-
 // What went wrong, the forms of the line and where the rest is: the whole help, a hundred lines,
 // would bury the one that matters.
 int erreur_de_commande(std::string_view pourquoi) {
@@ -442,21 +415,5 @@ int programme(int argc, const char *const *argv) {
     case t_mode::dialogue:
         break;
     }
-    if (fichier == nullptr) {
-        partie();
-    } else {
-        init();
-        t_refus refus;
-        if (ouvrir_etat(fichier, refus) != 1) {
-            dire_le_refus(fichier, refus.ligne, refus.raison, c.mode == t_mode::dialogue);
-            return 1;
-        }
-        if (c.mode == t_mode::image) {
-            affich_image_svg();
-            return statut_final(0);
-        }
-        jouer();
-    }
-    terminer_sortie();
-    return statut_final(0);
+    return lancer_le_dialogue(fichier, c.mode == t_mode::image);
 }

@@ -319,8 +319,7 @@ std::string texte_apercu(const t_pilote &p) {
         const std::string_view retirable =
             APPARENCES[p.piece].feminin ? " : elle peut être retirée." : " : il peut être retiré.";
         return nom_courant(p.piece, true) + " est sur le plateau" +
-               (r == t_refus_retrait::aucun ? std::string(retirable)
-                                            : " ; " + en_suite(phrase(r)));
+               (r == t_refus_retrait::aucun ? std::string(retirable) : " ; " + en_suite(phrase(r)));
     }
     const t_pose pose = apercu(p);
     if (pose.refus != t_refus_pose::aucun) {
@@ -483,6 +482,12 @@ std::string texte_du_bilan(const t_bilan &b, const t_serie &s) {
 
 namespace {
 
+// The name that two pieces of one kind share: "tour" for "tour 1" and "tour 2".
+std::string espece(std::int32_t piece) {
+    const std::string_view nom = APPARENCES[piece].familier;
+    return std::string(nom.substr(0, nom.rfind(' ')));
+}
+
 // The knight and the princess have a mark each; the two towers share theirs.
 bool seul_de_son_espece(std::int32_t piece) {
     for (std::int32_t k = 0; k < NOMBRE_PIECES; ++k) {
@@ -496,9 +501,7 @@ bool seul_de_son_espece(std::int32_t piece) {
 // Whose a mark is: "du chevalier", "de la princesse", "d'une tour" (either tower may take it).
 std::string de_la_piece(std::int32_t piece) {
     if (!seul_de_son_espece(piece)) {
-        const std::string_view nom = APPARENCES[piece].familier; // "tour 1"
-        return std::string(APPARENCES[piece].feminin ? "d'une " : "d'un ") +
-               std::string(nom.substr(0, nom.rfind(' ')));
+        return std::string(APPARENCES[piece].feminin ? "d'une " : "d'un ") + espece(piece);
     }
     const std::string nom = nom_courant(piece);
     return nom.starts_with("le ") ? "du " + nom.substr(3) : "de " + nom;
@@ -517,19 +520,18 @@ std::string raison_du_defi(const t_pilote &p, std::int32_t piece) {
         return {};
     case t_refus_defi::pas_dans_ce_mode:
         return "ce défi ne joue pas cette pièce maintenant";
+    // Short enough for one line under the board on a phone.
     case t_refus_defi::hors_de_sa_marque:
         if (r.marque >= 0 && espece_de(r.marque) != espece_de(piece)) {
-            return "cette marque est celle " + de_la_piece(r.marque) + " : " + nom_courant(piece) +
-                   " ne va qu'à la sienne";
+            return "c'est la marque " + de_la_piece(r.marque);
         }
-        return nom_courant(piece) + " ne va qu'à " +
-               (seul_de_son_espece(piece) ? "sa marque" : "une marque de sa forme");
+        return seul_de_son_espece(piece) ? nom_courant(piece) + " ne va qu'à sa marque"
+                                         : "les " + espece(piece) + "s ne vont qu'à leurs marques";
     case t_refus_defi::a_cote_de_sa_marque:
-        return nom_courant(piece) + (r.dessous != 0
-                                         ? " tomberait sous sa marque : elle est plus haut"
-                                         : " tomberait au-dessus de sa marque");
+        return nom_courant(piece) + (r.dessous != 0 ? " tomberait sous sa marque"
+                                                    : " tomberait plus haut que sa marque");
     case t_refus_defi::sur_une_marque:
-        return "cette marque est celle " + de_la_piece(r.marque) + " : rien d'autre n'y va";
+        return "c'est la marque " + de_la_piece(r.marque);
     }
     return {};
 }

@@ -150,8 +150,8 @@ TEST(PiloteContextes, UnDefiEnDeuxTempsPasseEnJeu) {
     // Its marks all empty: the switch says so at once, and how to go back.
     const t_effet e = executer(p, C::mode_jeu);
     EXPECT_EQ(e.sorte, S::passage_en_jeu);
-    EXPECT_TRUE(e.message.starts_with(std::string(MESSAGE_MODE_JEU) +
-                                      " Mais une marque est restée vide ("))
+    EXPECT_TRUE(
+        e.message.starts_with(std::string(MESSAGE_MODE_JEU) + " Mais une marque est restée vide ("))
         << e.message;
     EXPECT_NE(e.message.find("annulez (u)"), std::string::npos) << e.message;
 }
@@ -182,22 +182,17 @@ TEST(PiloteContextes, UnRefusEnDeuxTempsDitPourquoi) {
     };
     const t_cas cas[] = {
         // a marked piece onto another's mark
-        {46, ID_CHEVALIER, 0,
-         "cette marque est celle de la princesse : le chevalier ne va qu'à la sienne"},
-        {47, ID_PRINCESSE, 4,
-         "cette marque est celle du chevalier : la princesse ne va qu'à la sienne"},
-        {47, ID_CHEVALIER, 5,
-         "cette marque est celle d'une tour : le chevalier ne va qu'à la sienne"},
+        {46, ID_CHEVALIER, 0, "c'est la marque de la princesse"},
+        {47, ID_PRINCESSE, 4, "c'est la marque du chevalier"},
+        {47, ID_CHEVALIER, 5, "c'est la marque d'une tour"},
         // a marked piece on no mark; a tower may take either tower's
         {46, ID_CHEVALIER, 4, "le chevalier ne va qu'à sa marque"},
-        {46, ID_TOUR_2, 4, "la tour 2 ne va qu'à une marque de sa forme"},
+        {46, ID_TOUR_2, 4, "les tours ne vont qu'à leurs marques"},
         // its own mark's columns, but it would fall below it
-        {46, ID_TOUR_1, 3, "la tour 1 tomberait sous sa marque : elle est plus haut"},
+        {46, ID_TOUR_1, 3, "la tour 1 tomberait sous sa marque"},
         // another piece onto a mark
-        {46, ID_CUBE_AVEC_APPENDICE_1, 1,
-         "cette marque est celle du chevalier : rien d'autre n'y va"},
-        {47, ID_CUBE_AVEC_APPENDICE_2, 3,
-         "cette marque est celle d'une tour : rien d'autre n'y va"},
+        {46, ID_CUBE_AVEC_APPENDICE_1, 1, "c'est la marque du chevalier"},
+        {47, ID_CUBE_AVEC_APPENDICE_2, 3, "c'est la marque d'une tour"},
         // the pieces of play wait for the switch
         {46, ID_CUBE, 0, "ce défi ne joue pas cette pièce maintenant"},
     };

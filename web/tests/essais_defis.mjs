@@ -241,7 +241,7 @@ async function deuxTemps(contexte) {
   const ailleurs = [0, 1, 2, 3, 4, 5].find((c) => !chevalier.includes(c));
   await page.click(t("piece-0"));
   await page.click(t("colonne-" + ailleurs));
-  verifier(/(le chevalier ne va qu'à sa marque|: le chevalier ne va qu'à la sienne|le chevalier tomberait)/.test(await message(page)) && (await plateauDeLaPage(page)).join(" ").split("0").length === 37,
+  verifier(/(le chevalier ne va qu'à sa marque|c'est la marque d|le chevalier tomberait)/.test(await message(page)) && (await plateauDeLaPage(page)).join(" ").split("0").length === 37,
     "the knight off its mark: " + await message(page));
   // The column it is refused in shows the refused ghost, not the piece resting there.
   verifier((await page.$$(".case.fantome")).length === 0 && (await page.$$(`.case.refusee[data-colonne="${ailleurs}"]`)).length === 6,

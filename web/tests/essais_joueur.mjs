@@ -146,7 +146,7 @@ async function ajustement(navigateur) {
       const d = await defilement(page);
       const trop = await debordants(page);
       verifier(d.haut <= 0 && d.large <= 0 && trop.length === 0,
-        `at ${w} x ${h} challenge 37 ${quand} scrolls by ${JSON.stringify(d)}, words run past ${trop}`);
+        `at ${w} x ${h} challenge 37 ${quand} scrolls by ${JSON.stringify(d)}, words run past ${trop} (under the board: "${await page.textContent("#apercu")}")`);
     };
     for (let k = 0; k < 2; ++k) {
       await page.click(t("indice"));
