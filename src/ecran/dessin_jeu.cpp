@@ -411,7 +411,12 @@ void dessiner_jeu(const t_ecran &e, const t_geometrie &g, bool apercu_visible) {
                               v);
             }
         }
-        const t_pose pose = apercu(pl);
+        // No ghost where the drop is refused, by the rules or by the challenge (a mark that is
+        // another piece's): the line under the board says why.
+        t_pose pose = apercu(pl);
+        if (pl.piece >= 0 && !raison_du_defi(pl, pl.piece).empty()) {
+            pose.cellules.nombre = 0;
+        }
         for (std::int32_t k = 0; k < pose.cellules.nombre; ++k) {
             const t_case &c = pose.cellules.cases[k];
             t_vue_case v;

@@ -356,8 +356,11 @@ def silhouettes(jeu):
                     if case(t, l, c).strip() not in ("", "·") and (l, c) not in voulue:
                         verifier(all(x.data != "╱" for x in cellule(t, l, c)),
                                  "%s: a piece's cell (%d, %d) is hatched" % (quoi, l, c))
-            # The chosen piece's ghost over a mark, as a challenge starts at column 0, leaves the
-            # mark's own name readable: the ghost must not seem to say whose mark it is.
+            # The knight, chosen first, in column 0 over another piece's mark: refused, so no
+            # ghost there (the page draws none either); and each mark's own name readable.
+            if marquees.get((0, 0)) not in (None, 0):
+                verifier(all(x.data != "░" for l in range(6) for x in cellule(t, l, 0)),
+                         "%s: a ghost over another's mark in column 0" % quoi)
             for (l, c), piece in marquees.items():
                 verifier(COURTS[piece] in "".join(x.data for x in cellule(t, l, c)),
                          "%s: under the ghost, mark (%d, %d) shows %r"
