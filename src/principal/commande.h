@@ -41,13 +41,21 @@ int outil_des_defis(const t_commande_lue &c);
 // packs) is none of the page's console.
 int jouer_les_defis(const t_commande_lue &c);
 
+// The forms of the command line, which the help and a refusal of the line begin with.
+inline constexpr std::string_view FORMES_DE_LA_LIGNE =
+    "Usage : plateau [OPTION]... [FICHIER]\n"
+    "        plateau --ecran [FICHIER]\n"
+    "        plateau --defi [DEFI] [--sorte SORTE]\n"
+    "        plateau --defi --jour [AAAA-MM-JJ]\n"
+    "        plateau --creer [FICHIER]\n";
+
 // An argument quoted in a refusal: whole when short, else its start, so that a code of 100,000
 // characters does not come back whole.
 std::string cite(std::string_view argument);
 // A line on standard error, in the locale's character set.
 void dire_erreur(const std::string &ligne);
-// A command line that is wrong: the reason, a blank line and the usage on standard error; the
-// exit status, 2.
+// A command line that is wrong: the reason, a blank line, the forms of the line and where the
+// help is, on standard error; the exit status, 2.
 int erreur_de_commande(std::string_view pourquoi);
 // A whole decimal number, nothing else.
 bool entier(std::string_view texte, std::uint64_t &valeur);

@@ -16,10 +16,8 @@
 #include "session/session.h"
 #include "state/state.h"
 #include "statefile/statefile.h"
-#include "texte/citation.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,12 +30,8 @@
 
 namespace {
 
+// The help after the forms of the line (FORMES_DE_LA_LIGNE).
 constexpr std::string_view USAGE =
-    "Usage : plateau [OPTION]... [FICHIER]\n"
-    "        plateau --ecran [FICHIER]\n"
-    "        plateau --defi [DEFI] [--sorte SORTE]\n"
-    "        plateau --defi --jour [AAAA-MM-JJ]\n"
-    "        plateau --creer [FICHIER]\n"
     "Jeu de pièces à empiler sur un plateau de 6 x 6, en dialogue sur l'entrée et la sortie\n"
     "standard. Sans FICHIER, la partie part de l'état de départ ; avec FICHIER, de l'état\n"
     "qu'une sauvegarde (choix 4 du menu) y a écrit.\n"
@@ -127,7 +121,10 @@ std::string touches_de_l_ecran() {
     return s;
 }
 
-void ecrire_usage() { ecrire(texte_du_programme(std::string(USAGE) + touches_de_l_ecran())); }
+void ecrire_usage() {
+    ecrire(texte_du_programme(std::string(FORMES_DE_LA_LIGNE) + std::string(USAGE) +
+                              touches_de_l_ecran()));
+}
 
 // The options, and how many words each takes after it; --defi's is optional.
 struct t_option {
@@ -304,25 +301,6 @@ std::optional<int> lire_la_ligne(int argc, const char *const *argv, t_commande_l
 }
 
 } // namespace
-
-std::string cite(std::string_view argument) { return citer(argument, 100); }
-
-void dire_erreur(const std::string &ligne) { ecrire_erreur(texte_du_programme(ligne + "\n")); }
-
-// What went wrong, the forms of the line and where the rest is: the whole help, a hundred lines,
-// would bury the one that matters.
-int erreur_de_commande(std::string_view pourquoi) {
-    const std::string_view formes = USAGE.substr(0, USAGE.find("\nJeu de ") + 1);
-    ecrire_erreur(texte_du_programme("plateau: " + std::string(pourquoi) + "\n\n" +
-                                     std::string(formes) +
-                                     "« plateau --help » donne les options et les touches.\n"));
-    return 2;
-}
-
-bool entier(std::string_view texte, std::uint64_t &valeur) {
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
-    return erreur == std::errc{} && fin == texte.data() + texte.size() && !texte.empty();
-}
 
 int programme(int argc, const char *const *argv) {
     console_preparer();
