@@ -158,7 +158,7 @@ function construire() {
       c.dataset.ligne = ligne;
       c.dataset.colonne = colonne;
       c.dataset.code = "0";
-      c.addEventListener("click", () => cliquerCase(ligne, colonne));
+      c.addEventListener("click", () => question || cliquerCase(ligne, colonne));
       c.addEventListener("pointerenter", (e) => { if (e.pointerType === "mouse") { survol = colonne; montrerApercu(); } });
       c.addEventListener("pointerleave", () => { survol = -1; montrerApercu(); });
       rangee.appendChild(c);
@@ -172,10 +172,11 @@ function construire() {
     b.textContent = String(colonne);
     b.dataset.test = "colonne-" + colonne;
     b.setAttribute("aria-label", textes.colonnes[colonne]);
-    b.addEventListener("click", (e) => viserColonne(colonne, e));
+    b.addEventListener("click", (e) => question || viserColonne(colonne, e));
     b.addEventListener("pointerenter", (e) => { if (e.pointerType === "mouse") { survol = colonne; montrerApercu(); } });
     b.addEventListener("pointerleave", () => { survol = -1; montrerApercu(); });
     b.addEventListener("focus", () => {
+      if (question) return;
       m.ccall("page_colonne", null, ["number"], [colonne]);
       montrer();
     });
@@ -197,7 +198,7 @@ function construire() {
     const nom = document.createElement("span");
     nom.className = "nom";
     b.append(pastille, nom);
-    b.addEventListener("click", () => apres(commande("choisir_piece", p.id)));
+    b.addEventListener("click", () => question || apres(commande("choisir_piece", p.id)));
     pieces.appendChild(b);
   }
   // A button for each command of the table that has one, those of every turn first.
@@ -393,7 +394,7 @@ function montrerAtelier() {
 function montrerApercu() {
   let apercu = etat.apercu;
   let texte = etat.texte_apercu;
-  const vise = indiceMontre ? -1 : survol;
+  const vise = indiceMontre || question ? -1 : survol; // under a question the game stays as it is
   const colonne = vise >= 0 ? vise : etat.curseur;
   if (vise >= 0 && vise !== etat.curseur) {
     const a = json("page_apercu_colonne", ["number"], [survol]);
@@ -486,8 +487,10 @@ function apres(effet) {
 }
 
 function lancer(nom) {
-  // While the question is open, Annuler takes it back rather than undoing a move.
+  // While the question is open, Annuler takes it back rather than undoing a move, and the game's
+  // other buttons wait for the answer, as its keys do.
   if (nom === "annuler" && !$("confirmation").hidden) return repondre(false);
+  if (question) return;
   if (nom === "partager") return partager();
   apres(commande(nom));
 }

@@ -74,8 +74,11 @@ async function clavier(contexte) {
   const question = await page.textContent("#question");
   verifier(await page.isVisible("#confirmation"), "z after a move does not ask");
   await page.evaluate(() => document.activeElement.blur());
-  for (const touche of ["i", "U", "ArrowRight", "1", "Space", "m", "c"]) {
-    await page.keyboard.press(touche);
+  // Keys, and clicks on the game's buttons, a column, a cell and a piece.
+  const gestes = ["i", "U", "ArrowRight", "1", "Space", "m", "c"].map((k) => [k, () => page.keyboard.press(k)]).concat(
+    [t("indice"), t("colonne-3"), `${t("plateau")} [data-ligne="0"][data-colonne="1"]`, t("piece-2")].map((q) => [q, () => page.click(q)]));
+  for (const [touche, geste] of gestes) {
+    await geste();
     const apres = { coups: await page.textContent(t("coups")), apercu: await page.textContent("#apercu"),
       choisie: await page.$$eval('.piece[aria-pressed="true"]', (bs) => bs.map((b) => b.dataset.test).join()) };
     verifier(await page.isVisible("#confirmation") && (await page.textContent("#question")) === question &&
