@@ -75,6 +75,9 @@ std::int32_t choisir_un_defi(t_ecran &e) {
         if (c == t_commande::quitter) {
             break;
         }
+        if (e.message == MESSAGE_TOUCHE_DE_LA_LISTE && c != t_commande::aucune) {
+            e.message = MESSAGE_LISTE; // a key that serves: the refusal of the last one is past
+        }
         if (c == t_commande::aide) {
             e.aide = 1;
         } else if (c == t_commande::aucune) {

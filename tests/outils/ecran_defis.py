@@ -234,7 +234,10 @@ def liste(jeu):
                  "list: after %r the cursor is on %r, not %d" % (touches, choisi(t), voulu))
         verifier(entree(t, voulu) is not None and entree(t, voulu)[1],
                  "list: the chosen %d is out of sight" % voulu)
-    verifier("Touche inconnue" in message(t), "list: an unknown key says %r" % message(t))
+        if touches == ["g"]:
+            verifier("Touche inconnue" in message(t), "list: an unknown key says %r" % message(t))
+    # A key that serves puts the unknown one's refusal away.
+    verifier("Touche inconnue" not in message(t), "list: the refusal stays: %r" % message(t))
     # The chosen one drawn beside: its silhouette; in two stages its marks, outlined and named.
     for n in (10, 50):
         t.touches(*str(n))
