@@ -5,6 +5,8 @@
 #include "session/atelier.h"
 #include "session/pilote.h"
 
+#include "aide_fichiers.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,25 +27,9 @@ std::string code_du_pack(std::int32_t n) {
     return code_du_defi(d);
 }
 
-std::string lire(const fs::path &p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void ecrire(const fs::path &p, const std::string &texte) {
-    fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << texte;
-    ASSERT_TRUE(f.good());
-}
-
-fs::path dossier(const std::string &nom) {
-    const fs::path d = fs::current_path() / nom;
-    fs::remove_all(d);
-    return d;
-}
+using aide::dossier;
+using aide::ecrire;
+using aide::lire;
 
 TEST(MonPack, OuIlEstGarde) {
     EXPECT_EQ(chemin_de_mon_pack("/etat", nullptr), "/etat/plateau/pack.txt");

@@ -8,6 +8,8 @@
 #include "session/pilote.h"
 #include "statefile/statefile.h"
 
+#include "aide_pilote.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,24 +24,7 @@ namespace {
 using C = t_commande;
 using S = t_sorte_effet;
 
-// Follows the hints until the challenge is solved: a drop where the hint says, or the piece it
-// names taken off first.
-void resoudre_par_indices(t_pilote &p) {
-    for (std::int32_t k = 0; k < 16 && p.defi && !p.defi->reussi; ++k) {
-        const t_effet e = executer(p, C::indice);
-        if (e.sorte == S::indice_pose) {
-            executer(p, C::poser);
-        } else if (e.sorte == S::indice_retrait) {
-            executer(p, C::retirer);
-        } else if (e.sorte == S::indice_passer_en_jeu) {
-            EXPECT_TRUE(commande_offerte(p, C::mode_jeu));
-            executer(p, C::mode_jeu);
-        } else {
-            FAIL() << "hint: " << e.message;
-        }
-    }
-    ASSERT_TRUE(p.defi && p.defi->reussi);
-}
+using aide::resoudre_par_indices;
 
 // The situations the player meets, each built from a fresh pilot.
 enum class t_situation { libre, defi, defi_entame, defi_reussi };

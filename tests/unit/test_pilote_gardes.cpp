@@ -8,6 +8,8 @@
 #include "session/liens.h"
 #include "session/pilote.h"
 
+#include "aide_pilote.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,14 +19,7 @@ namespace {
 using C = t_commande;
 using S = t_sorte_effet;
 
-void resoudre_par_indices(t_pilote &p) {
-    for (std::int32_t k = 0; k < 12 && p.defi && !p.defi->reussi; ++k) {
-        const t_effet e = executer(p, C::indice);
-        ASSERT_TRUE(e.sorte == S::indice_pose || e.sorte == S::indice_retrait) << e.message;
-        executer(p, e.sorte == S::indice_pose ? C::poser : C::retirer);
-    }
-    ASSERT_TRUE(p.defi && p.defi->reussi);
-}
+using aide::resoudre_par_indices;
 
 t_pilote defi_du_pack_joue(std::int32_t numero) {
     t_pilote p;
@@ -332,12 +327,13 @@ TEST(PiloteGardes, LeRecordSeMontreEtSImporte) {
     p.defis["a"] = {3, t_mention::sans_faute, true, 3, 3};
     p.defis["b"] = {5, t_mention::reussi, false, 3, 4};
     p.defis["c"] = {2, t_mention::au_par, false, 1, 2};
-    EXPECT_EQ(lignes_du_palmares(p, aujourd_hui),
-              (std::vector<std::string>{"Série : 3 jours (la plus longue : 3 jours).",
-                                        "facile : 1 réussi, dont 1 au par.",
-                                        "difficile : 2 réussis, dont 1 au par et 1 sans faute.",
-                                        "Au par : en aussi peu de coups que possible ; sans faute : "
-                                        "au par, sans indice, annulation, retrait ni pose refusée."}));
+    EXPECT_EQ(
+        lignes_du_palmares(p, aujourd_hui),
+        (std::vector<std::string>{"Série : 3 jours (la plus longue : 3 jours).",
+                                  "facile : 1 réussi, dont 1 au par.",
+                                  "difficile : 2 réussis, dont 1 au par et 1 sans faute.",
+                                  "Au par : en aussi peu de coups que possible ; sans faute : "
+                                  "au par, sans indice, annulation, retrait ni pose refusée."}));
     EXPECT_EQ(
         lignes_du_palmares(p, {2027, 1, 5}).front(),
         "Série : aucune en cours (la plus longue : 3 jours) ; le défi du jour en commence une.");

@@ -10,6 +10,8 @@
 #include "session/partage.h"
 #include "session/pilote.h"
 
+#include "aide_pilote.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,21 +22,7 @@ namespace {
 using C = t_commande;
 using S = t_sorte_effet;
 
-void resoudre_par_indices(t_pilote &p) {
-    for (std::int32_t k = 0; k < 14 && p.defi && !p.defi->reussi; ++k) {
-        const t_effet e = executer(p, C::indice);
-        if (e.sorte == S::indice_pose) {
-            executer(p, C::poser);
-        } else if (e.sorte == S::indice_retrait) {
-            executer(p, C::retirer);
-        } else if (e.sorte == S::indice_passer_en_jeu) {
-            executer(p, C::mode_jeu);
-        } else {
-            FAIL() << "hint: " << e.message;
-        }
-    }
-    ASSERT_TRUE(p.defi && p.defi->reussi);
-}
+using aide::resoudre_par_indices;
 
 // A pilot in the pack's challenge 1 as the front end's list has it; begun when asked.
 t_pilote dans_le_defi(t_retour_liste retour, bool entame) {
@@ -228,7 +216,8 @@ TEST(PiloteListe, LeResultatDUnRecord) {
     ASSERT_TRUE(r);
     EXPECT_EQ(texte_du_resultat(*r, ""), "Défi " + v.code +
                                              " · moyen · 4 coups (par 2) · avec indice\n"
-                                             "plateau --defi " + v.code + "\n");
+                                             "plateau --defi " +
+                                             v.code + "\n");
     v.coups = 2;
     v.indices = 0;
     noter(palmares, v);

@@ -4,6 +4,8 @@
 #include "defis/defis.h"
 #include "ecran/progres.h"
 
+#include "aide_fichiers.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,26 +61,9 @@ bool lire_progres(std::string_view texte, t_palmares &p) {
     return lire_palmares(texte, p, refus);
 }
 
-std::string lire(const fs::path &p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void ecrire(const fs::path &p, const std::string &texte) {
-    fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << texte;
-    ASSERT_TRUE(f.good());
-}
-
-// A folder of its own for each test, inside the run's.
-fs::path dossier(const std::string &nom) {
-    const fs::path d = fs::current_path() / nom;
-    fs::remove_all(d);
-    return d;
-}
+using aide::dossier;
+using aide::ecrire;
+using aide::lire;
 
 TEST(Progres, OuIlEstGarde) {
     // A home that exists; the state folder need not.
@@ -151,9 +136,9 @@ TEST(Progres, SeulCeQueLEcrivainEcritSeLit) {
         {e + bas + " 7x\n", false},
         {e + bas + " \n", false},
         {e + bas + "\n", false},
-        {e + faux + " 7\n", false},                // a code whose check fails
-        {e + bas.substr(1) + " 7\n", false},       // a code too short
-        {e + bas + "A 7\n", false},                // too long
+        {e + faux + " 7\n", false},          // a code whose check fails
+        {e + bas.substr(1) + " 7\n", false}, // a code too short
+        {e + bas + "A 7\n", false},          // too long
         // Carried over as the fewer moves: two codes of the first version may name one challenge.
         {e + bas + " 7\n" + bas + " 3\n", true},
         {e + haut + " 7\n" + bas + " 3\n", true},
